@@ -1,0 +1,2 @@
+// Assembly of the game: filled in as the modules arrive.
+namespace app {}
