@@ -1,0 +1,113 @@
+#include "engine/content.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+ContentError::ContentError(std::string file, std::string field, const std::string& message)
+    : std::runtime_error(file + (field.empty() ? "" : ": " + field) + ": " + message),
+      file_(std::move(file)),
+      field_(std::move(field)) {}
+
+namespace {
+struct ContentState {
+  fs::path root;
+  bool scanned = false;
+  // kind -> name -> file
+  std::map<std::string, std::map<std::string, fs::path, std::less<>>, std::less<>> index;
+  std::map<std::string, nlohmann::json, std::less<>> cache;
+};
+
+ContentState& State() {
+  static ContentState s;
+  return s;
+}
+
+void Scan() {
+  ContentState& s = State();
+  if (s.scanned) return;
+  s.scanned = true;
+  s.index.clear();
+  std::error_code ec;
+  if (s.root.empty() || !fs::is_directory(s.root, ec)) return;
+  for (auto& kindDir : fs::directory_iterator(s.root, ec)) {
+    if (!kindDir.is_directory()) continue;
+    auto& names = s.index[kindDir.path().filename().string()];
+    for (auto it = fs::recursive_directory_iterator(kindDir.path(), ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (ec) break;
+      if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+      // The first file found for a name wins; keep the scan order stable by sorting below.
+      const std::string stem = it->path().stem().string();
+      auto found = names.find(stem);
+      if (found == names.end() || it->path() < found->second) names[stem] = it->path();
+    }
+  }
+}
+}  // namespace
+
+void Content::SetRoot(fs::path root) {
+  State().root = std::move(root);
+  State().scanned = false;
+  State().cache.clear();
+}
+
+const fs::path& Content::Root() { return State().root; }
+
+std::optional<fs::path> Content::Find(std::string_view kind, std::string_view name) {
+  Scan();
+  auto k = State().index.find(kind);
+  if (k == State().index.end()) return std::nullopt;
+  auto n = k->second.find(name);
+  if (n == k->second.end()) return std::nullopt;
+  return n->second;
+}
+
+bool Content::Exists(std::string_view kind, std::string_view name) { return Find(kind, name).has_value(); }
+
+std::string Content::DisplayPath(std::string_view kind, std::string_view name) {
+  if (auto p = Find(kind, name)) {
+    std::error_code ec;
+    auto rel = fs::relative(*p, State().root, ec);
+    return ec ? p->string() : rel.string();
+  }
+  return std::string(kind) + "/" + std::string(name) + ".json";
+}
+
+const nlohmann::json& Content::Load(std::string_view kind, std::string_view name) {
+  const std::string key = std::string(kind) + "/" + std::string(name);
+  auto& cache = State().cache;
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  auto path = Find(kind, name);
+  if (!path) throw ContentError(DisplayPath(kind, name), "", "no such content file");
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) throw ContentError(DisplayPath(kind, name), "", "cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json parsed;
+  try {
+    parsed = nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ContentError(DisplayPath(kind, name), "", std::string("not valid JSON: ") + e.what());
+  }
+  return cache.emplace(key, std::move(parsed)).first->second;
+}
+
+std::vector<std::string> Content::Names(std::string_view kind) {
+  Scan();
+  std::vector<std::string> out;
+  auto k = State().index.find(kind);
+  if (k != State().index.end())
+    for (auto& [n, p] : k->second) out.push_back(n);
+  return out;
+}
+
+void Content::ClearCache() {
+  State().cache.clear();
+  State().scanned = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#pragma once
+// Scene objects: a named node of the scene tree with a 2D transform (plus a z used for
+// depth sorting), a tag, a physics layer, an active flag and its components. The parent
+// owns its children and their components; the world owns the roots.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace engine {
+
+class Component;
+class World;
+
+class GameObject : public Object {
+ public:
+  explicit GameObject(std::string objectName = "GameObject");
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int32_t layer = 0;
+
+  // Local transform relative to the parent: position in world units, rotation in degrees.
+  Vec3 localPosition;
+  Vec2 localScale{1, 1};
+  float localRotation = 0;
+
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  Vec2 lossyScale() const;
+  float rotation() const;
+  Vec2 TransformPoint(Vec2 local) const;
+  Vec2 InverseTransformPoint(Vec2 world) const;
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  GameObject* parent() const { return parent_; }
+  size_t childCount() const { return children_.size(); }
+  GameObject* GetChild(size_t i) const { return children_[i].get(); }
+  // Re-parents this object (nullptr: to the scene root). Refused while the tree is walked.
+  bool SetParent(GameObject* newParent, bool worldPositionStays = true);
+  // The descendant at a path of child names joined by '/', or nullptr.
+  GameObject* Find(std::string_view path) const;
+  // The path from the scene root ("Canvas/Hud/Sun").
+  std::string Path() const;
+  int32_t GetSiblingIndex() const;
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    AddComponent(std::move(c));
+    return raw;
+  }
+  Component* AddComponent(std::unique_ptr<Component> component);
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& child : children_)
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  // By registered type name, matching derived types too.
+  Component* GetComponent(std::string_view typeName) const;
+
+  // Named notification with one integer argument to this object's components; components
+  // whose type declares no handler for it ignore it.
+  void SendMessage(std::string_view message, int32_t arg = 0);
+  // The same to this object and every descendant.
+  void BroadcastMessage(std::string_view message, int32_t arg = 0);
+
+  World* world() const { return world_; }
+  bool IsDestroyed() const { return destroyRequested_; }
+  bool isPersistent() const { return persistent_; }
+
+ private:
+  friend class World;
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
+  }
+  void PropagateActive(bool nowActive);
+
+  GameObject* parent_ = nullptr;
+  World* world_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool destroyRequested_ = false;
+  bool persistent_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,285 @@
+#include "engine/world.h"
+
+#include <algorithm>
+
+#include "engine/component.h"
+#include "engine/log.h"
+#include "engine/physics_system.h"
+#include "engine/time.h"
+
+namespace engine {
+namespace {
+World* g_current = nullptr;
+
+// Snapshot of the live components of active objects, in tree order. Frame passes walk the
+// snapshot, so callbacks may create and destroy objects freely.
+void CollectActive(GameObject& o, std::vector<Handle<Component>>& out) {
+  if (!o.activeSelf()) return;
+  for (auto& c : o.components()) out.emplace_back(c.get());
+  for (size_t i = 0; i < o.childCount(); ++i) CollectActive(*o.GetChild(i), out);
+}
+}  // namespace
+
+World::World() : physics_(std::make_unique<PhysicsSystem>()) {
+  previous_ = g_current;
+  g_current = this;
+}
+
+World::~World() {
+  // Objects go before the services they use (sequences, physics).
+  while (!roots_.empty()) {
+    std::vector<GameObject*> all;
+    for (auto& r : roots_) all.push_back(r.get());
+    for (GameObject* r : all) DestroyNow(r);
+  }
+  coroutines_.StopAll();
+  if (g_current == this) g_current = previous_;
+}
+
+World* World::Current() { return g_current; }
+
+void World::SetWorld(GameObject& object) {
+  object.world_ = this;
+  for (auto& c : object.children_) SetWorld(*c);
+}
+
+void World::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
+  object->parent_ = parent;
+  SetWorld(*object);
+  if (parent)
+    parent->children_.push_back(std::move(object));
+  else
+    roots_.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> World::Detach(GameObject* object) {
+  auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
+  for (auto it = siblings.begin(); it != siblings.end(); ++it)
+    if (it->get() == object) {
+      auto owned = std::move(*it);
+      siblings.erase(it);
+      owned->parent_ = nullptr;
+      return owned;
+    }
+  return nullptr;
+}
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+  return Adopt(std::make_unique<GameObject>(std::move(name)), parent);
+}
+
+GameObject* World::Adopt(std::unique_ptr<GameObject> tree, GameObject* parent) {
+  GameObject* raw = tree.get();
+  if (IsWalking()) Debug::LogWarning("object added while the tree is walked: " + raw->name);
+  Attach(std::move(tree), parent);
+  Wake(*raw);
+  return raw;
+}
+
+void World::Wake(GameObject& object) {
+  if (object.activeInHierarchy()) object.PropagateActive(true);
+}
+
+void World::Destroy(GameObject* object, float delay) {
+  if (!object || object->destroyRequested_) return;
+  if (delay > 0) {
+    timedObjects_.push_back({object, Time::time() + delay});
+    return;
+  }
+  object->destroyRequested_ = true;
+  pendingObjects_.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  component->destroyed_ = true;
+  pendingComponents_.emplace_back(component);
+}
+
+void World::DestroyComponentNow(Component* c) {
+  c->StopAllCoroutines();
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_) c->OnDestroy();
+}
+
+void World::DestroyNow(GameObject* object) {
+  // Tell the whole subtree first (children before parents), then free it in one go.
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->destroyRequested_ = true;
+    order.push_back(o);
+    for (auto& c : o->children_) stack.push_back(c.get());
+  }
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    for (auto& c : (*it)->components_) {
+      c->destroyed_ = true;
+      DestroyComponentNow(c.get());
+    }
+  auto owned = Detach(object);
+  owned.reset();
+}
+
+void World::FlushDestroyed() {
+  // Destruction callbacks may ask for more destruction; run until nothing is left.
+  while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+    auto comps = std::move(pendingComponents_);
+    pendingComponents_.clear();
+    for (auto& h : comps) {
+      Component* c = h.Get();
+      if (!c) continue;
+      DestroyComponentNow(c);
+      auto& list = c->gameObject_->components_;
+      std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    auto objects = std::move(pendingObjects_);
+    pendingObjects_.clear();
+    for (auto& h : objects)
+      if (GameObject* o = h.Get()) DestroyNow(o);
+  }
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = object;
+  while (root->parent_) root = root->parent_;
+  root->persistent_ = true;
+}
+
+void World::ClearScene() {
+  std::vector<GameObject*> doomed;
+  for (auto& r : roots_)
+    if (!r->persistent_) doomed.push_back(r.get());
+  for (GameObject* o : doomed) DestroyNow(o);
+  timedObjects_.clear();
+}
+
+void World::Tick(float unscaledDt) {
+  Time::BeginFrame(unscaledDt);
+  physics_->Step();
+
+  if (!timedObjects_.empty()) {
+    const double now = Time::time();
+    std::vector<TimedDestroy> due;
+    std::erase_if(timedObjects_, [&](const TimedDestroy& t) {
+      if (!t.object) return true;
+      if (t.at > now + 1e-6) return false;
+      due.push_back(t);
+      return true;
+    });
+    for (auto& t : due) Destroy(t.object.Get());
+  }
+
+  std::vector<Handle<Component>> active;
+  for (auto& r : roots_) CollectActive(*r, active);
+  for (auto& h : active) {
+    Component* c = h.Get();
+    if (c && !c->started_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  for (auto& h : active) {
+    Component* c = h.Get();
+    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+  coroutines_.Tick();
+  for (auto& h : active) {
+    Component* c = h.Get();
+    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+  }
+  FlushDestroyed();
+
+  auto jobs = std::move(endOfFrame_);
+  endOfFrame_.clear();
+  for (auto& job : jobs) job();
+}
+
+void World::AtEndOfFrame(std::function<void()> job) { endOfFrame_.push_back(std::move(job)); }
+
+std::vector<GameObject*> World::Roots() const {
+  std::vector<GameObject*> out;
+  for (auto& r : roots_) out.push_back(r.get());
+  return out;
+}
+
+GameObject* World::Find(std::string_view pathOrName) const {
+  const size_t slash = pathOrName.find('/');
+  const std::string_view first = pathOrName.substr(0, slash);
+  for (auto& r : roots_)
+    if (r->name == first) {
+      if (slash == std::string_view::npos) return r.get();
+      if (GameObject* o = r->Find(pathOrName.substr(slash + 1))) return o;
+    }
+  return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (GameObject* o : AllObjects(false))
+    if (o->tag == tag) return o;
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (GameObject* o : AllObjects(false))
+    if (o->tag == tag) out.push_back(o);
+  return out;
+}
+
+std::vector<GameObject*> World::AllObjects(bool includeInactive) const {
+  std::vector<GameObject*> out;
+  std::vector<GameObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (!includeInactive && !o->activeSelf()) continue;
+    out.push_back(o);
+    for (size_t i = o->childCount(); i-- > 0;) stack.push_back(o->GetChild(i));
+  }
+  return out;
+}
+
+void World::Walk(const std::function<void(GameObject&)>& visit, bool includeInactive) {
+  ++walking_;
+  for (GameObject* o : AllObjects(includeInactive)) visit(*o);
+  --walking_;
+}
+
+namespace {
+template <class F>
+void ForEachActiveComponent(const std::vector<GameObject*>& roots, F f) {
+  std::vector<Handle<Component>> active;
+  for (GameObject* r : roots) CollectActive(*r, active);
+  for (auto& h : active)
+    if (Component* c = h.Get(); c && c->isActiveAndEnabled()) f(*c);
+}
+}  // namespace
+
+void World::SendApplicationPause(bool paused) {
+  ForEachActiveComponent(Roots(), [&](Component& c) { c.OnApplicationPause(paused); });
+}
+void World::SendApplicationFocus(bool focused) {
+  ForEachActiveComponent(Roots(), [&](Component& c) { c.OnApplicationFocus(focused); });
+}
+void World::SendApplicationQuit() {
+  ForEachActiveComponent(Roots(), [](Component& c) { c.OnApplicationQuit(); });
+}
+
+void Destroy(GameObject* object, float delay) {
+  if (World* w = World::Current()) w->Destroy(object, delay);
+}
+void Destroy(Component* component) {
+  if (World* w = World::Current()) w->Destroy(component);
+}
+void DontDestroyOnLoad(GameObject* object) {
+  if (World* w = World::Current()) w->DontDestroyOnLoad(object);
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+// The world: the live scene tree, its frame loop and the services every object shares
+// (sequences, physics, deferred destruction). One world is current at a time; the static
+// helpers game code uses (Destroy, Find, Instantiate) act on it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/coroutine.h"
+#include "engine/game_object.h"
+
+namespace engine {
+
+class Component;
+class PhysicsSystem;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* Current();
+
+  // A new empty active object under parent (nullptr: a root).
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // Takes a detached tree, attaches it under parent and wakes it (Awake, OnEnable).
+  GameObject* Adopt(std::unique_ptr<GameObject> tree, GameObject* parent = nullptr);
+
+  // Deferred destruction: the object (with its subtree) or component goes at the end of the
+  // current frame, or once `delay` scaled seconds have passed.
+  void Destroy(GameObject* object, float delay = 0);
+  void Destroy(Component* component);
+  // Runs the pending destructions now (end of frame; tests).
+  void FlushDestroyed();
+
+  // Keeps a root object across scene loads.
+  void DontDestroyOnLoad(GameObject* object);
+  // Destroys every root that is not persistent, at once (scene switch).
+  void ClearScene();
+
+  // One frame: clocks, physics and trigger events, Start, Update, sequences, LateUpdate,
+  // deferred destruction, then the end-of-frame hooks (scene switches).
+  void Tick(float unscaledDt);
+
+  CoroutineScheduler& coroutines() { return coroutines_; }
+  PhysicsSystem& physics() { return *physics_; }
+
+  std::vector<GameObject*> Roots() const;
+  // A root by name, or a path from the roots ("Canvas/Hud").
+  GameObject* Find(std::string_view pathOrName) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& r : roots_)
+      if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& r : roots_) {
+      auto part = r->GetComponentsInChildren<T>(includeInactive);
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+  }
+  // Every object in tree order (depth first, creation order among siblings).
+  std::vector<GameObject*> AllObjects(bool includeInactive = true) const;
+
+  // Visits the tree with structural changes refused (re-parenting fails with a logged
+  // error; destruction stays deferred, so it is safe).
+  void Walk(const std::function<void(GameObject&)>& visit, bool includeInactive = true);
+  bool IsWalking() const { return walking_ > 0; }
+
+  // Application events, delivered to every active component.
+  void SendApplicationPause(bool paused);
+  void SendApplicationFocus(bool focused);
+  void SendApplicationQuit();
+
+  // Runs once at the end of the current frame (after destruction); used for scene loads.
+  void AtEndOfFrame(std::function<void()> job);
+
+ private:
+  friend class GameObject;
+  void Wake(GameObject& object);
+  void DestroyNow(GameObject* object);
+  void DestroyComponentNow(Component* component);
+  std::unique_ptr<GameObject> Detach(GameObject* object);
+  void Attach(std::unique_ptr<GameObject> object, GameObject* parent);
+  void SetWorld(GameObject& object);
+
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  CoroutineScheduler coroutines_;
+  std::unique_ptr<PhysicsSystem> physics_;
+  struct TimedDestroy {
+    Handle<GameObject> object;
+    double at;
+  };
+  std::vector<Handle<GameObject>> pendingObjects_;
+  std::vector<TimedDestroy> timedObjects_;
+  std::vector<Handle<Component>> pendingComponents_;
+  std::vector<std::function<void()>> endOfFrame_;
+  int walking_ = 0;
+  World* previous_ = nullptr;
+};
+
+// Static helpers on the current world, in the style game code is written in.
+void Destroy(GameObject* object, float delay = 0);
+void Destroy(Component* component);
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace engine
