@@ -12,6 +12,9 @@ endfunction()
 function(bw_test name dir)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()  # a module whose tests are not written yet
+  endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main bw_warnings)
   target_compile_definitions(${name} PRIVATE BW_CONTENT_DIR="${BW_CONTENT_DIR}"

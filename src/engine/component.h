@@ -63,7 +63,10 @@ class Component : public Object {
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
   virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
 
-  // Pointer: UI elements first, then world colliders under the pointer.
+  // Pointer: UI elements first, then world colliders under the pointer. Only objects with a
+  // component answering true here receive them (a press on a child without one goes to the
+  // nearest such ancestor).
+  virtual bool WantsPointer() const { return false; }
   virtual void OnPointerDown(PointerEventData& /*e*/) {}
   virtual void OnPointerUp(PointerEventData& /*e*/) {}
   virtual void OnPointerClick(PointerEventData& /*e*/) {}

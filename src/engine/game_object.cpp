@@ -163,6 +163,11 @@ int32_t GameObject::GetSiblingIndex() const {
   return 0;
 }
 
+void GameObject::AdoptDetachedChild(std::unique_ptr<GameObject> child) {
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+}
+
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;

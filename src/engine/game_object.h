@@ -103,6 +103,9 @@ class GameObject : public Object {
   // The same to this object and every descendant.
   void BroadcastMessage(std::string_view message, int32_t arg = 0);
 
+  // Takes ownership of a child while both are detached (building from content).
+  void AdoptDetachedChild(std::unique_ptr<GameObject> child);
+
   World* world() const { return world_; }
   bool IsDestroyed() const { return destroyRequested_; }
   bool isPersistent() const { return persistent_; }

@@ -373,6 +373,9 @@ Tuple DecodeArgs(const json& args, RefResolver& r, std::index_sequence<I...>) {
     }
   };
   (one(std::get<I>(t), I), ...);
+  (void)one;  // unused for operations without arguments
+  (void)args;
+  (void)r;
   return t;
 }
 void CheckArity(const json& args, size_t arity);

@@ -1,0 +1,64 @@
+#pragma once
+// Collider components: a box or circle on the object's physics layer, following the object's
+// world position and scale. Triggers report OnTriggerEnter2D/OnTriggerExit2D to the
+// components of both objects; disabling or destroying a collider ends its overlaps with exit
+// events at once, while both sides still exist.
+#include "engine/component.h"
+#include "engine/physics_world.h"
+#include "engine/reflect.h"
+
+namespace engine {
+
+class Collider2D : public Component {
+  BW_COMPONENT(Collider2D, ::engine::Component)
+ public:
+  bool isTrigger = false;
+  Vec2 offset;
+
+  template <class B>
+  static void Describe(B& b) {
+    b.Field("isTrigger", &Collider2D::isTrigger);
+    b.Field("offset", &Collider2D::offset);
+  }
+
+  ShapeId shape() const { return shape_; }
+  // The collider's geometry in world units now.
+  virtual ShapeGeometry WorldGeometry() const = 0;
+  // Whether a world point lies inside (closed shape).
+  bool OverlapPoint(Vec2 point) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsSystem;
+  ShapeId shape_;
+  int32_t registeredLayer_ = 0;
+  bool registeredTrigger_ = false;
+};
+
+class BoxCollider2D : public Collider2D {
+  BW_COMPONENT(BoxCollider2D, Collider2D)
+ public:
+  Vec2 size{1, 1};
+  template <class B>
+  static void Describe(B& b) {
+    Collider2D::Describe(b);
+    b.Field("size", &BoxCollider2D::size);
+  }
+  ShapeGeometry WorldGeometry() const override;
+};
+
+class CircleCollider2D : public Collider2D {
+  BW_COMPONENT(CircleCollider2D, Collider2D)
+ public:
+  float radius = 0.5f;
+  template <class B>
+  static void Describe(B& b) {
+    Collider2D::Describe(b);
+    b.Field("radius", &CircleCollider2D::radius);
+  }
+  ShapeGeometry WorldGeometry() const override;
+};
+
+}  // namespace engine

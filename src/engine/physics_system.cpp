@@ -1,0 +1,189 @@
+#include "engine/physics_system.h"
+
+#include <algorithm>
+
+#include "engine/collider.h"
+#include "engine/world.h"
+
+namespace engine {
+
+PhysicsSystem::PhysicsSystem() = default;
+PhysicsSystem::~PhysicsSystem() = default;
+
+uint64_t PhysicsSystem::Key(const Collider2D& c) {
+  return (uint64_t{c.SlotGeneration()} << 32) | c.SlotIndex();
+}
+
+Collider2D* PhysicsSystem::FromKey(uint64_t key) {
+  Object* o = HandleTable::Resolve(static_cast<uint32_t>(key & 0xffffffffu), static_cast<uint32_t>(key >> 32));
+  return static_cast<Collider2D*>(o);
+}
+
+void PhysicsSystem::Register(Collider2D& c) {
+  if (!c.shape_.IsNull()) return;
+  ShapeDef def;
+  def.geometry = c.WorldGeometry();
+  def.layer = c.gameObject()->layer;
+  def.isTrigger = c.isTrigger;
+  def.userData = Key(c);
+  c.shape_ = world_.CreateShape(def);
+  c.registeredLayer_ = def.layer;
+  c.registeredTrigger_ = def.isTrigger;
+  colliders_.emplace_back(&c);
+}
+
+void PhysicsSystem::Unregister(Collider2D& c) {
+  if (c.shape_.IsNull()) return;
+  const uint64_t key = Key(c);
+  // End the announced overlaps now, while both sides still exist, in pair order.
+  std::vector<std::pair<uint64_t, uint64_t>> ended;
+  for (auto& p : touching_)
+    if (p.first == key || p.second == key) ended.push_back(p);
+  for (auto& p : ended) {
+    touching_.erase(p);
+    Collider2D* a = FromKey(p.first);
+    Collider2D* b = FromKey(p.second);
+    if (a && b) DeliverExit(*a, *b);
+  }
+  world_.DestroyShape(c.shape_);
+  c.shape_ = {};
+  std::erase_if(colliders_, [&](const Handle<Collider2D>& h) { return !h || h.Get() == &c; });
+}
+
+void PhysicsSystem::Sync(Collider2D& c) {
+  const ShapeGeometry g = c.WorldGeometry();
+  world_.SetGeometry(c.shape_, g);
+  if (c.gameObject()->layer != c.registeredLayer_) {
+    c.registeredLayer_ = c.gameObject()->layer;
+    world_.SetLayer(c.shape_, c.registeredLayer_);
+  }
+  if (c.isTrigger != c.registeredTrigger_) {
+    c.registeredTrigger_ = c.isTrigger;
+    world_.SetTrigger(c.shape_, c.isTrigger);
+  }
+}
+
+void PhysicsSystem::Step() {
+  for (auto& h : colliders_)
+    if (Collider2D* c = h.Get(); c && !c->shape_.IsNull()) Sync(*c);
+  world_.Step();
+  // Copies: callbacks may enable, disable or destroy colliders, which changes the lists.
+  const std::vector<OverlapEvent> ends = world_.EndEvents();
+  const std::vector<OverlapEvent> begins = world_.BeginEvents();
+  for (const OverlapEvent& e : ends) {
+    auto it = touching_.find({e.userA, e.userB});
+    if (it == touching_.end()) continue;  // already ended when a side was disabled
+    touching_.erase(it);
+    Collider2D* a = FromKey(e.userA);
+    Collider2D* b = FromKey(e.userB);
+    if (a && b) DeliverExit(*a, *b);
+  }
+  for (const OverlapEvent& e : begins) {
+    Collider2D* a = FromKey(e.userA);
+    Collider2D* b = FromKey(e.userB);
+    // A side switched off by an earlier callback of this step no longer takes part.
+    if (!a || !b || a->shape_.IsNull() || b->shape_.IsNull()) continue;
+    if (!touching_.insert({e.userA, e.userB}).second) continue;
+    DeliverEnter(*a, *b);
+  }
+}
+
+namespace {
+template <class F>
+void ToAll(Collider2D& self, F f) {
+  std::vector<Handle<Component>> comps;
+  for (auto& c : self.gameObject()->components()) comps.emplace_back(c.get());
+  for (auto& h : comps)
+    if (Component* c = h.Get()) f(*c);
+}
+}  // namespace
+
+void PhysicsSystem::DeliverEnter(Collider2D& a, Collider2D& b) {
+  Handle<Collider2D> ha = &a, hb = &b;
+  ToAll(a, [&](Component& c) {
+    if (hb) c.OnTriggerEnter2D(*hb);
+  });
+  if (ha && hb)
+    ToAll(b, [&](Component& c) {
+      if (ha) c.OnTriggerEnter2D(*ha);
+    });
+}
+
+void PhysicsSystem::DeliverExit(Collider2D& a, Collider2D& b) {
+  Handle<Collider2D> ha = &a, hb = &b;
+  ToAll(a, [&](Component& c) {
+    if (hb) c.OnTriggerExit2D(*hb);
+  });
+  if (ha && hb)
+    ToAll(b, [&](Component& c) {
+      if (ha) c.OnTriggerExit2D(*ha);
+    });
+}
+
+RaycastHit2D PhysicsSystem::Linecast(Vec2 from, Vec2 to, uint32_t layerMask) const {
+  auto hit = world_.SegmentCast(from, to, layerMask);
+  if (!hit) return {};
+  return {FromKey(hit->userData), hit->point, hit->distance, hit->fraction};
+}
+
+std::vector<RaycastHit2D> PhysicsSystem::LinecastAll(Vec2 from, Vec2 to, uint32_t layerMask) const {
+  std::vector<RaycastHit2D> out;
+  for (const SegmentHit& h : world_.SegmentCastAll(from, to, layerMask))
+    if (Collider2D* c = FromKey(h.userData)) out.push_back({c, h.point, h.distance, h.fraction});
+  return out;
+}
+
+namespace {
+Vec2 EndOf(Vec2 origin, Vec2 direction, float distance) {
+  const float len = direction.Length();
+  if (len == 0) return origin;
+  return origin + direction * (distance / len);
+}
+}  // namespace
+
+RaycastHit2D PhysicsSystem::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) const {
+  return Linecast(origin, EndOf(origin, direction, distance), layerMask);
+}
+
+std::vector<RaycastHit2D> PhysicsSystem::RaycastAll(Vec2 origin, Vec2 direction, float distance,
+                                                    uint32_t layerMask) const {
+  return LinecastAll(origin, EndOf(origin, direction, distance), layerMask);
+}
+
+Collider2D* PhysicsSystem::OverlapPoint(Vec2 point, uint32_t layerMask) const {
+  auto all = OverlapPointAll(point, layerMask);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Collider2D*> PhysicsSystem::OverlapPointAll(Vec2 point, uint32_t layerMask) const {
+  std::vector<Collider2D*> out;
+  for (ShapeId id : world_.OverlapPoint(point, layerMask))
+    if (Collider2D* c = FromKey(world_.GetUserData(id))) out.push_back(c);
+  return out;
+}
+
+std::vector<Collider2D*> PhysicsSystem::Colliders() const {
+  std::vector<Collider2D*> out;
+  for (auto& h : colliders_)
+    if (Collider2D* c = h.Get()) out.push_back(c);
+  return out;
+}
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
+  World* w = World::Current();
+  return w ? w->physics().Raycast(origin, direction, distance, layerMask) : RaycastHit2D{};
+}
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
+  World* w = World::Current();
+  return w ? w->physics().RaycastAll(origin, direction, distance, layerMask) : std::vector<RaycastHit2D>{};
+}
+RaycastHit2D Physics2D::Linecast(Vec2 from, Vec2 to, uint32_t layerMask) {
+  World* w = World::Current();
+  return w ? w->physics().Linecast(from, to, layerMask) : RaycastHit2D{};
+}
+Collider2D* Physics2D::OverlapPoint(Vec2 point, uint32_t layerMask) {
+  World* w = World::Current();
+  return w ? w->physics().OverlapPoint(point, layerMask) : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#include "engine/world.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+#include "engine/time.h"
+#include "test_components.h"
+
+using engine::GameObject;
+using engine::Handle;
+using engine::World;
+using enginetest::Probe;
+
+namespace {
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Time::Reset();
+    Probe::Journal().clear();
+  }
+  World world;
+};
+}  // namespace
+
+TEST_F(WorldTest, LifeCycleRunsInOrder) {
+  GameObject* o = world.CreateObject("a");
+  auto* p = o->AddComponent<Probe>();
+  p->label = "p";  // set after Awake/OnEnable ran under the default label
+  world.Tick(1.0f / 60);
+  world.Tick(1.0f / 60);
+  EXPECT_EQ(p->updates, 2);
+  world.Destroy(o);
+  EXPECT_TRUE(o->IsDestroyed());
+  world.FlushDestroyed();
+  EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"probe:Awake", "probe:OnEnable", "p:Start",
+                                                        "p:OnDisable", "p:OnDestroy"}));
+}
+
+TEST_F(WorldTest, HandleReadsAsGoneAfterDestructionAndSlotReuse) {
+  GameObject* o = world.CreateObject("a");
+  Handle<GameObject> h = o;
+  Handle<Probe> hp = o->AddComponent<Probe>();
+  world.Destroy(o);
+  EXPECT_TRUE(h) << "destruction waits for the end of the frame";
+  world.Tick(1.0f / 60);
+  EXPECT_FALSE(h);
+  EXPECT_FALSE(hp);
+  // A new object may reuse the slot; the old handle must still read as gone.
+  GameObject* again = world.CreateObject("b");
+  EXPECT_FALSE(h);
+  EXPECT_NE(h.Get(), again);
+}
+
+TEST_F(WorldTest, DestroyingDuringWalkIsSafe) {
+  GameObject* root = world.CreateObject("root");
+  for (int i = 0; i < 10; ++i) world.CreateObject("c" + std::to_string(i), root);
+  int visited = 0;
+  world.Walk([&](GameObject& o) {
+    ++visited;
+    // Destroy every sibling while standing on the first child.
+    if (o.name == "c0")
+      for (size_t i = 0; i < root->childCount(); ++i) world.Destroy(root->GetChild(i));
+  });
+  EXPECT_EQ(visited, 11);
+  world.Tick(1.0f / 60);
+  EXPECT_EQ(root->childCount(), 0u);
+}
+
+TEST_F(WorldTest, ReparentIsRefusedWhileWalking) {
+  GameObject* a = world.CreateObject("a");
+  GameObject* b = world.CreateObject("b");
+  engine::LogCapture log;
+  world.Walk([&](GameObject& o) {
+    if (&o == a) {
+      EXPECT_FALSE(a->SetParent(b));
+    }
+  });
+  EXPECT_EQ(a->parent(), nullptr);
+  EXPECT_TRUE(log.Contains("refused while the scene tree is being walked"));
+  EXPECT_TRUE(a->SetParent(b));
+  EXPECT_EQ(a->parent(), b);
+}
+
+TEST_F(WorldTest, ObjectsCreatedDuringUpdateStartNextFrame) {
+  struct Spawner : Probe {
+    void Update() override {
+      if (!spawned) {
+        spawned = gameObject()->world()->CreateObject("child")->AddComponent<Probe>();
+        spawned->label = "child";
+      }
+    }
+    Probe* spawned = nullptr;
+  };
+  auto* s = world.CreateObject("spawner")->AddComponent<Spawner>();
+  world.Tick(1.0f / 60);
+  ASSERT_NE(s->spawned, nullptr);
+  EXPECT_EQ(s->spawned->updates, 0);
+  world.Tick(1.0f / 60);
+  EXPECT_EQ(s->spawned->updates, 1);
+}
+
+TEST_F(WorldTest, DeactivationDisablesSubtreeAndStopsUpdates) {
+  GameObject* parent = world.CreateObject("parent");
+  GameObject* child = world.CreateObject("child", parent);
+  auto* p = child->AddComponent<Probe>();
+  p->label = "c";
+  world.Tick(1.0f / 60);
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  world.Tick(1.0f / 60);
+  EXPECT_EQ(p->updates, 1);
+  parent->SetActive(true);
+  world.Tick(1.0f / 60);
+  EXPECT_EQ(p->updates, 2);
+  EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"probe:Awake", "probe:OnEnable", "c:Start",
+                                                        "c:OnDisable", "c:OnEnable"}));
+}
+
+TEST_F(WorldTest, InactiveObjectsAwakeOnFirstActivation) {
+  GameObject* o = world.CreateObject("o");
+  o->SetActive(false);
+  auto* p = o->AddComponent<Probe>();
+  EXPECT_TRUE(Probe::Journal().empty());
+  o->SetActive(true);
+  EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"probe:Awake", "probe:OnEnable"}));
+  (void)p;
+}
+
+TEST_F(WorldTest, WorldTransformComposesParents) {
+  GameObject* parent = world.CreateObject("parent");
+  parent->localPosition = {1, 2, 3};
+  parent->localScale = {2, 2};
+  parent->localRotation = 90;
+  GameObject* child = world.CreateObject("child", parent);
+  child->localPosition = {1, 0, 1};
+  const engine::Vec3 p = child->position();
+  EXPECT_NEAR(p.x, 1, 1e-5);
+  EXPECT_NEAR(p.y, 4, 1e-5);
+  EXPECT_FLOAT_EQ(p.z, 4);
+  child->SetPosition({0, 0, 0});
+  EXPECT_NEAR(child->position().x, 0, 1e-5);
+  EXPECT_NEAR(child->position().y, 0, 1e-5);
+}
+
+TEST_F(WorldTest, MessagesReachHandlersAndAreIgnoredElsewhere) {
+  GameObject* root = world.CreateObject("root");
+  auto* a = root->AddComponent<Probe>();
+  GameObject* child = world.CreateObject("child", root);
+  auto* b = child->AddComponent<Probe>();
+  root->SendMessage("SetRowOder", 3);
+  EXPECT_EQ(a->lastMessage, 3);
+  EXPECT_EQ(b->lastMessage, -1);
+  root->BroadcastMessage("SetRowOder", 4);
+  EXPECT_EQ(b->lastMessage, 4);
+  root->BroadcastMessage("NoSuchMessage", 1);  // ignored, no error
+  EXPECT_EQ(a->lastMessage, 4);
+}
+
+TEST_F(WorldTest, TimedDestroyFollowsScaledTime) {
+  GameObject* o = world.CreateObject("o");
+  Handle<GameObject> h = o;
+  world.Destroy(o, 1.0f);
+  engine::Time::SetTimeScale(0);
+  for (int i = 0; i < 120; ++i) world.Tick(1.0f / 60);
+  EXPECT_TRUE(h);
+  engine::Time::SetTimeScale(1);
+  for (int i = 0; i < 59; ++i) world.Tick(1.0f / 60);
+  EXPECT_TRUE(h);
+  world.Tick(1.0f / 60);
+  EXPECT_FALSE(h);
+}
+
+TEST_F(WorldTest, PersistentRootsSurviveClearScene) {
+  GameObject* keep = world.CreateObject("keep");
+  GameObject* child = world.CreateObject("child", keep);
+  world.DontDestroyOnLoad(child);  // marks its root
+  Handle<GameObject> gone = world.CreateObject("gone");
+  world.ClearScene();
+  EXPECT_FALSE(gone);
+  ASSERT_EQ(world.Roots().size(), 1u);
+  EXPECT_EQ(world.Roots()[0], keep);
+}
