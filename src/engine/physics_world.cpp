@@ -1,0 +1,673 @@
+#include "engine/physics_world.h"
+
+#include <box2d/b2_dynamic_tree.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+// Directions shorter than this are treated as parallel to an axis in the slab test, so a
+// denormal component never produces 0 * infinity.
+constexpr float kParallel = 1e-12f;
+
+bool IsFinite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// Why a geometry is unusable, or null when it is fine.
+const char* GeometryError(const ShapeGeometry& g) {
+  if (!IsFinite(g.center)) return "a non-finite center";
+  if (g.kind == ShapeKind::Box) {
+    if (!IsFinite(g.halfExtents)) return "non-finite half extents";
+    if (g.halfExtents.x < 0 || g.halfExtents.y < 0) return "negative half extents";
+  } else if (g.kind == ShapeKind::Circle) {
+    if (!std::isfinite(g.radius)) return "a non-finite radius";
+    if (g.radius < 0) return "a negative radius";
+  } else {
+    return "an unknown shape kind";
+  }
+  return nullptr;
+}
+
+bool LayerInRange(int32_t layer) {
+  return layer >= 0 && layer < LayerMask::kLayerCount;
+}
+
+b2Vec2 ToB2(Vec2 v) {
+  return {v.x, v.y};
+}
+
+b2AABB BoundsOf(const ShapeGeometry& g) {
+  const Vec2 h = g.kind == ShapeKind::Box ? g.halfExtents : Vec2{g.radius, g.radius};
+  b2AABB box;
+  box.lowerBound = ToB2(g.center - h);
+  box.upperBound = ToB2(g.center + h);
+  return box;
+}
+
+// A shape without area (a box with a zero half extent, a circle of radius 0) has no
+// interior and so overlaps nothing.
+bool HasArea(const ShapeGeometry& g) {
+  return g.kind == ShapeKind::Box ? (g.halfExtents.x > 0 && g.halfExtents.y > 0) : g.radius > 0;
+}
+
+float DistanceSquaredToBox(Vec2 p, const ShapeGeometry& box) {
+  const float dx = std::max(std::fabs(p.x - box.center.x) - box.halfExtents.x, 0.0f);
+  const float dy = std::max(std::fabs(p.y - box.center.y) - box.halfExtents.y, 0.0f);
+  return dx * dx + dy * dy;
+}
+
+// Strict overlap: the interiors intersect.
+bool Overlaps(const ShapeGeometry& a, const ShapeGeometry& b) {
+  if (!HasArea(a) || !HasArea(b)) return false;
+  if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box) {
+    return std::fabs(a.center.x - b.center.x) < a.halfExtents.x + b.halfExtents.x &&
+           std::fabs(a.center.y - b.center.y) < a.halfExtents.y + b.halfExtents.y;
+  }
+  if (a.kind == ShapeKind::Circle && b.kind == ShapeKind::Circle) {
+    const Vec2 d = a.center - b.center;
+    const float r = a.radius + b.radius;
+    return d.x * d.x + d.y * d.y < r * r;
+  }
+  const ShapeGeometry& box = a.kind == ShapeKind::Box ? a : b;
+  const ShapeGeometry& circle = a.kind == ShapeKind::Box ? b : a;
+  return DistanceSquaredToBox(circle.center, box) < circle.radius * circle.radius;
+}
+
+// Closed containment: the boundary counts.
+bool Contains(const ShapeGeometry& g, Vec2 p) {
+  if (g.kind == ShapeKind::Box) {
+    return std::fabs(p.x - g.center.x) <= g.halfExtents.x &&
+           std::fabs(p.y - g.center.y) <= g.halfExtents.y;
+  }
+  const Vec2 d = p - g.center;
+  return d.x * d.x + d.y * d.y <= g.radius * g.radius;
+}
+
+// The fraction along from + t * d (t in 0..maxFraction) where the segment first touches the
+// closed shape, or nothing. A start inside gives 0.
+std::optional<float> SegmentFraction(const ShapeGeometry& g, Vec2 from, Vec2 d, float maxFraction) {
+  if (g.kind == ShapeKind::Box) {
+    float tMin = 0;
+    float tMax = maxFraction;
+    const float p[2] = {from.x, from.y};
+    const float dir[2] = {d.x, d.y};
+    const float c[2] = {g.center.x, g.center.y};
+    const float h[2] = {g.halfExtents.x, g.halfExtents.y};
+    for (int axis = 0; axis < 2; ++axis) {
+      const float lo = c[axis] - h[axis];
+      const float hi = c[axis] + h[axis];
+      if (std::fabs(dir[axis]) < kParallel) {
+        if (p[axis] < lo || p[axis] > hi) return std::nullopt;
+        continue;
+      }
+      // Divide rather than multiply by the inverse so an end point exactly on an edge
+      // gives a fraction of exactly 1.
+      float t1 = (lo - p[axis]) / dir[axis];
+      float t2 = (hi - p[axis]) / dir[axis];
+      if (t1 > t2) std::swap(t1, t2);
+      tMin = std::max(tMin, t1);
+      tMax = std::min(tMax, t2);
+      if (tMin > tMax) return std::nullopt;
+    }
+    return tMin;
+  }
+  const Vec2 f = from - g.center;
+  const float c = f.x * f.x + f.y * f.y - g.radius * g.radius;
+  if (c <= 0) return 0.0f;
+  const float b = f.x * d.x + f.y * d.y;
+  if (b >= 0) return std::nullopt;  // outside and heading away
+  const float a = d.x * d.x + d.y * d.y;
+  const float disc = b * b - a * c;
+  if (disc < 0) return std::nullopt;
+  const float t = (-b - std::sqrt(disc)) / a;
+  if (t > maxFraction) return std::nullopt;
+  return std::max(t, 0.0f);
+}
+
+void* ProxyData(uint32_t index) {
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(index));
+}
+
+uint64_t PairKey(uint32_t lo, uint32_t hi) {
+  return (uint64_t{lo} << 32) | hi;
+}
+
+void RemoveValue(std::vector<int32_t>& v, int32_t value) {
+  auto it = std::find(v.begin(), v.end(), value);
+  if (it == v.end()) return;
+  *it = v.back();
+  v.pop_back();
+}
+
+std::string IdText(ShapeId id) {
+  return "(index " + std::to_string(id.index) + ", generation " + std::to_string(id.generation) +
+         ")";
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : tree_(std::make_unique<b2DynamicTree>()) {
+  std::fill(std::begin(layerCollision_), std::end(layerCollision_), LayerMask::kEverything);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+// --- shapes ------------------------------------------------------------------------------
+
+PhysicsWorld::Shape* PhysicsWorld::Resolve(ShapeId id) {
+  if (id.IsNull() || id.index >= shapes_.size()) return nullptr;
+  Shape& s = shapes_[id.index];
+  return (s.serial != 0 && s.generation == id.generation) ? &s : nullptr;
+}
+
+const PhysicsWorld::Shape* PhysicsWorld::Resolve(ShapeId id) const {
+  return const_cast<PhysicsWorld*>(this)->Resolve(id);
+}
+
+PhysicsWorld::Shape* PhysicsWorld::ResolveForSet(ShapeId id, const char* operation) {
+  Shape* s = Resolve(id);
+  if (!s) {
+    Debug::LogError(std::string("PhysicsWorld: ") + operation + " on a stale or null shape id " +
+                    IdText(id));
+  }
+  return s;
+}
+
+ShapeId PhysicsWorld::IdOf(uint32_t index) const {
+  return {index, shapes_[index].generation};
+}
+
+bool PhysicsWorld::IsValid(ShapeId id) const {
+  return Resolve(id) != nullptr;
+}
+
+ShapeId PhysicsWorld::CreateShape(const ShapeDef& def) {
+  if (!LayerInRange(def.layer)) {
+    Debug::LogError("PhysicsWorld: cannot create a shape on layer " + std::to_string(def.layer) +
+                    ", layers are 0..31");
+    return {};
+  }
+  if (const char* error = GeometryError(def.geometry)) {
+    Debug::LogError(std::string("PhysicsWorld: cannot create a shape with ") + error);
+    return {};
+  }
+  uint32_t index;
+  if (!freeShapes_.empty()) {
+    index = freeShapes_.back();
+    freeShapes_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(shapes_.size());
+    shapes_.emplace_back();
+  }
+  Shape& s = shapes_[index];
+  s.def = def;
+  s.serial = nextSerial_++;
+  s.proxy = -1;
+  s.changedStep = stepCount_ + 1;
+  ++liveShapes_;
+  if (def.enabled) CreateProxy(index);
+  return IdOf(index);
+}
+
+ShapeId PhysicsWorld::CreateBox(Vec2 center, Vec2 halfExtents, int32_t layer, bool isTrigger,
+                                uint64_t userData) {
+  return CreateShape({ShapeGeometry::Box(center, halfExtents), layer, isTrigger, true, userData});
+}
+
+ShapeId PhysicsWorld::CreateCircle(Vec2 center, float radius, int32_t layer, bool isTrigger,
+                                   uint64_t userData) {
+  return CreateShape({ShapeGeometry::Circle(center, radius), layer, isTrigger, true, userData});
+}
+
+bool PhysicsWorld::DestroyShape(ShapeId id) {
+  Shape* s = ResolveForSet(id, "DestroyShape");
+  if (!s) return false;
+  EndAllContacts(id.index);
+  DestroyProxy(id.index);
+  s->serial = 0;
+  s->def = {};
+  if (++s->generation == 0) s->generation = 1;  // 0 is the null id's
+  freeShapes_.push_back(id.index);
+  --liveShapes_;
+  return true;
+}
+
+bool PhysicsWorld::SetEnabled(ShapeId id, bool enabled) {
+  Shape* s = ResolveForSet(id, "SetEnabled");
+  if (!s) return false;
+  if (s->def.enabled == enabled) return true;
+  s->def.enabled = enabled;
+  if (enabled) {
+    MarkChanged(id.index, false);
+    CreateProxy(id.index);
+  } else {
+    EndAllContacts(id.index);
+    DestroyProxy(id.index);
+  }
+  return true;
+}
+
+bool PhysicsWorld::SetPosition(ShapeId id, Vec2 center) {
+  Shape* s = ResolveForSet(id, "SetPosition");
+  if (!s) return false;
+  if (!IsFinite(center)) {
+    Debug::LogError("PhysicsWorld: SetPosition with a non-finite center " + IdText(id));
+    return false;
+  }
+  if (s->def.geometry.center == center) return true;
+  const Vec2 displacement = center - s->def.geometry.center;
+  s->def.geometry.center = center;
+  MarkChanged(id.index, false);
+  if (s->proxy >= 0 && tree_->MoveProxy(s->proxy, BoundsOf(s->def.geometry), ToB2(displacement))) {
+    BufferMove(id.index);
+  }
+  return true;
+}
+
+bool PhysicsWorld::SetGeometry(ShapeId id, const ShapeGeometry& geometry) {
+  Shape* s = ResolveForSet(id, "SetGeometry");
+  if (!s) return false;
+  if (const char* error = GeometryError(geometry)) {
+    Debug::LogError(std::string("PhysicsWorld: SetGeometry with ") + error + " " + IdText(id));
+    return false;
+  }
+  if (s->def.geometry == geometry) return true;
+  const Vec2 displacement = geometry.center - s->def.geometry.center;
+  s->def.geometry = geometry;
+  MarkChanged(id.index, false);
+  if (s->proxy >= 0 && tree_->MoveProxy(s->proxy, BoundsOf(s->def.geometry), ToB2(displacement))) {
+    BufferMove(id.index);
+  }
+  return true;
+}
+
+bool PhysicsWorld::SetLayer(ShapeId id, int32_t layer) {
+  Shape* s = ResolveForSet(id, "SetLayer");
+  if (!s) return false;
+  if (!LayerInRange(layer)) {
+    Debug::LogError("PhysicsWorld: SetLayer to " + std::to_string(layer) + ", layers are 0..31 " +
+                    IdText(id));
+    return false;
+  }
+  if (s->def.layer == layer) return true;
+  s->def.layer = layer;
+  MarkChanged(id.index, true);
+  return true;
+}
+
+bool PhysicsWorld::SetTrigger(ShapeId id, bool isTrigger) {
+  Shape* s = ResolveForSet(id, "SetTrigger");
+  if (!s) return false;
+  if (s->def.isTrigger == isTrigger) return true;
+  s->def.isTrigger = isTrigger;
+  MarkChanged(id.index, true);
+  return true;
+}
+
+bool PhysicsWorld::SetUserData(ShapeId id, uint64_t userData) {
+  Shape* s = ResolveForSet(id, "SetUserData");
+  if (!s) return false;
+  s->def.userData = userData;
+  return true;
+}
+
+std::optional<ShapeDef> PhysicsWorld::GetShape(ShapeId id) const {
+  const Shape* s = Resolve(id);
+  if (!s) return std::nullopt;
+  return s->def;
+}
+
+uint64_t PhysicsWorld::GetUserData(ShapeId id) const {
+  const Shape* s = Resolve(id);
+  return s ? s->def.userData : 0;
+}
+
+uint64_t PhysicsWorld::GetSerial(ShapeId id) const {
+  const Shape* s = Resolve(id);
+  return s ? s->serial : 0;
+}
+
+bool PhysicsWorld::SetLayerCollision(int32_t layerA, int32_t layerB, bool collide) {
+  if (!LayerInRange(layerA) || !LayerInRange(layerB)) {
+    Debug::LogError("PhysicsWorld: SetLayerCollision(" + std::to_string(layerA) + ", " +
+                    std::to_string(layerB) + "), layers are 0..31");
+    return false;
+  }
+  if (GetLayerCollision(layerA, layerB) == collide) return true;
+  const uint32_t bitA = 1u << layerA;
+  const uint32_t bitB = 1u << layerB;
+  if (collide) {
+    layerCollision_[layerA] |= bitB;
+    layerCollision_[layerB] |= bitA;
+  } else {
+    layerCollision_[layerA] &= ~bitB;
+    layerCollision_[layerB] &= ~bitA;
+  }
+  // Rare, so the simple way: re-check every pair and look for new ones everywhere.
+  refilterAll_ = true;
+  for (uint32_t i = 0; i < shapes_.size(); ++i) {
+    if (shapes_[i].proxy >= 0) BufferMove(i);
+  }
+  return true;
+}
+
+bool PhysicsWorld::GetLayerCollision(int32_t layerA, int32_t layerB) const {
+  if (!LayerInRange(layerA) || !LayerInRange(layerB)) return false;
+  return (layerCollision_[layerA] >> layerB) & 1u;
+}
+
+// --- broad phase bookkeeping -------------------------------------------------------------
+
+bool PhysicsWorld::ShouldCollide(const Shape& a, const Shape& b) const {
+  if (!a.def.isTrigger && !b.def.isTrigger) return false;
+  return (layerCollision_[a.def.layer] >> b.def.layer) & 1u;
+}
+
+void PhysicsWorld::CreateProxy(uint32_t index) {
+  Shape& s = shapes_[index];
+  s.proxy = tree_->CreateProxy(BoundsOf(s.def.geometry), ProxyData(index));
+  BufferMove(index);
+}
+
+void PhysicsWorld::DestroyProxy(uint32_t index) {
+  Shape& s = shapes_[index];
+  if (s.proxy < 0) return;
+  tree_->DestroyProxy(s.proxy);
+  s.proxy = -1;
+}
+
+// The buffer holds slot indices and a slot is in it at most once. A slot destroyed and
+// reused before the next step stays in it; Step() skips slots without a proxy.
+void PhysicsWorld::BufferMove(uint32_t index) {
+  Shape& s = shapes_[index];
+  if (s.inMoveBuffer) return;
+  s.inMoveBuffer = true;
+  moveBuffer_.push_back(index);
+}
+
+void PhysicsWorld::MarkChanged(uint32_t index, bool refilter) {
+  Shape& s = shapes_[index];
+  s.changedStep = stepCount_ + 1;
+  if (!refilter || s.proxy < 0) return;
+  for (int32_t ci : s.contacts) contacts_[static_cast<size_t>(ci)].refilter = true;
+  BufferMove(index);  // pairs the old filter refused may now be allowed
+}
+
+void PhysicsWorld::AddPair(uint32_t indexA, uint32_t indexB) {
+  const uint32_t lo = std::min(indexA, indexB);
+  const uint32_t hi = std::max(indexA, indexB);
+  auto [it, inserted] = pairs_.try_emplace(PairKey(lo, hi), -1);
+  if (!inserted) return;
+  int32_t ci;
+  if (!freeContacts_.empty()) {
+    ci = freeContacts_.back();
+    freeContacts_.pop_back();
+  } else {
+    ci = static_cast<int32_t>(contacts_.size());
+    contacts_.emplace_back();
+  }
+  Contact& c = contacts_[static_cast<size_t>(ci)];
+  c = Contact{lo, hi, true, false, true, false};
+  it->second = ci;
+  shapes_[lo].contacts.push_back(ci);
+  shapes_[hi].contacts.push_back(ci);
+}
+
+void PhysicsWorld::DestroyContact(int32_t contactIndex, std::vector<KeyedEvent>& ends) {
+  Contact& c = contacts_[static_cast<size_t>(contactIndex)];
+  if (c.touching) {
+    ends.push_back(MakeEvent(c.shapeA, c.shapeB));
+    --touchingCount_;
+  }
+  RemoveValue(shapes_[c.shapeA].contacts, contactIndex);
+  RemoveValue(shapes_[c.shapeB].contacts, contactIndex);
+  pairs_.erase(PairKey(c.shapeA, c.shapeB));
+  c = Contact{};
+  freeContacts_.push_back(contactIndex);
+}
+
+void PhysicsWorld::EndAllContacts(uint32_t index) {
+  std::vector<int32_t>& list = shapes_[index].contacts;
+  while (!list.empty()) DestroyContact(list.back(), pendingEnds_);
+}
+
+PhysicsWorld::KeyedEvent PhysicsWorld::MakeEvent(uint32_t indexA, uint32_t indexB) const {
+  const Shape* a = &shapes_[indexA];
+  const Shape* b = &shapes_[indexB];
+  if (b->serial < a->serial) {
+    std::swap(a, b);
+    std::swap(indexA, indexB);
+  }
+  return {a->serial, b->serial, {IdOf(indexA), IdOf(indexB), a->def.userData, b->def.userData}};
+}
+
+void PhysicsWorld::Publish(std::vector<KeyedEvent>& from, std::vector<OverlapEvent>& to) {
+  std::sort(from.begin(), from.end(), [](const KeyedEvent& x, const KeyedEvent& y) {
+    return x.serialA != y.serialA ? x.serialA < y.serialA : x.serialB < y.serialB;
+  });
+  to.clear();
+  to.reserve(from.size());
+  for (const KeyedEvent& e : from) to.push_back(e.event);
+}
+
+// --- step --------------------------------------------------------------------------------
+
+void PhysicsWorld::Step() {
+  ++stepCount_;
+  stepEnds_.swap(pendingEnds_);
+  pendingEnds_.clear();
+  stepBegins_.clear();
+  FindNewPairs();
+  UpdateContacts();
+  refilterAll_ = false;
+  Publish(stepEnds_, endEvents_);
+  Publish(stepBegins_, beginEvents_);
+}
+
+// Every pair whose enlarged boxes overlap is tracked as a contact. Enlarged boxes change only
+// when a proxy is (re)inserted, which puts it in the move buffer, so querying the buffered
+// proxies finds every new pair.
+void PhysicsWorld::FindNewPairs() {
+  struct PairQuery {
+    PhysicsWorld* world;
+    uint32_t self;
+    bool QueryCallback(int32_t proxy) {
+      const auto other =
+          static_cast<uint32_t>(reinterpret_cast<uintptr_t>(world->tree_->GetUserData(proxy)));
+      if (other == self) return true;
+      const Shape& o = world->shapes_[other];
+      // Both moved: the higher index finds the pair when it queries.
+      if (o.inMoveBuffer && other > self) return true;
+      if (world->ShouldCollide(world->shapes_[self], o)) world->AddPair(self, other);
+      return true;
+    }
+  };
+  for (uint32_t index : moveBuffer_) {
+    const Shape& s = shapes_[index];
+    if (s.proxy < 0) continue;
+    PairQuery query{this, index};
+    tree_->Query(&query, tree_->GetFatAABB(s.proxy));
+  }
+  for (uint32_t index : moveBuffer_) shapes_[index].inMoveBuffer = false;
+  moveBuffer_.clear();
+}
+
+// Tests only the contacts that can have changed: new ones, ones whose filter changed and
+// ones with a shape that moved since the last step.
+void PhysicsWorld::UpdateContacts() {
+  for (size_t i = 0; i < contacts_.size(); ++i) {
+    Contact& c = contacts_[i];
+    if (!c.alive) continue;
+    const Shape& a = shapes_[c.shapeA];
+    const Shape& b = shapes_[c.shapeB];
+    const bool refilter = c.refilter || refilterAll_;
+    if (!c.fresh && !refilter && a.changedStep != stepCount_ && b.changedStep != stepCount_) {
+      continue;
+    }
+    const auto ci = static_cast<int32_t>(i);
+    if ((refilter && !ShouldCollide(a, b)) ||
+        !b2TestOverlap(tree_->GetFatAABB(a.proxy), tree_->GetFatAABB(b.proxy))) {
+      DestroyContact(ci, stepEnds_);
+      continue;
+    }
+    c.fresh = false;
+    c.refilter = false;
+    const bool touching = Overlaps(a.def.geometry, b.def.geometry);
+    if (touching == c.touching) continue;
+    c.touching = touching;
+    if (touching) {
+      stepBegins_.push_back(MakeEvent(c.shapeA, c.shapeB));
+      ++touchingCount_;
+    } else {
+      stepEnds_.push_back(MakeEvent(c.shapeA, c.shapeB));
+      --touchingCount_;
+    }
+  }
+}
+
+// --- queries -----------------------------------------------------------------------------
+
+std::optional<SegmentHit> PhysicsWorld::SegmentCast(Vec2 from, Vec2 to, uint32_t layerMask) const {
+  if (!IsFinite(from) || !IsFinite(to)) {
+    Debug::LogError("PhysicsWorld: SegmentCast with a non-finite end point");
+    return std::nullopt;
+  }
+  if (layerMask == 0) return std::nullopt;
+  const Vec2 d = to - from;
+  if (d.x * d.x + d.y * d.y == 0) {
+    const std::vector<ShapeId> inside = OverlapPoint(from, layerMask);
+    if (inside.empty()) return std::nullopt;
+    return SegmentHit{inside.front(), GetUserData(inside.front()), from, 0, 0};
+  }
+  struct FirstHit {
+    const PhysicsWorld* world;
+    Vec2 from;
+    Vec2 d;
+    uint32_t mask;
+    uint32_t best = 0;
+    uint64_t bestSerial = 0;  // 0: nothing hit yet
+    float bestFraction = 0;
+    float RayCastCallback(const b2RayCastInput& input, int32_t proxy) {
+      const auto index =
+          static_cast<uint32_t>(reinterpret_cast<uintptr_t>(world->tree_->GetUserData(proxy)));
+      const Shape& s = world->shapes_[index];
+      if (((mask >> s.def.layer) & 1u) == 0) return -1;  // filtered: the segment goes on
+      const std::optional<float> t = SegmentFraction(s.def.geometry, from, d, input.maxFraction);
+      if (t &&
+          (bestSerial == 0 || *t < bestFraction || (*t == bestFraction && s.serial < bestSerial))) {
+        best = index;
+        bestSerial = s.serial;
+        bestFraction = *t;
+      }
+      if (bestSerial == 0) return input.maxFraction;
+      // Clip the segment to the best hit so farther proxies are skipped. 0 would stop the
+      // walk and could miss an older shape also hit at 0, so clip to the smallest positive.
+      return std::max(bestFraction, std::numeric_limits<float>::min());
+    }
+  };
+  FirstHit cast{this, from, d, layerMask};
+  b2RayCastInput input;
+  input.p1 = ToB2(from);
+  input.p2 = ToB2(to);
+  input.maxFraction = 1;
+  tree_->RayCast(&cast, input);
+  if (cast.bestSerial == 0) return std::nullopt;
+  return SegmentHit{IdOf(cast.best), shapes_[cast.best].def.userData, from + d * cast.bestFraction,
+                    cast.bestFraction, cast.bestFraction * d.Length()};
+}
+
+std::vector<SegmentHit> PhysicsWorld::SegmentCastAll(Vec2 from, Vec2 to, uint32_t layerMask) const {
+  std::vector<SegmentHit> hits;
+  if (!IsFinite(from) || !IsFinite(to)) {
+    Debug::LogError("PhysicsWorld: SegmentCastAll with a non-finite end point");
+    return hits;
+  }
+  if (layerMask == 0) return hits;
+  const Vec2 d = to - from;
+  if (d.x * d.x + d.y * d.y == 0) {
+    for (ShapeId id : OverlapPoint(from, layerMask)) {
+      hits.push_back({id, GetUserData(id), from, 0, 0});
+    }
+    return hits;
+  }
+  struct Hit {
+    uint64_t serial;
+    uint32_t index;
+    float fraction;
+  };
+  struct AllHits {
+    const PhysicsWorld* world;
+    Vec2 from;
+    Vec2 d;
+    uint32_t mask;
+    std::vector<Hit> found;
+    float RayCastCallback(const b2RayCastInput& input, int32_t proxy) {
+      const auto index =
+          static_cast<uint32_t>(reinterpret_cast<uintptr_t>(world->tree_->GetUserData(proxy)));
+      const Shape& s = world->shapes_[index];
+      if (((mask >> s.def.layer) & 1u) == 0) return -1;
+      if (const std::optional<float> t =
+              SegmentFraction(s.def.geometry, from, d, input.maxFraction)) {
+        found.push_back({s.serial, index, *t});
+      }
+      return input.maxFraction;
+    }
+  };
+  AllHits cast{this, from, d, layerMask, {}};
+  b2RayCastInput input;
+  input.p1 = ToB2(from);
+  input.p2 = ToB2(to);
+  input.maxFraction = 1;
+  tree_->RayCast(&cast, input);
+  std::sort(cast.found.begin(), cast.found.end(), [](const Hit& x, const Hit& y) {
+    return x.fraction != y.fraction ? x.fraction < y.fraction : x.serial < y.serial;
+  });
+  const float length = d.Length();
+  hits.reserve(cast.found.size());
+  for (const Hit& h : cast.found) {
+    hits.push_back({IdOf(h.index), shapes_[h.index].def.userData, from + d * h.fraction, h.fraction,
+                    h.fraction * length});
+  }
+  return hits;
+}
+
+std::vector<ShapeId> PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask) const {
+  std::vector<ShapeId> result;
+  if (!IsFinite(point)) {
+    Debug::LogError("PhysicsWorld: OverlapPoint with a non-finite point");
+    return result;
+  }
+  if (layerMask == 0) return result;
+  struct PointQuery {
+    const PhysicsWorld* world;
+    Vec2 point;
+    uint32_t mask;
+    std::vector<std::pair<uint64_t, uint32_t>> found;  // (serial, index)
+    bool QueryCallback(int32_t proxy) {
+      const auto index =
+          static_cast<uint32_t>(reinterpret_cast<uintptr_t>(world->tree_->GetUserData(proxy)));
+      const Shape& s = world->shapes_[index];
+      if (((mask >> s.def.layer) & 1u) != 0 && Contains(s.def.geometry, point)) {
+        found.emplace_back(s.serial, index);
+      }
+      return true;
+    }
+  };
+  PointQuery query{this, point, layerMask, {}};
+  b2AABB box;
+  box.lowerBound = box.upperBound = ToB2(point);
+  tree_->Query(&query, box);
+  std::sort(query.found.begin(), query.found.end());
+  result.reserve(query.found.size());
+  for (const auto& [serial, index] : query.found) result.push_back(IdOf(index));
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#pragma once
+// The 2D physics world: axis-aligned boxes and circles with trigger overlap events, segment
+// casts and point queries, filtered by layer. There are no dynamics; the component layer
+// moves shapes and the world only reports what overlaps what.
+//
+// Units are world units. Shapes are reached through generational ids, never pointers: a
+// destroyed shape's id stays detectably stale even after its slot is reused.
+//
+// Geometry conventions:
+//  - Two shapes overlap only when their interiors intersect: boxes that share an edge, or
+//    circles that touch at one point, do not overlap. Cells tiled edge to edge therefore
+//    never see each other.
+//  - Point queries and segment casts treat shapes as closed: a point on the edge is inside,
+//    a segment that grazes an edge hits it.
+//
+// Overlap events. Step() recomputes the overlaps and fills EndEvents() and BeginEvents().
+// A pair is reported when both shapes are enabled, at least one is a trigger and the layer
+// matrix lets their layers collide. A pair begins once and ends once; disabling or
+// destroying a shape ends its overlaps, and those end events come out of the next Step()
+// carrying the userData the shape had. Both lists are sorted by the pair's creation serials
+// (lower serial, then higher; `a` is always the older shape), so the order never depends on
+// hashing or memory layout. Read EndEvents() before BeginEvents(): a pair whose shape was
+// disabled and re-enabled between two steps ends and begins again in the same step.
+//
+// Main thread only. Nothing is called back during Step(); the lists are read after it and
+// stay valid until the next Step().
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/layers.h"
+#include "engine/math.h"
+
+class b2DynamicTree;
+
+namespace engine {
+
+// A generational handle. The default id is null and never valid.
+struct ShapeId {
+  uint32_t index = 0;
+  uint32_t generation = 0;  // 0 only for the null id; live slots start at 1
+
+  constexpr bool IsNull() const { return generation == 0; }
+  constexpr bool operator==(const ShapeId&) const = default;
+  // One 64-bit value per id, for maps keyed by shape.
+  constexpr uint64_t Packed() const { return (uint64_t{generation} << 32) | index; }
+};
+
+enum class ShapeKind : uint8_t { Box, Circle };
+
+// Where a shape is and how big. A box uses halfExtents, a circle uses radius.
+struct ShapeGeometry {
+  ShapeKind kind = ShapeKind::Box;
+  Vec2 center;
+  Vec2 halfExtents{0.5f, 0.5f};
+  float radius = 0.5f;
+
+  static constexpr ShapeGeometry Box(Vec2 center, Vec2 halfExtents) {
+    return {ShapeKind::Box, center, halfExtents, 0};
+  }
+  static constexpr ShapeGeometry Circle(Vec2 center, float radius) {
+    return {ShapeKind::Circle, center, {0, 0}, radius};
+  }
+  constexpr bool operator==(const ShapeGeometry&) const = default;
+};
+
+struct ShapeDef {
+  ShapeGeometry geometry;
+  int32_t layer = LayerMask::kDefault;
+  bool isTrigger = false;
+  bool enabled = true;
+  uint64_t userData = 0;
+};
+
+struct OverlapEvent {
+  ShapeId a;  // the shape created first
+  ShapeId b;
+  uint64_t userA = 0;
+  uint64_t userB = 0;
+};
+
+struct SegmentHit {
+  ShapeId shape;
+  uint64_t userData = 0;
+  Vec2 point;          // where the segment enters the shape (its start when it starts inside)
+  float fraction = 0;  // 0 at `from`, 1 at `to`
+  float distance = 0;  // fraction times the segment's length, in world units
+};
+
+class PhysicsWorld {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Creates a shape; its overlaps are found at the next Step(). Returns the null id (and
+  // logs an error) for a layer outside 0..31, non-finite numbers or negative sizes.
+  ShapeId CreateShape(const ShapeDef& def);
+  ShapeId CreateBox(Vec2 center, Vec2 halfExtents, int32_t layer, bool isTrigger,
+                    uint64_t userData = 0);
+  ShapeId CreateCircle(Vec2 center, float radius, int32_t layer, bool isTrigger,
+                       uint64_t userData = 0);
+  // Destroys a shape; its current overlaps end at the next Step().
+  bool DestroyShape(ShapeId id);
+  // True while the shape exists (enabled or not).
+  bool IsValid(ShapeId id) const;
+
+  // Setters refuse (return false and log an error) a stale id or bad values.
+  // A disabled shape keeps its data but takes part in no overlap, cast or query.
+  bool SetEnabled(ShapeId id, bool enabled);
+  // Cheap when nothing changed or the shape stays inside its enlarged broad-phase box; the
+  // broad phase is only updated when the shape leaves it. Meant to be called every frame.
+  bool SetPosition(ShapeId id, Vec2 center);
+  bool SetGeometry(ShapeId id, const ShapeGeometry& geometry);
+  bool SetLayer(ShapeId id, int32_t layer);
+  bool SetTrigger(ShapeId id, bool isTrigger);
+  bool SetUserData(ShapeId id, uint64_t userData);
+
+  // A copy of the shape's current definition; empty for a stale id.
+  std::optional<ShapeDef> GetShape(ShapeId id) const;
+  // 0 for a stale id.
+  uint64_t GetUserData(ShapeId id) const;
+  // The shape's creation serial (1, 2, 3 ... in creation order, never reused); 0 when stale.
+  uint64_t GetSerial(ShapeId id) const;
+
+  // Layer collision matrix, symmetric; every pair of layers collides by default. A change
+  // is applied at the next Step(): pairs that are no longer allowed end, new ones begin.
+  bool SetLayerCollision(int32_t layerA, int32_t layerB, bool collide);
+  bool GetLayerCollision(int32_t layerA, int32_t layerB) const;
+
+  // Recomputes overlaps and replaces the event lists.
+  void Step();
+  const std::vector<OverlapEvent>& EndEvents() const { return endEvents_; }
+  const std::vector<OverlapEvent>& BeginEvents() const { return beginEvents_; }
+
+  // The first enabled shape on the segment whose layer is in the mask, by distance from
+  // `from` (equal distances: the older shape). Triggers are hit too. A segment starting
+  // inside a shape hits it at fraction 0; a zero-length segment is a point query.
+  std::optional<SegmentHit> SegmentCast(Vec2 from, Vec2 to,
+                                        uint32_t layerMask = LayerMask::kEverything) const;
+  // Every such shape, nearest first (equal distances: older first).
+  std::vector<SegmentHit> SegmentCastAll(Vec2 from, Vec2 to,
+                                         uint32_t layerMask = LayerMask::kEverything) const;
+  // The enabled shapes containing the point whose layer is in the mask, oldest first.
+  std::vector<ShapeId> OverlapPoint(Vec2 point, uint32_t layerMask = LayerMask::kEverything) const;
+
+  size_t ShapeCount() const { return liveShapes_; }
+  // Candidate pairs the broad phase currently tracks (overlapping or merely near).
+  size_t PairCount() const { return pairs_.size(); }
+  // Pairs overlapping after the last Step().
+  size_t OverlapCount() const { return touchingCount_; }
+
+ private:
+  struct Shape {
+    ShapeDef def;
+    uint64_t serial = 0;  // 0 while the slot is free
+    uint32_t generation = 1;
+    int32_t proxy = -1;        // broad-phase proxy; only enabled shapes have one
+    uint64_t changedStep = 0;  // the step number its geometry or filter last changed for
+    bool inMoveBuffer = false;
+    std::vector<int32_t> contacts;
+  };
+  // A candidate pair: both shapes' enlarged boxes overlap and the filter allows the pair.
+  struct Contact {
+    uint32_t shapeA = 0;
+    uint32_t shapeB = 0;
+    bool alive = false;
+    bool touching = false;
+    bool fresh = false;     // created this step, not yet tested
+    bool refilter = false;  // a shape's layer or trigger flag changed
+  };
+
+  // An event with the sort key it is ordered by (the serials outlive the shapes).
+  struct KeyedEvent {
+    uint64_t serialA = 0;
+    uint64_t serialB = 0;
+    OverlapEvent event;
+  };
+
+  Shape* Resolve(ShapeId id);
+  const Shape* Resolve(ShapeId id) const;
+  Shape* ResolveForSet(ShapeId id, const char* operation);
+  ShapeId IdOf(uint32_t index) const;
+  bool ShouldCollide(const Shape& a, const Shape& b) const;
+  void CreateProxy(uint32_t index);
+  void DestroyProxy(uint32_t index);
+  void BufferMove(uint32_t index);
+  void MarkChanged(uint32_t index, bool refilter);
+  void AddPair(uint32_t indexA, uint32_t indexB);
+  void DestroyContact(int32_t contactIndex, std::vector<KeyedEvent>& ends);
+  void EndAllContacts(uint32_t index);
+  void FindNewPairs();
+  void UpdateContacts();
+  KeyedEvent MakeEvent(uint32_t indexA, uint32_t indexB) const;
+  static void Publish(std::vector<KeyedEvent>& from, std::vector<OverlapEvent>& to);
+
+  std::unique_ptr<b2DynamicTree> tree_;
+  std::vector<Shape> shapes_;
+  std::vector<uint32_t> freeShapes_;
+  std::vector<Contact> contacts_;
+  std::vector<int32_t> freeContacts_;
+  std::unordered_map<uint64_t, int32_t> pairs_;  // (lower index, higher index) -> contact
+  std::vector<uint32_t> moveBuffer_;
+  std::vector<KeyedEvent> pendingEnds_;  // ended between steps (disable, destroy)
+  std::vector<KeyedEvent> stepBegins_;
+  std::vector<KeyedEvent> stepEnds_;
+  std::vector<OverlapEvent> beginEvents_;
+  std::vector<OverlapEvent> endEvents_;
+  uint32_t layerCollision_[LayerMask::kLayerCount];
+  uint64_t nextSerial_ = 1;
+  uint64_t stepCount_ = 0;
+  size_t liveShapes_ = 0;
+  size_t touchingCount_ = 0;
+  bool refilterAll_ = false;
+};
+
+}  // namespace engine
