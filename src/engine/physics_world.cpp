@@ -135,10 +135,6 @@ void* ProxyData(uint32_t index) {
   return reinterpret_cast<void*>(static_cast<uintptr_t>(index));
 }
 
-uint64_t PairKey(uint32_t lo, uint32_t hi) {
-  return (uint64_t{lo} << 32) | hi;
-}
-
 void RemoveValue(std::vector<int32_t>& v, int32_t value) {
   auto it = std::find(v.begin(), v.end(), value);
   if (it == v.end()) return;
@@ -205,12 +201,13 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDef& def) {
   } else {
     index = static_cast<uint32_t>(shapes_.size());
     shapes_.emplace_back();
+    changedStep_.push_back(0);
   }
   Shape& s = shapes_[index];
   s.def = def;
   s.serial = nextSerial_++;
   s.proxy = -1;
-  s.changedStep = stepCount_ + 1;
+  changedStep_[index] = stepCount_ + 1;
   ++liveShapes_;
   if (def.enabled) CreateProxy(index);
   return IdOf(index);
@@ -394,7 +391,7 @@ void PhysicsWorld::BufferMove(uint32_t index) {
 
 void PhysicsWorld::MarkChanged(uint32_t index, bool refilter) {
   Shape& s = shapes_[index];
-  s.changedStep = stepCount_ + 1;
+  changedStep_[index] = stepCount_ + 1;
   if (!refilter || s.proxy < 0) return;
   for (int32_t ci : s.contacts) contacts_[static_cast<size_t>(ci)].refilter = true;
   BufferMove(index);  // pairs the old filter refused may now be allowed
@@ -403,8 +400,14 @@ void PhysicsWorld::MarkChanged(uint32_t index, bool refilter) {
 void PhysicsWorld::AddPair(uint32_t indexA, uint32_t indexB) {
   const uint32_t lo = std::min(indexA, indexB);
   const uint32_t hi = std::max(indexA, indexB);
-  auto [it, inserted] = pairs_.try_emplace(PairKey(lo, hi), -1);
-  if (!inserted) return;
+  // Search the shorter of the two contact lists for the pair.
+  const std::vector<int32_t>& shorter = shapes_[lo].contacts.size() <= shapes_[hi].contacts.size()
+                                            ? shapes_[lo].contacts
+                                            : shapes_[hi].contacts;
+  for (int32_t existing : shorter) {
+    const Contact& e = contacts_[static_cast<size_t>(existing)];
+    if (e.shapeA == lo && e.shapeB == hi) return;
+  }
   int32_t ci;
   if (!freeContacts_.empty()) {
     ci = freeContacts_.back();
@@ -415,7 +418,7 @@ void PhysicsWorld::AddPair(uint32_t indexA, uint32_t indexB) {
   }
   Contact& c = contacts_[static_cast<size_t>(ci)];
   c = Contact{lo, hi, true, false, true, false};
-  it->second = ci;
+  ++contactCount_;
   shapes_[lo].contacts.push_back(ci);
   shapes_[hi].contacts.push_back(ci);
 }
@@ -428,8 +431,8 @@ void PhysicsWorld::DestroyContact(int32_t contactIndex, std::vector<KeyedEvent>&
   }
   RemoveValue(shapes_[c.shapeA].contacts, contactIndex);
   RemoveValue(shapes_[c.shapeB].contacts, contactIndex);
-  pairs_.erase(PairKey(c.shapeA, c.shapeB));
   c = Contact{};
+  --contactCount_;
   freeContacts_.push_back(contactIndex);
 }
 
@@ -505,12 +508,13 @@ void PhysicsWorld::UpdateContacts() {
   for (size_t i = 0; i < contacts_.size(); ++i) {
     Contact& c = contacts_[i];
     if (!c.alive) continue;
-    const Shape& a = shapes_[c.shapeA];
-    const Shape& b = shapes_[c.shapeB];
     const bool refilter = c.refilter || refilterAll_;
-    if (!c.fresh && !refilter && a.changedStep != stepCount_ && b.changedStep != stepCount_) {
+    if (!c.fresh && !refilter && changedStep_[c.shapeA] != stepCount_ &&
+        changedStep_[c.shapeB] != stepCount_) {
       continue;
     }
+    const Shape& a = shapes_[c.shapeA];
+    const Shape& b = shapes_[c.shapeB];
     const auto ci = static_cast<int32_t>(i);
     if ((refilter && !ShouldCollide(a, b)) ||
         !b2TestOverlap(tree_->GetFatAABB(a.proxy), tree_->GetFatAABB(b.proxy))) {

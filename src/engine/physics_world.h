@@ -27,7 +27,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/layers.h"
@@ -149,7 +148,7 @@ class PhysicsWorld {
 
   size_t ShapeCount() const { return liveShapes_; }
   // Candidate pairs the broad phase currently tracks (overlapping or merely near).
-  size_t PairCount() const { return pairs_.size(); }
+  size_t PairCount() const { return contactCount_; }
   // Pairs overlapping after the last Step().
   size_t OverlapCount() const { return touchingCount_; }
 
@@ -158,10 +157,9 @@ class PhysicsWorld {
     ShapeDef def;
     uint64_t serial = 0;  // 0 while the slot is free
     uint32_t generation = 1;
-    int32_t proxy = -1;        // broad-phase proxy; only enabled shapes have one
-    uint64_t changedStep = 0;  // the step number its geometry or filter last changed for
+    int32_t proxy = -1;  // broad-phase proxy; only enabled shapes have one
     bool inMoveBuffer = false;
-    std::vector<int32_t> contacts;
+    std::vector<int32_t> contacts;  // a handful at most in a lane, so searched linearly
   };
   // A candidate pair: both shapes' enlarged boxes overlap and the filter allows the pair.
   struct Contact {
@@ -202,7 +200,9 @@ class PhysicsWorld {
   std::vector<uint32_t> freeShapes_;
   std::vector<Contact> contacts_;
   std::vector<int32_t> freeContacts_;
-  std::unordered_map<uint64_t, int32_t> pairs_;  // (lower index, higher index) -> contact
+  // Per slot: the step its geometry or filter last changed for. Kept apart from Shape so the
+  // per-step sweep over contacts reads a small dense array.
+  std::vector<uint64_t> changedStep_;
   std::vector<uint32_t> moveBuffer_;
   std::vector<KeyedEvent> pendingEnds_;  // ended between steps (disable, destroy)
   std::vector<KeyedEvent> stepBegins_;
@@ -213,6 +213,7 @@ class PhysicsWorld {
   uint64_t nextSerial_ = 1;
   uint64_t stepCount_ = 0;
   size_t liveShapes_ = 0;
+  size_t contactCount_ = 0;
   size_t touchingCount_ = 0;
   bool refilterAll_ = false;
 };
