@@ -485,10 +485,10 @@ struct FieldCodec<T> {
     return info;
   }
   static json Encode(const T& v) { return Info().GetAll(&v); }
+  // Decodes in place: references inside the record are filled later, into `out` itself.
   static void Decode(const json& j, T& out, RefResolver& r) {
-    T tmp{};
-    Info().SetFrom(&tmp, j, r);
-    out = std::move(tmp);
+    out = T{};
+    Info().SetFrom(&out, j, r);
   }
 };
 

@@ -1,2 +1,0 @@
-// Assembly of the game: filled in as the modules arrive.
-namespace app {}

@@ -1,0 +1,5 @@
+#include "app/sandbox.h"
+
+namespace app {
+void RegisterSandboxComponents() {}
+}  // namespace app
