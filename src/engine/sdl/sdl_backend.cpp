@@ -1,2 +1,0 @@
-// SDL2 backend: filled in with the window renderer.
-namespace engine::sdl {}
