@@ -226,7 +226,11 @@ void ClipTriangles(std::span<const Vertex> in, float a, float b, float c, Triang
                    LerpColor(p.color, q.color, u)};
       }
     }
-    for (int k = 1; k + 1 < count; ++k) out.insert(out.end(), {poly[0], poly[k], poly[k + 1]});
+    for (int k = 1; k + 1 < count; ++k) {
+      // A cut through a corner leaves slivers without area; they would only cost fill time.
+      if (Cross(poly[0].position, poly[k].position, poly[k + 1].position) == 0) continue;
+      out.insert(out.end(), {poly[0], poly[k], poly[k + 1]});
+    }
   }
 }
 

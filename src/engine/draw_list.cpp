@@ -1,0 +1,236 @@
+#include "engine/draw_list.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/canvas.h"
+#include "engine/game_object.h"
+#include "engine/render_geometry.h"
+#include "engine/render_renderer.h"
+#include "engine/ui_graphic.h"
+#include "engine/world.h"
+
+namespace engine {
+
+DebugShape DebugShape::Box(Vec2 center, Vec2 halfExtents, Color color, float rotationDegrees) {
+  const Affine2 m = Affine2::TRS(center, rotationDegrees, {1, 1});
+  DebugShape s;
+  s.color = color;
+  for (Vec2 p : RectPoints({-halfExtents.x, -halfExtents.y, 2 * halfExtents.x, 2 * halfExtents.y}))
+    s.points.push_back(m.Apply(p));
+  return s;
+}
+
+DebugShape DebugShape::Circle(Vec2 center, float radius, Color color, int segments) {
+  DebugShape s;
+  s.color = color;
+  s.points = EllipsePoints(center, {radius, radius}, 0, segments);
+  return s;
+}
+
+DebugShape DebugShape::Segment(Vec2 from, Vec2 to, Color color) {
+  DebugShape s;
+  s.color = color;
+  s.closed = false;
+  s.points = {from, to};
+  return s;
+}
+
+void DrawList::Clear() {
+  vertices_.clear();
+  texts_.clear();
+  world_.clear();
+  canvasItems_.clear();
+  layers_.clear();
+  debug_.clear();
+  sequence_ = 0;
+  object_ = nullptr;
+  matrix_ = {};
+  z_ = 0;
+  layer_ = -1;
+}
+
+uint32_t DrawList::AppendVertices(std::span<const Vertex> v) {
+  const auto first = static_cast<uint32_t>(vertices_.size());
+  vertices_.insert(vertices_.end(), v.begin(), v.end());
+  return first;
+}
+
+void DrawList::AddWorldTriangles(int32_t sortingOrder, float z,
+                                 std::span<const Vertex> worldVertices) {
+  const size_t n = worldVertices.size() / 3 * 3;
+  if (n == 0) return;
+  DrawItem item;
+  item.sortingOrder = sortingOrder;
+  item.z = z;
+  item.sequence = sequence_++;
+  item.firstVertex = AppendVertices(worldVertices.first(n));
+  item.vertexCount = static_cast<uint32_t>(n);
+  item.source = object_;
+  world_.push_back(item);
+}
+
+void DrawList::AddWorldMesh(int32_t sortingOrder, float z, std::span<const Vertex> local,
+                            const Affine2& m, Color tint) {
+  const size_t before = vertices_.size();
+  AddWorldTriangles(sortingOrder, z, local);
+  TransformVertices(std::span<Vertex>(vertices_).subspan(before), m, tint);
+}
+
+void DrawList::AddCanvasTriangles(std::span<const Vertex> canvasVertices) {
+  const size_t n = canvasVertices.size() / 3 * 3;
+  if (layer_ < 0 || n == 0) return;
+  DrawItem item;
+  item.sortingOrder = layers_[static_cast<size_t>(layer_)].sortingOrder;
+  item.sequence = sequence_++;
+  item.firstVertex = AppendVertices(canvasVertices.first(n));
+  item.vertexCount = static_cast<uint32_t>(n);
+  item.layer = static_cast<uint32_t>(layer_);
+  item.source = object_;
+  canvasItems_.push_back(item);
+}
+
+void DrawList::AddCanvasMesh(std::span<const Vertex> local, const Affine2& m, Color tint) {
+  const size_t before = vertices_.size();
+  AddCanvasTriangles(local);
+  TransformVertices(std::span<Vertex>(vertices_).subspan(before), m, tint);
+}
+
+void DrawList::AddText(TextRun run) {
+  if (layer_ < 0 || run.text.empty()) return;
+  DrawItem item;
+  item.kind = DrawItem::Kind::Text;
+  item.sortingOrder = layers_[static_cast<size_t>(layer_)].sortingOrder;
+  item.sequence = sequence_++;
+  item.textIndex = static_cast<uint32_t>(texts_.size());
+  item.layer = static_cast<uint32_t>(layer_);
+  item.source = object_;
+  texts_.push_back(std::move(run));
+  canvasItems_.push_back(item);
+}
+
+void DrawList::Finish() {
+  std::sort(world_.begin(), world_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.z != b.z) return a.z > b.z;
+    return a.sequence < b.sequence;
+  });
+  // Layers by (sortingOrder, tree order); items keep tree order inside their layer.
+  std::vector<uint32_t> order(layers_.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    if (layers_[a].sortingOrder != layers_[b].sortingOrder)
+      return layers_[a].sortingOrder < layers_[b].sortingOrder;
+    return layers_[a].sequence < layers_[b].sequence;
+  });
+  std::vector<uint32_t> rank(layers_.size());
+  for (uint32_t r = 0; r < order.size(); ++r) rank[order[r]] = r;
+  std::stable_sort(
+      canvasItems_.begin(), canvasItems_.end(),
+      [&](const DrawItem& a, const DrawItem& b) { return rank[a.layer] < rank[b.layer]; });
+  std::vector<CanvasLayer> sorted;
+  sorted.reserve(layers_.size());
+  for (uint32_t idx : order) sorted.push_back(layers_[idx]);
+  for (DrawItem& item : canvasItems_) item.layer = rank[item.layer];
+  for (CanvasLayer& l : sorted) l.itemCount = 0;
+  for (uint32_t i = 0; i < canvasItems_.size(); ++i) {
+    CanvasLayer& l = sorted[canvasItems_[i].layer];
+    if (l.itemCount == 0) l.firstItem = i;
+    ++l.itemCount;
+  }
+  layers_ = std::move(sorted);
+  object_ = nullptr;
+  layer_ = -1;
+}
+
+// Walks the tree once, carrying each object's world transform, its canvas transform and the
+// canvas layer it draws into, so no object's transform is computed twice.
+class DrawListBuilder {
+ public:
+  explicit DrawListBuilder(DrawList& list) : list_(list) {}
+
+  void Visit(GameObject& o, const Affine2& parentWorld, float parentZ, const Affine2& parentCanvas,
+             int32_t parentLayer, Vec2 rootDesign) {
+    if (!o.activeSelf()) return;
+    const Affine2 local = LocalMatrix(o);
+    const Affine2 world = parentWorld * local;
+    const float z = parentZ + o.localPosition.z;
+    Affine2 canvasM = parentCanvas * local;
+    int32_t layer = parentLayer;
+    if (Canvas* c = o.GetComponent<Canvas>(); c && c->enabled()) {
+      if (parentLayer < 0) {
+        canvasM = {};  // a root canvas is the origin of its UI
+        rootDesign = c->designResolution;
+      }
+      CanvasLayer l;
+      l.sortingOrder = c->sortingOrder;
+      l.sequence = list_.sequence_++;
+      l.designResolution = rootDesign;
+      l.scaleFactor = CanvasScaleFactor(rootDesign);
+      l.canvasObject = &o;
+      layer = static_cast<int32_t>(list_.layers_.size());
+      list_.layers_.push_back(l);
+    }
+    for (auto& comp : o.components()) {
+      if (!comp->enabled()) continue;
+      if (auto* r = dynamic_cast<Renderer*>(comp.get())) {
+        list_.object_ = &o;
+        list_.matrix_ = world;
+        list_.z_ = z;
+        list_.layer_ = layer;
+        r->CollectDraw(list_);
+      } else if (auto* g = dynamic_cast<UIGraphic*>(comp.get()); g && layer >= 0) {
+        list_.object_ = &o;
+        list_.matrix_ = canvasM;
+        list_.z_ = z;
+        list_.layer_ = layer;
+        g->CollectDraw(list_);
+      }
+    }
+    for (size_t i = 0; i < o.childCount(); ++i)
+      Visit(*o.GetChild(i), world, z, canvasM, layer, rootDesign);
+  }
+
+  void Finish() { list_.Finish(); }
+
+ private:
+  DrawList& list_;
+};
+
+namespace {
+std::map<int32_t, DebugDrawHook>& Hooks() {
+  static std::map<int32_t, DebugDrawHook> hooks;
+  return hooks;
+}
+int32_t g_nextHook = 1;
+}  // namespace
+
+int32_t AddDebugDrawHook(DebugDrawHook hook) {
+  const int32_t id = g_nextHook++;
+  Hooks().emplace(id, std::move(hook));
+  return id;
+}
+
+void RemoveDebugDrawHook(int32_t id) {
+  Hooks().erase(id);
+}
+
+void BuildDrawList(World& world, DrawList& out, const DrawListOptions& options) {
+  out.Clear();
+  DrawListBuilder builder(out);
+  for (GameObject* root : world.Roots()) builder.Visit(*root, {}, 0, {}, -1, {1280, 720});
+  builder.Finish();
+  if (options.debugShapes) {
+    // Copied so a hook may remove itself while running.
+    const auto hooks = Hooks();
+    for (auto& [id, hook] : hooks) hook(world, out);
+  }
+}
+
+DrawList BuildDrawList(World& world, const DrawListOptions& options) {
+  DrawList list;
+  BuildDrawList(world, list, options);
+  return list;
+}
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#pragma once
+// The frame's draw list: everything visible, flattened into coloured triangles and text runs
+// with their final positions and colours, in the order a backend paints them. Building it
+// reads the scene and changes nothing, so any backend (or none) can consume it, and a
+// screenshot can replay it later.
+//
+// Order: world items by sortingOrder ascending, then z descending (larger z is farther
+// back), then tree order; then the debug overlay; then every canvas layer (by the canvas's
+// sortingOrder, then tree order), each in tree order.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/render_types.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class World;
+
+// A line of text for a backend to lay out: it wraps at the box width (when the box has
+// one) and sits centred vertically in the box. Canvas units.
+struct TextRun {
+  std::string text;  // UTF-8; '\n' breaks lines
+  float fontSize = 24;
+  Color color;
+  TextAlignment alignment = TextAlignment::Center;
+  bool bold = false;
+  Vec2 position;  // the owning object's origin
+  Rect box;       // x, y is the bottom-left corner
+};
+
+struct DrawItem {
+  enum class Kind : uint8_t { Triangles, Text };
+  Kind kind = Kind::Triangles;
+  int32_t sortingOrder = 0;
+  float z = 0;
+  uint32_t sequence = 0;  // collection order, which is tree order
+  uint32_t firstVertex = 0;
+  uint32_t vertexCount = 0;
+  uint32_t textIndex = 0;
+  uint32_t layer = 0;  // canvas items: index into canvases()
+  Handle<GameObject> source;
+};
+
+struct CanvasLayer {
+  int32_t sortingOrder = 0;
+  uint32_t sequence = 0;
+  // The root canvas's mapping: canvas units to screen design pixels, around the centre.
+  Vec2 designResolution{1280, 720};
+  float scaleFactor = 1;
+  Handle<GameObject> canvasObject;
+  uint32_t firstItem = 0;  // into canvasItems()
+  uint32_t itemCount = 0;
+};
+
+// An outline for the debug overlay (collider shapes and the like), in world units.
+struct DebugShape {
+  std::vector<Vec2> points;
+  bool closed = true;
+  Color color{0.2f, 1, 0.3f, 1};
+
+  static DebugShape Box(Vec2 center, Vec2 halfExtents, Color color, float rotationDegrees = 0);
+  static DebugShape Circle(Vec2 center, float radius, Color color, int segments = 32);
+  static DebugShape Segment(Vec2 from, Vec2 to, Color color);
+};
+
+class DrawList {
+ public:
+  void Clear();
+
+  // ---- while a renderer collects (valid only inside CollectDraw) ----
+  GameObject* object() const { return object_; }
+  // The collected object's local space to world units (world renderers) or to canvas units
+  // (UI graphics).
+  const Affine2& objectMatrix() const { return matrix_; }
+  // The collected object's world z (its own and its parents' z added up).
+  float objectZ() const { return z_; }
+  bool inCanvas() const { return layer_ >= 0; }
+
+  // World triangles (three vertices each) at a sort key.
+  void AddWorldTriangles(int32_t sortingOrder, float z, std::span<const Vertex> worldVertices);
+  // Local triangles transformed by `m` and tinted.
+  void AddWorldMesh(int32_t sortingOrder, float z, std::span<const Vertex> local, const Affine2& m,
+                    Color tint = {});
+  // Canvas triangles and text for the canvas being collected; ignored outside a canvas.
+  void AddCanvasTriangles(std::span<const Vertex> canvasVertices);
+  void AddCanvasMesh(std::span<const Vertex> local, const Affine2& m, Color tint = {});
+  void AddText(TextRun run);
+  void AddDebugShape(DebugShape shape) { debug_.push_back(std::move(shape)); }
+
+  // ---- for backends, in paint order ----
+  const std::vector<DrawItem>& worldItems() const { return world_; }
+  const std::vector<CanvasLayer>& canvases() const { return layers_; }
+  const std::vector<DrawItem>& canvasItems() const { return canvasItems_; }
+  std::span<const DrawItem> ItemsOf(const CanvasLayer& layer) const {
+    return std::span<const DrawItem>(canvasItems_).subspan(layer.firstItem, layer.itemCount);
+  }
+  std::span<const Vertex> VerticesOf(const DrawItem& item) const {
+    return std::span<const Vertex>(vertices_).subspan(item.firstVertex, item.vertexCount);
+  }
+  const TextRun& TextOf(const DrawItem& item) const { return texts_[item.textIndex]; }
+  const std::vector<DebugShape>& debugShapes() const { return debug_; }
+  size_t vertexCount() const { return vertices_.size(); }
+
+ private:
+  friend class DrawListBuilder;
+  uint32_t AppendVertices(std::span<const Vertex> v);
+  void Finish();
+
+  std::vector<Vertex> vertices_;
+  std::vector<TextRun> texts_;
+  std::vector<DrawItem> world_;
+  std::vector<DrawItem> canvasItems_;
+  std::vector<CanvasLayer> layers_;
+  std::vector<DebugShape> debug_;
+  uint32_t sequence_ = 0;
+  // The object being collected.
+  GameObject* object_ = nullptr;
+  Affine2 matrix_;
+  float z_ = 0;
+  int32_t layer_ = -1;
+};
+
+struct DrawListOptions {
+  // Runs the debug hooks (collider outlines for the overlay).
+  bool debugShapes = false;
+};
+
+// Walks the active objects of the world in tree order and collects every enabled renderer
+// and UI graphic. `out` is cleared first and keeps its storage, so a list reused every frame
+// stops allocating.
+void BuildDrawList(World& world, DrawList& out, const DrawListOptions& options = {});
+DrawList BuildDrawList(World& world, const DrawListOptions& options = {});
+
+// Sources of debug shapes (the physics layer adds its collider outlines), run by
+// BuildDrawList when options.debugShapes is set, in the order they were added.
+using DebugDrawHook = std::function<void(World&, DrawList&)>;
+int32_t AddDebugDrawHook(DebugDrawHook hook);
+void RemoveDebugDrawHook(int32_t id);
+
+}  // namespace engine

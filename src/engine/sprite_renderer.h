@@ -1,0 +1,34 @@
+#pragma once
+// Draws a vector sprite at its object's transform, tinted by `color`.
+#include <string>
+
+#include "engine/math.h"
+#include "engine/render_renderer.h"
+
+namespace engine {
+
+class Sprite;
+
+class SpriteRenderer : public Renderer {
+  BW_COMPONENT(SpriteRenderer, Renderer)
+ public:
+  std::string sprite;  // content name under sprites/; empty draws nothing
+  Color color;         // multiplies the sprite's own colours
+  bool flipX = false;  // mirrors around the pivot
+  bool flipY = false;
+
+  template <class B>
+  static void Describe(B& b) {
+    Renderer::Describe(b);
+    b.Field("sprite", &SpriteRenderer::sprite);
+    b.Field("color", &SpriteRenderer::color);
+    b.Field("flipX", &SpriteRenderer::flipX);
+    b.Field("flipY", &SpriteRenderer::flipY);
+  }
+
+  // The loaded sprite, or nullptr (no name, or a broken file: logged once).
+  const Sprite* GetSprite() const;
+  void CollectDraw(DrawList& list) override;
+};
+
+}  // namespace engine

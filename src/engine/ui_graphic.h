@@ -1,0 +1,31 @@
+#pragma once
+// The base of drawn UI elements (images, texts): a colour, whether the element catches the
+// pointer, and its contribution to its canvas's layer of the draw list. Graphics outside any
+// canvas are not drawn.
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/reflect.h"
+
+namespace engine {
+
+class DrawList;
+
+class UIGraphic : public Component {
+  BW_COMPONENT(UIGraphic, ::engine::Component)
+ public:
+  Color color;
+  // Whether this element takes pointer presses over its rectangle (and hides what is below).
+  bool raycastTarget = true;
+
+  template <class B>
+  static void Describe(B& b) {
+    b.Field("color", &UIGraphic::color);
+    b.Field("raycastTarget", &UIGraphic::raycastTarget);
+  }
+
+  // Adds this frame's items to the current canvas layer; list.objectMatrix() maps the
+  // object's local space to canvas units. Must not change the scene.
+  virtual void CollectDraw(DrawList& list) = 0;
+};
+
+}  // namespace engine

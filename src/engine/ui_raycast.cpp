@@ -1,0 +1,57 @@
+#include "engine/ui_raycast.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/game_object.h"
+#include "engine/ui_graphic.h"
+#include "engine/ui_rect.h"
+#include "engine/world.h"
+
+namespace engine {
+namespace {
+
+struct Layer {
+  int32_t sortingOrder;
+  uint32_t sequence;
+  std::vector<GameObject*> targets;  // tree order
+};
+
+void Collect(GameObject& o, int32_t layer, std::vector<Layer>& layers, uint32_t& sequence,
+             const GameObject* ignore) {
+  if (!o.activeSelf() || &o == ignore) return;
+  if (Canvas* c = o.GetComponent<Canvas>(); c && c->enabled()) {
+    layers.push_back({c->sortingOrder, sequence++, {}});
+    layer = static_cast<int32_t>(layers.size()) - 1;
+  }
+  if (layer >= 0) {
+    for (auto& comp : o.components()) {
+      auto* g = dynamic_cast<UIGraphic*>(comp.get());
+      if (g && g->enabled() && g->raycastTarget) {
+        layers[static_cast<size_t>(layer)].targets.push_back(&o);
+        break;
+      }
+    }
+  }
+  for (size_t i = 0; i < o.childCount(); ++i)
+    Collect(*o.GetChild(i), layer, layers, sequence, ignore);
+}
+
+}  // namespace
+
+GameObject* RaycastUi(World& world, Vec2 screen, const GameObject* ignore) {
+  std::vector<Layer> layers;
+  uint32_t sequence = 0;
+  for (GameObject* root : world.Roots()) Collect(*root, -1, layers, sequence, ignore);
+  std::sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+    return a.sequence > b.sequence;
+  });
+  for (const Layer& l : layers)
+    for (auto it = l.targets.rbegin(); it != l.targets.rend(); ++it)
+      if (UiRectContainsScreenPoint(**it, screen)) return *it;
+  return nullptr;
+}
+
+}  // namespace engine
