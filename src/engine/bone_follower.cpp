@@ -1,0 +1,51 @@
+#include "engine/bone_follower.h"
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+
+namespace engine {
+
+SkeletonAnimation* BoneFollower::Target() const {
+  if (SkeletonAnimation* s = skeleton.Get()) return s;
+  GameObject* parent = gameObject()->parent();
+  return parent ? parent->GetComponentInParent<SkeletonAnimation>() : nullptr;
+}
+
+void BoneFollower::WarnOnce(const std::string& text) {
+  if (warned_.insert(text).second)
+    Debug::LogWarning("BoneFollower on \"" + gameObject()->Path() + "\": " + text);
+}
+
+bool BoneFollower::Follow() {
+  SkeletonAnimation* figure = Target();
+  if (!figure) {
+    WarnOnce("no figure to follow");
+    return false;
+  }
+  GameObject* self = gameObject();
+  for (const GameObject* o = figure->gameObject(); o; o = o->parent())
+    if (o == self) {
+      WarnOnce("the figure is on this object or below it");
+      return false;
+    }
+  const Bone* bone = figure->skeleton().FindBone(boneName);
+  if (!bone) {
+    WarnOnce("figure \"" + figure->figure + "\" has no bone \"" + boneName + "\"");
+    return false;
+  }
+  // The bone's frame expressed in this object's parent space, so any mirroring or scaling
+  // between the figure and this object is taken into account.
+  const Affine2 world = figure->BoneWorldMatrix(*bone);
+  const Affine2 local =
+      self->parent() ? ObjectWorldMatrix(*self->parent()).Inverse() * world : world;
+  self->localPosition.x = local.tx;
+  self->localPosition.y = local.ty;
+  if (followRotation) self->localRotation = local.RotationDegrees();
+  return true;
+}
+
+void BoneFollower::LateUpdate() {
+  Follow();
+}
+
+}  // namespace engine

@@ -1,0 +1,460 @@
+#include "engine/figure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+
+#include "engine/content.h"
+#include "engine/reflect.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+// ---- Affine2 ----------------------------------------------------------------------------
+
+Affine2 Affine2::FromTRS(Vec2 translation, float degrees, Vec2 scale) {
+  const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+  const float cs = std::cos(r);
+  const float sn = std::sin(r);
+  return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, translation.x, translation.y};
+}
+
+Affine2 Affine2::operator*(const Affine2& o) const {
+  return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+          b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+}
+
+float Affine2::RotationDegrees() const {
+  return std::atan2(b, a) * 180.0f / std::numbers::pi_v<float>;
+}
+
+Vec2 Affine2::Scale() const {
+  const float sx = std::sqrt(a * a + b * b);
+  const float sy = std::sqrt(c * c + d * d);
+  return {Determinant() < 0 ? -sx : sx, sy};
+}
+
+Affine2 Affine2::Inverse() const {
+  const float det = Determinant();
+  if (det == 0 || !std::isfinite(det)) return {};
+  const float id = 1.0f / det;
+  const float ia = d * id;
+  const float ib = -b * id;
+  const float ic = -c * id;
+  const float idd = a * id;
+  return {ia, ib, ic, idd, -(ia * tx + ic * ty), -(ib * tx + idd * ty)};
+}
+
+// ---- sampling ---------------------------------------------------------------------------
+
+namespace {
+// Index of the last key at or before `time`, or -1 when time is before the first key.
+template <class Key>
+int32_t KeyIndexAt(const std::vector<Key>& keys, float time) {
+  auto it = std::upper_bound(keys.begin(), keys.end(), time,
+                             [](float t, const Key& k) { return t < k.time; });
+  return static_cast<int32_t>(it - keys.begin()) - 1;
+}
+}  // namespace
+
+Vec2 BoneTimeline::Sample(float time) const {
+  const int32_t i = KeyIndexAt(keys, time);
+  if (i < 0) return {keys.front().x, keys.front().y};
+  const BoneKey& k = keys[static_cast<size_t>(i)];
+  if (static_cast<size_t>(i) + 1 >= keys.size() || k.curve == CurveType::Stepped) return {k.x, k.y};
+  const BoneKey& n = keys[static_cast<size_t>(i) + 1];
+  const float t = (time - k.time) / (n.time - k.time);
+  return {Lerp(k.x, n.x, t), Lerp(k.y, n.y, t)};
+}
+
+const AttachmentKey* AttachmentTimeline::KeyAt(float time) const {
+  const int32_t i = KeyIndexAt(keys, time);
+  return i < 0 ? nullptr : &keys[static_cast<size_t>(i)];
+}
+
+Color ColorTimeline::Sample(float time) const {
+  const int32_t i = KeyIndexAt(keys, time);
+  if (i < 0) return keys.front().color;
+  const ColorKey& k = keys[static_cast<size_t>(i)];
+  if (static_cast<size_t>(i) + 1 >= keys.size() || k.curve == CurveType::Stepped) return k.color;
+  const ColorKey& n = keys[static_cast<size_t>(i) + 1];
+  const float t = (time - k.time) / (n.time - k.time);
+  return {Lerp(k.color.r, n.color.r, t), Lerp(k.color.g, n.color.g, t),
+          Lerp(k.color.b, n.color.b, t), Lerp(k.color.a, n.color.a, t)};
+}
+
+// ---- lookups ----------------------------------------------------------------------------
+
+int32_t SlotData::FindAttachment(std::string_view attachmentName) const {
+  for (size_t i = 0; i < attachments.size(); ++i)
+    if (attachments[i].name == attachmentName) return static_cast<int32_t>(i);
+  return -1;
+}
+
+const FigureAnimation* Figure::FindAnimation(std::string_view animationName) const {
+  for (auto& a : animations)
+    if (a.name == animationName) return &a;
+  return nullptr;
+}
+
+int32_t Figure::FindBone(std::string_view boneName) const {
+  for (size_t i = 0; i < bones.size(); ++i)
+    if (bones[i].name == boneName) return static_cast<int32_t>(i);
+  return -1;
+}
+
+int32_t Figure::FindSlot(std::string_view slotName) const {
+  for (size_t i = 0; i < slots.size(); ++i)
+    if (slots[i].name == slotName) return static_cast<int32_t>(i);
+  return -1;
+}
+
+std::shared_ptr<const Figure> Figure::Empty() {
+  static const std::shared_ptr<const Figure> empty = std::make_shared<const Figure>();
+  return empty;
+}
+
+// ---- reading ----------------------------------------------------------------------------
+
+namespace {
+
+// Walks one figure file; every error carries the file and the dotted path of the field.
+class FigureReader {
+ public:
+  explicit FigureReader(std::string file) : file_(std::move(file)) {}
+
+  [[noreturn]] void Fail(const std::string& at, const std::string& message) const {
+    throw ContentError(file_, at, message);
+  }
+
+  static std::string Key(const std::string& at, std::string_view key) {
+    return at.empty() ? std::string(key) : at + "." + std::string(key);
+  }
+  static std::string Index(const std::string& at, size_t i) {
+    return at + "[" + std::to_string(i) + "]";
+  }
+
+  void Object(const json& j, const std::string& at) const {
+    if (!j.is_object()) Fail(at, "expected an object, got " + JsonKindName(j));
+  }
+  void Array(const json& j, const std::string& at) const {
+    if (!j.is_array()) Fail(at, "expected an array, got " + JsonKindName(j));
+  }
+  void OnlyKeys(const json& j, const std::string& at,
+                std::initializer_list<std::string_view> allowed) const {
+    for (auto& [k, v] : j.items())
+      if (std::find(allowed.begin(), allowed.end(), k) == allowed.end())
+        Fail(Key(at, k), "unknown key \"" + k + "\"");
+  }
+
+  float Number(const json& obj, const std::string& at, std::string_view key, float fallback) const {
+    auto it = obj.find(key);
+    if (it == obj.end()) return fallback;
+    if (!it->is_number()) Fail(Key(at, key), "expected a number, got " + JsonKindName(*it));
+    const double v = it->get<double>();
+    if (!std::isfinite(v)) Fail(Key(at, key), "expected a finite number");
+    return static_cast<float>(v);
+  }
+  float RequiredNumber(const json& obj, const std::string& at, std::string_view key) const {
+    if (!obj.contains(key)) Fail(Key(at, key), "missing");
+    return Number(obj, at, key, 0);
+  }
+  int32_t Integer(const json& obj, const std::string& at, std::string_view key) const {
+    auto it = obj.find(key);
+    if (it == obj.end()) return 0;
+    if (!it->is_number_integer())
+      Fail(Key(at, key), "expected an integer, got " + JsonKindName(*it));
+    const int64_t v = it->get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) Fail(Key(at, key), "integer out of range");
+    return static_cast<int32_t>(v);
+  }
+  std::string String(const json& obj, const std::string& at, std::string_view key,
+                     bool required) const {
+    auto it = obj.find(key);
+    if (it == obj.end()) {
+      if (required) Fail(Key(at, key), "missing");
+      return {};
+    }
+    if (!it->is_string()) Fail(Key(at, key), "expected a string, got " + JsonKindName(*it));
+    return it->get<std::string>();
+  }
+  std::string Name(const json& obj, const std::string& at) const {
+    std::string n = String(obj, at, "name", true);
+    if (n.empty()) Fail(Key(at, "name"), "must not be empty");
+    return n;
+  }
+  Color ColorValue(const json& j, const std::string& at) const {
+    Color c;
+    IdResolver refs;
+    try {
+      FieldCodec<Color>::Decode(j, c, refs);
+    } catch (const FieldError& e) {
+      Fail(at, e.what());
+    }
+    return c;
+  }
+  CurveType Curve(const json& obj, const std::string& at) const {
+    const std::string s = String(obj, at, "curve", false);
+    if (s.empty() || s == "Linear") return CurveType::Linear;
+    if (s == "Stepped") return CurveType::Stepped;
+    Fail(Key(at, "curve"), "unknown curve \"" + s + "\" (expected Linear or Stepped)");
+  }
+  // A key's time: within the animation and later than the previous key's.
+  float KeyTime(const json& key, const std::string& at, float duration, float previous,
+                bool first) const {
+    const float t = RequiredNumber(key, at, "time");
+    if (t < 0) Fail(Key(at, "time"), "must not be negative");
+    if (t > duration) Fail(Key(at, "time"), "lies past the animation's duration");
+    if (!first && t <= previous) Fail(Key(at, "time"), "keys must be in increasing time order");
+    return t;
+  }
+
+  void Read(const json& root, Figure& f) const {
+    Object(root, "");
+    OnlyKeys(root, "", {"bones", "slots", "animations"});
+    ReadBones(root, f);
+    ReadSlots(root, f);
+    ReadAnimations(root, f);
+  }
+
+ private:
+  void ReadBones(const json& root, Figure& f) const {
+    if (!root.contains("bones")) Fail("bones", "missing");
+    const json& bones = root["bones"];
+    Array(bones, "bones");
+    if (bones.empty()) Fail("bones", "a figure needs at least one bone");
+    for (size_t i = 0; i < bones.size(); ++i) {
+      const std::string at = Index("bones", i);
+      const json& b = bones[i];
+      Object(b, at);
+      OnlyKeys(b, at, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY"});
+      BoneData bone;
+      bone.name = Name(b, at);
+      if (f.FindBone(bone.name) >= 0) Fail(Key(at, "name"), "duplicate bone \"" + bone.name + "\"");
+      if (b.contains("parent") && !b["parent"].is_null()) {
+        const std::string parent = String(b, at, "parent", true);
+        bone.parent = f.FindBone(parent);
+        if (bone.parent < 0)
+          Fail(Key(at, "parent"), "no bone \"" + parent + "\" listed before this one");
+      }
+      bone.x = Number(b, at, "x", 0);
+      bone.y = Number(b, at, "y", 0);
+      bone.rotation = Number(b, at, "rotation", 0);
+      bone.scaleX = Number(b, at, "scaleX", 1);
+      bone.scaleY = Number(b, at, "scaleY", 1);
+      f.bones.push_back(std::move(bone));
+    }
+  }
+
+  void ReadSlots(const json& root, Figure& f) const {
+    if (!root.contains("slots")) return;
+    const json& slots = root["slots"];
+    Array(slots, "slots");
+    for (size_t i = 0; i < slots.size(); ++i) {
+      const std::string at = Index("slots", i);
+      const json& s = slots[i];
+      Object(s, at);
+      OnlyKeys(s, at, {"name", "bone", "attachment", "color", "attachments"});
+      SlotData slot;
+      slot.name = Name(s, at);
+      if (f.FindSlot(slot.name) >= 0) Fail(Key(at, "name"), "duplicate slot \"" + slot.name + "\"");
+      const std::string bone = String(s, at, "bone", true);
+      slot.bone = f.FindBone(bone);
+      if (slot.bone < 0) Fail(Key(at, "bone"), "no bone \"" + bone + "\"");
+      if (s.contains("color")) slot.color = ColorValue(s["color"], Key(at, "color"));
+      if (s.contains("attachments")) {
+        const std::string aat = Key(at, "attachments");
+        const json& atts = s["attachments"];
+        Object(atts, aat);
+        for (auto& [attName, a] : atts.items()) {
+          const std::string one = Key(aat, attName);
+          if (attName.empty()) Fail(one, "an attachment needs a name");
+          Object(a, one);
+          OnlyKeys(a, one, {"sprite", "x", "y", "rotation", "scaleX", "scaleY"});
+          AttachmentData att;
+          att.name = attName;
+          att.sprite = a.contains("sprite") ? String(a, one, "sprite", true) : attName;
+          if (att.sprite.empty()) Fail(Key(one, "sprite"), "must not be empty");
+          att.offset = Affine2::FromTRS({Number(a, one, "x", 0), Number(a, one, "y", 0)},
+                                        Number(a, one, "rotation", 0),
+                                        {Number(a, one, "scaleX", 1), Number(a, one, "scaleY", 1)});
+          slot.attachments.push_back(std::move(att));
+        }
+      }
+      if (s.contains("attachment") && !s["attachment"].is_null()) {
+        const std::string name = String(s, at, "attachment", true);
+        slot.attachment = slot.FindAttachment(name);
+        if (slot.attachment < 0)
+          Fail(Key(at, "attachment"),
+               "slot \"" + slot.name + "\" has no attachment \"" + name + "\"");
+      }
+      f.slots.push_back(std::move(slot));
+    }
+  }
+
+  void ReadAnimations(const json& root, Figure& f) const {
+    if (!root.contains("animations")) return;
+    const json& anims = root["animations"];
+    Object(anims, "animations");
+    for (auto& [animName, a] : anims.items()) {
+      const std::string at = Key("animations", animName);
+      if (animName.empty()) Fail(at, "an animation needs a name");
+      Object(a, at);
+      OnlyKeys(a, at, {"duration", "bones", "slots", "events"});
+      FigureAnimation anim;
+      anim.name = animName;
+      anim.duration = RequiredNumber(a, at, "duration");
+      if (anim.duration < 0) Fail(Key(at, "duration"), "must not be negative");
+      if (a.contains("bones")) ReadBoneTimelines(a["bones"], Key(at, "bones"), f, anim);
+      if (a.contains("slots")) ReadSlotTimelines(a["slots"], Key(at, "slots"), f, anim);
+      if (a.contains("events")) ReadEvents(a["events"], Key(at, "events"), anim);
+      f.animations.push_back(std::move(anim));
+    }
+  }
+
+  void ReadBoneTimelines(const json& bones, const std::string& at, const Figure& f,
+                         FigureAnimation& anim) const {
+    Object(bones, at);
+    for (auto& [boneName, timelines] : bones.items()) {
+      const std::string bat = Key(at, boneName);
+      const int32_t bone = f.FindBone(boneName);
+      if (bone < 0) Fail(bat, "no bone \"" + boneName + "\"");
+      Object(timelines, bat);
+      OnlyKeys(timelines, bat, {"translate", "rotate", "scale"});
+      for (auto [key, property] :
+           {std::pair{"translate", BoneProperty::Translate},
+            std::pair{"rotate", BoneProperty::Rotate}, std::pair{"scale", BoneProperty::Scale}}) {
+        if (!timelines.contains(key)) continue;
+        const std::string tat = Key(bat, key);
+        const json& keys = timelines[key];
+        Array(keys, tat);
+        if (keys.empty()) Fail(tat, "a timeline needs at least one key");
+        BoneTimeline tl;
+        tl.bone = bone;
+        tl.property = property;
+        const float fallback = property == BoneProperty::Scale ? 1.0f : 0.0f;
+        for (size_t i = 0; i < keys.size(); ++i) {
+          const std::string kat = Index(tat, i);
+          const json& k = keys[i];
+          Object(k, kat);
+          BoneKey bk;
+          if (property == BoneProperty::Rotate) {
+            OnlyKeys(k, kat, {"time", "angle", "curve"});
+            bk.x = Number(k, kat, "angle", 0);
+          } else {
+            OnlyKeys(k, kat, {"time", "x", "y", "curve"});
+            bk.x = Number(k, kat, "x", fallback);
+            bk.y = Number(k, kat, "y", fallback);
+          }
+          bk.time = KeyTime(k, kat, anim.duration, i ? tl.keys.back().time : 0, i == 0);
+          bk.curve = Curve(k, kat);
+          tl.keys.push_back(bk);
+        }
+        anim.boneTimelines.push_back(std::move(tl));
+      }
+    }
+  }
+
+  void ReadSlotTimelines(const json& slots, const std::string& at, const Figure& f,
+                         FigureAnimation& anim) const {
+    Object(slots, at);
+    for (auto& [slotName, timelines] : slots.items()) {
+      const std::string sat = Key(at, slotName);
+      const int32_t slot = f.FindSlot(slotName);
+      if (slot < 0) Fail(sat, "no slot \"" + slotName + "\"");
+      const SlotData& sd = f.slots[static_cast<size_t>(slot)];
+      Object(timelines, sat);
+      OnlyKeys(timelines, sat, {"attachment", "color"});
+      if (timelines.contains("attachment")) {
+        const std::string tat = Key(sat, "attachment");
+        const json& keys = timelines["attachment"];
+        Array(keys, tat);
+        if (keys.empty()) Fail(tat, "a timeline needs at least one key");
+        AttachmentTimeline tl;
+        tl.slot = slot;
+        for (size_t i = 0; i < keys.size(); ++i) {
+          const std::string kat = Index(tat, i);
+          const json& k = keys[i];
+          Object(k, kat);
+          OnlyKeys(k, kat, {"time", "name"});
+          AttachmentKey ak;
+          ak.time = KeyTime(k, kat, anim.duration, i ? tl.keys.back().time : 0, i == 0);
+          if (!k.contains("name")) Fail(Key(kat, "name"), "missing (null empties the slot)");
+          if (!k["name"].is_null()) {
+            const std::string name = String(k, kat, "name", true);
+            ak.attachment = sd.FindAttachment(name);
+            if (ak.attachment < 0)
+              Fail(Key(kat, "name"), "slot \"" + sd.name + "\" has no attachment \"" + name + "\"");
+          }
+          tl.keys.push_back(ak);
+        }
+        anim.attachmentTimelines.push_back(std::move(tl));
+      }
+      if (timelines.contains("color")) {
+        const std::string tat = Key(sat, "color");
+        const json& keys = timelines["color"];
+        Array(keys, tat);
+        if (keys.empty()) Fail(tat, "a timeline needs at least one key");
+        ColorTimeline tl;
+        tl.slot = slot;
+        for (size_t i = 0; i < keys.size(); ++i) {
+          const std::string kat = Index(tat, i);
+          const json& k = keys[i];
+          Object(k, kat);
+          OnlyKeys(k, kat, {"time", "color", "curve"});
+          ColorKey ck;
+          ck.time = KeyTime(k, kat, anim.duration, i ? tl.keys.back().time : 0, i == 0);
+          if (!k.contains("color")) Fail(Key(kat, "color"), "missing");
+          ck.color = ColorValue(k["color"], Key(kat, "color"));
+          ck.curve = Curve(k, kat);
+          tl.keys.push_back(ck);
+        }
+        anim.colorTimelines.push_back(std::move(tl));
+      }
+    }
+  }
+
+  void ReadEvents(const json& events, const std::string& at, FigureAnimation& anim) const {
+    Array(events, at);
+    for (size_t i = 0; i < events.size(); ++i) {
+      const std::string eat = Index(at, i);
+      const json& e = events[i];
+      Object(e, eat);
+      OnlyKeys(e, eat, {"time", "name", "int", "float", "string"});
+      FigureEvent ev;
+      ev.name = Name(e, eat);
+      ev.time = RequiredNumber(e, eat, "time");
+      if (ev.time < 0) Fail(Key(eat, "time"), "must not be negative");
+      if (ev.time > anim.duration) Fail(Key(eat, "time"), "lies past the animation's duration");
+      ev.intValue = Integer(e, eat, "int");
+      ev.floatValue = Number(e, eat, "float", 0);
+      ev.stringValue = String(e, eat, "string", false);
+      anim.events.push_back(std::move(ev));
+    }
+    std::stable_sort(anim.events.begin(), anim.events.end(),
+                     [](const FigureEvent& x, const FigureEvent& y) { return x.time < y.time; });
+  }
+
+  std::string file_;
+};
+
+}  // namespace
+
+std::shared_ptr<const Figure> Figure::Parse(const json& data, std::string_view file) {
+  auto f = std::make_shared<Figure>();
+  FigureReader(std::string(file)).Read(data, *f);
+  return f;
+}
+
+std::shared_ptr<const Figure> Figure::Load(std::string_view figureName) {
+  if (figureName.empty()) throw ContentError("figures", "", "no figure named");
+  const json& data = Content::Load("figures", figureName);
+  auto f = std::make_shared<Figure>();
+  FigureReader(Content::DisplayPath("figures", figureName)).Read(data, *f);
+  f->name = std::string(figureName);
+  return f;
+}
+
+}  // namespace engine

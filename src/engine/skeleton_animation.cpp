@@ -1,0 +1,525 @@
+#include "engine/skeleton_animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/time.h"
+
+namespace engine {
+
+namespace {
+// Frame times are sums of float steps; a time reached within this many seconds counts as
+// reached, so sixty steps of 1/60 s complete a one-second animation on the sixtieth frame.
+constexpr float kTimeEpsilon = 1e-4f;
+
+Color Multiply(Color x, Color y) {
+  return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
+}  // namespace
+
+// ---- Skeleton ---------------------------------------------------------------------------
+
+std::string_view Slot::attachmentName() const {
+  const AttachmentData* a = GetAttachment();
+  return a ? std::string_view(a->name) : std::string_view();
+}
+
+Skeleton::Skeleton(std::shared_ptr<const Figure> figure) : figure_(std::move(figure)) {
+  bones_.reserve(figure_->bones.size());
+  for (auto& b : figure_->bones) {
+    Bone bone;
+    bone.data = &b;
+    bone.parent = b.parent;
+    bones_.push_back(bone);
+  }
+  slots_.reserve(figure_->slots.size());
+  for (auto& s : figure_->slots) {
+    Slot slot;
+    slot.data = &s;
+    slot.bone = s.bone;
+    slots_.push_back(slot);
+  }
+  SetToSetupPose();
+}
+
+Bone* Skeleton::FindBone(std::string_view boneName) {
+  const int32_t i = figure_->FindBone(boneName);
+  return i < 0 ? nullptr : &bones_[static_cast<size_t>(i)];
+}
+const Bone* Skeleton::FindBone(std::string_view boneName) const {
+  const int32_t i = figure_->FindBone(boneName);
+  return i < 0 ? nullptr : &bones_[static_cast<size_t>(i)];
+}
+Slot* Skeleton::FindSlot(std::string_view slotName) {
+  const int32_t i = figure_->FindSlot(slotName);
+  return i < 0 ? nullptr : &slots_[static_cast<size_t>(i)];
+}
+const Slot* Skeleton::FindSlot(std::string_view slotName) const {
+  const int32_t i = figure_->FindSlot(slotName);
+  return i < 0 ? nullptr : &slots_[static_cast<size_t>(i)];
+}
+
+void Skeleton::WarnOnce(const std::string& text) {
+  if (warned_.insert(text).second) Debug::LogWarning("figure \"" + figure_->name + "\": " + text);
+}
+
+bool Skeleton::SetAttachment(std::string_view slotName, std::string_view attachmentName) {
+  Slot* s = FindSlot(slotName);
+  if (!s) {
+    WarnOnce("no slot \"" + std::string(slotName) + "\"");
+    return false;
+  }
+  int32_t a = -1;
+  if (!attachmentName.empty()) {
+    a = s->data->FindAttachment(attachmentName);
+    if (a < 0) {
+      WarnOnce("slot \"" + s->name() + "\" has no attachment \"" + std::string(attachmentName) +
+               "\"");
+      return false;
+    }
+  }
+  s->baseAttachment = s->attachment = a;
+  return true;
+}
+
+bool Skeleton::SetSlotColor(std::string_view slotName, Color slotColor) {
+  Slot* s = FindSlot(slotName);
+  if (!s) {
+    WarnOnce("no slot \"" + std::string(slotName) + "\"");
+    return false;
+  }
+  s->baseColor = s->color = slotColor;
+  return true;
+}
+
+void Skeleton::SetToSetupPose() {
+  SetBonesToSetupPose();
+  SetSlotsToSetupPose();
+  UpdateWorldTransform();
+}
+
+void Skeleton::SetBonesToSetupPose() {
+  for (auto& b : bones_) {
+    b.x = b.data->x;
+    b.y = b.data->y;
+    b.rotation = b.data->rotation;
+    b.scaleX = b.data->scaleX;
+    b.scaleY = b.data->scaleY;
+  }
+}
+
+void Skeleton::SetSlotsToSetupPose() {
+  for (auto& s : slots_) {
+    s.baseAttachment = s.attachment = s.data->attachment;
+    s.baseColor = s.color = s.data->color;
+  }
+}
+
+void Skeleton::BeginPose() {
+  SetBonesToSetupPose();
+  for (auto& s : slots_) {
+    s.attachment = s.baseAttachment;
+    s.color = s.baseColor;
+  }
+}
+
+void Skeleton::UpdateWorldTransform() {
+  for (auto& b : bones_) {
+    const Affine2 local = Affine2::FromTRS({b.x, b.y}, b.rotation, {b.scaleX, b.scaleY});
+    b.world = b.parent >= 0 ? bones_[static_cast<size_t>(b.parent)].world * local : local;
+  }
+}
+
+// ---- TrackEntry -------------------------------------------------------------------------
+
+float TrackEntry::AnimationTime() const {
+  const float d = animation_->duration;
+  if (d <= 0) return 0;
+  if (!loop) return std::clamp(trackTime_, 0.0f, d);
+  const float t = trackTime_ - std::floor((trackTime_ + kTimeEpsilon) / d) * d;
+  return std::clamp(t, 0.0f, d);
+}
+
+// ---- AnimationState ---------------------------------------------------------------------
+
+AnimationState::AnimationState(std::shared_ptr<const Figure> figure) : figure_(std::move(figure)) {}
+
+std::shared_ptr<TrackEntry> AnimationState::NewEntry(int32_t trackIndex,
+                                                     std::string_view animationName, bool loop) {
+  if (trackIndex < 0) {
+    Debug::LogWarning("figure \"" + figure_->name + "\": no track " + std::to_string(trackIndex));
+    return nullptr;
+  }
+  const FigureAnimation* anim = figure_->FindAnimation(animationName);
+  if (!anim) {
+    const std::string text =
+        "figure \"" + figure_->name + "\" has no animation \"" + std::string(animationName) + "\"";
+    if (warned_.insert(text).second) Debug::LogWarning(text);
+    return nullptr;
+  }
+  auto e = std::make_shared<TrackEntry>();
+  e->figure_ = figure_;
+  e->animation_ = anim;
+  e->trackIndex_ = trackIndex;
+  e->loop = loop;
+  return e;
+}
+
+void AnimationState::Begin(TrackEntry& entry) {
+  entry.started_ = true;
+  entry.fresh_ = true;
+  entry.trackTime_ = 0;
+}
+
+void AnimationState::End(const std::shared_ptr<TrackEntry>& entry) {
+  entry->ended_ = true;
+  if (entry->started_) pending_.push_back({Happening::End, entry});
+}
+
+std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int32_t trackIndex,
+                                                         std::string_view animationName,
+                                                         bool loop) {
+  auto entry = NewEntry(trackIndex, animationName, loop);
+  if (!entry) return nullptr;
+  Track& t = tracks_[trackIndex];
+  for (auto& q : t.queue) q->ended_ = true;
+  t.queue.clear();
+  if (t.current) End(t.current);
+  t.current = entry;
+  Begin(*entry);
+  pending_.push_back({Happening::Start, entry});
+  DispatchEvents();
+  return entry;
+}
+
+std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int32_t trackIndex,
+                                                         std::string_view animationName, bool loop,
+                                                         float delay) {
+  auto entry = NewEntry(trackIndex, animationName, loop);
+  if (!entry) return nullptr;
+  delay = std::max(delay, 0.0f);
+  Track& t = tracks_[trackIndex];
+  if (!t.current) {
+    t.current = entry;
+    entry->delay = delay;
+    return entry;
+  }
+  // The handover point, measured on the clock of the entry this one follows.
+  const TrackEntry& last = t.queue.empty() ? *t.current : *t.queue.back();
+  const float d = last.duration();
+  float boundary = d;
+  if (last.started_) {
+    const float now = last.trackTime_;
+    if (last.loop && d > 0)
+      boundary = (std::floor((now + kTimeEpsilon) / d) + 1) * d;
+    else
+      boundary = std::max(d, now);
+  }
+  entry->startAt_ = boundary + delay;
+  t.queue.push_back(entry);
+  return entry;
+}
+
+std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int32_t trackIndex) const {
+  auto it = tracks_.find(trackIndex);
+  return it == tracks_.end() ? nullptr : it->second.current;
+}
+
+void AnimationState::ClearTrack(int32_t trackIndex) {
+  auto it = tracks_.find(trackIndex);
+  if (it == tracks_.end()) return;
+  for (auto& q : it->second.queue) q->ended_ = true;
+  if (it->second.current) End(it->second.current);
+  tracks_.erase(it);
+  DispatchEvents();
+}
+
+void AnimationState::ClearTracks() {
+  for (auto& [index, t] : tracks_) {
+    for (auto& q : t.queue) q->ended_ = true;
+    if (t.current) End(t.current);
+  }
+  tracks_.clear();
+  DispatchEvents();
+}
+
+void AnimationState::QueueEvents(const std::shared_ptr<TrackEntry>& entry, float from, float to,
+                                 bool includeFrom) {
+  const FigureAnimation& anim = *entry->animation_;
+  const float d = anim.duration;
+  // Events fire for times in (lo, hi]; shifting both ends by the epsilon keeps spans of
+  // consecutive frames seamless, so every event fires exactly once per pass.
+  auto fire = [&](float lo, float hi) {
+    for (auto& ev : anim.events)
+      if (ev.time > lo && ev.time <= hi) pending_.push_back({Happening::Event, entry, &ev});
+  };
+  if (!entry->loop || d <= 0) {
+    fire(includeFrom ? -1.0f : from + kTimeEpsilon, to + kTimeEpsilon);
+    if (entry->completions_ == 0 && to + kTimeEpsilon >= d) {
+      entry->completions_ = 1;
+      pending_.push_back({Happening::Complete, entry});
+    }
+    return;
+  }
+  const float loopFrom = std::floor((from + kTimeEpsilon) / d);
+  const float loopTo = std::floor((to + kTimeEpsilon) / d);
+  const float lo = includeFrom ? -1.0f : from + kTimeEpsilon - loopFrom * d;
+  const float hi = to + kTimeEpsilon - loopTo * d;
+  if (loopFrom == loopTo) {
+    fire(lo, hi);
+    return;
+  }
+  // Wrapped: the rest of the pass being left, then the start of the pass being entered.
+  // Whole passes skipped by one very long frame fire nothing, and complete once.
+  fire(lo, d);
+  fire(-1.0f, hi);
+  ++entry->completions_;
+  pending_.push_back({Happening::Complete, entry});
+}
+
+void AnimationState::Update(float dt) {
+  for (auto& [index, track] : tracks_) {
+    float remaining = dt;
+    while (track.current) {
+      auto entry = track.current;
+      if (!entry->started_) {
+        if (entry->delay > remaining) {
+          entry->delay -= remaining;
+          break;
+        }
+        remaining -= entry->delay;
+        entry->delay = 0;
+        Begin(*entry);
+        pending_.push_back({Happening::Start, entry});
+      }
+      const float from = entry->trackTime_;
+      float to = from + remaining * entry->timeScale;
+      const bool includeFrom = entry->fresh_;
+      entry->fresh_ = false;
+      std::shared_ptr<TrackEntry> next = track.queue.empty() ? nullptr : track.queue.front();
+      if (!next || to + kTimeEpsilon < next->startAt_) {
+        QueueEvents(entry, from, to, includeFrom);
+        entry->trackTime_ = to;
+        break;
+      }
+      // Play up to the handover, then give the rest of the frame to the next entry.
+      to = std::max(from, next->startAt_);
+      QueueEvents(entry, from, to, includeFrom);
+      entry->trackTime_ = to;
+      const float used = entry->timeScale > 0 ? (to - from) / entry->timeScale : 0.0f;
+      remaining = std::max(0.0f, remaining - used);
+      End(entry);
+      track.queue.erase(track.queue.begin());
+      track.current = next;
+      Begin(*next);
+      pending_.push_back({Happening::Start, next});
+    }
+  }
+}
+
+void AnimationState::Apply(Skeleton& skeleton) const {
+  if (skeleton.figurePtr() != figure_) {
+    Debug::LogError("an animation state posed a skeleton of another figure");
+    return;
+  }
+  skeleton.BeginPose();
+  auto& bones = skeleton.bones();
+  auto& slots = skeleton.slots();
+  for (auto& [index, track] : tracks_) {
+    const TrackEntry* entry = track.current.get();
+    if (!entry || !entry->started_) continue;
+    const float t = entry->AnimationTime();
+    const FigureAnimation& anim = *entry->animation_;
+    for (auto& tl : anim.boneTimelines) {
+      Bone& b = bones[static_cast<size_t>(tl.bone)];
+      const Vec2 v = tl.Sample(t);
+      switch (tl.property) {
+        case BoneProperty::Translate:
+          b.x = b.data->x + v.x;
+          b.y = b.data->y + v.y;
+          break;
+        case BoneProperty::Rotate:
+          b.rotation = b.data->rotation + v.x;
+          break;
+        case BoneProperty::Scale:
+          b.scaleX = b.data->scaleX * v.x;
+          b.scaleY = b.data->scaleY * v.y;
+          break;
+      }
+    }
+    for (auto& tl : anim.attachmentTimelines)
+      if (const AttachmentKey* k = tl.KeyAt(t))
+        slots[static_cast<size_t>(tl.slot)].attachment = k->attachment;
+    for (auto& tl : anim.colorTimelines) slots[static_cast<size_t>(tl.slot)].color = tl.Sample(t);
+  }
+}
+
+void AnimationState::DispatchEvents() {
+  if (dispatching_) return;  // the outer call runs what listeners cause
+  dispatching_ = true;
+  struct Guard {
+    AnimationState& s;
+    ~Guard() {
+      s.pending_.clear();
+      s.dispatching_ = false;
+    }
+  } guard{*this};
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    const Pending p = pending_[i];  // listeners may append to pending_
+    TrackEntry& e = *p.entry;
+    auto run = [&](const std::vector<TrackEntry::Listener>& own,
+                   const std::vector<TrackEntry::Listener>& all) {
+      for (auto& l : std::vector(own))
+        if (l) l(e);
+      for (auto& l : std::vector(all))
+        if (l) l(e);
+    };
+    switch (p.what) {
+      case Happening::Start:
+        run(e.onStart, onStart);
+        break;
+      case Happening::Complete:
+        run(e.onComplete, onComplete);
+        break;
+      case Happening::End:
+        run(e.onEnd, onEnd);
+        break;
+      case Happening::Event:
+        for (auto& l : std::vector(e.onEvent))
+          if (l) l(e, *p.event);
+        for (auto& l : std::vector(onEvent))
+          if (l) l(e, *p.event);
+        break;
+    }
+  }
+}
+
+// ---- SkeletonAnimation ------------------------------------------------------------------
+
+Affine2 ObjectWorldMatrix(const GameObject& object) {
+  Affine2 m;
+  for (const GameObject* o = &object; o; o = o->parent())
+    m = Affine2::FromTRS(o->localPosition.xy(), o->localRotation, o->localScale) * m;
+  return m;
+}
+
+void SkeletonAnimation::EnsureLoaded() {
+  if (loadAttempted_ && loadedFigure_ == figure) return;
+  loadAttempted_ = true;
+  loadedFigure_ = figure;
+  std::shared_ptr<const Figure> f = Figure::Empty();
+  if (figure.empty()) {
+    Debug::LogWarning("SkeletonAnimation on \"" + gameObject()->Path() + "\": no figure named");
+  } else {
+    try {
+      f = Figure::Load(figure);
+    } catch (const ContentError& e) {
+      Debug::LogError("SkeletonAnimation on \"" + gameObject()->Path() + "\": " + e.what());
+    }
+  }
+  skeleton_ = std::make_unique<Skeleton>(f);
+  state_ = std::make_unique<AnimationState>(f);
+  if (!animationName.empty()) state_->SetAnimation(0, animationName, loop);
+  state_->Apply(*skeleton_);
+  skeleton_->UpdateWorldTransform();
+  state_->DispatchEvents();
+}
+
+Skeleton& SkeletonAnimation::skeleton() {
+  EnsureLoaded();
+  return *skeleton_;
+}
+
+AnimationState& SkeletonAnimation::animationState() {
+  EnsureLoaded();
+  return *state_;
+}
+
+bool SkeletonAnimation::valid() {
+  EnsureLoaded();
+  return skeleton_->figurePtr() != Figure::Empty();
+}
+
+void SkeletonAnimation::SetAnimationName(const std::string& name) {
+  EnsureLoaded();
+  if (name.empty()) {
+    state_->ClearTrack(0);
+    animationName.clear();
+    return;
+  }
+  auto current = state_->GetCurrent(0);
+  if (current && current->animationName() == name && current->loop == loop) {
+    animationName = name;
+    return;
+  }
+  if (state_->SetAnimation(0, name, loop)) animationName = name;
+}
+
+float SkeletonAnimation::GetAnimationLength(const std::string& name) {
+  EnsureLoaded();
+  if (const FigureAnimation* a = skeleton_->figure().FindAnimation(name)) return a->duration;
+  Debug::LogWarning("SkeletonAnimation on \"" + gameObject()->Path() + "\": figure \"" + figure +
+                    "\" has no animation \"" + name + "\"");
+  return 0;
+}
+
+bool SkeletonAnimation::SetAttachment(const std::string& slotName,
+                                      const std::string& attachmentName) {
+  return skeleton().SetAttachment(slotName, attachmentName);
+}
+
+std::string SkeletonAnimation::CurrentAnimationName() {
+  auto current = animationState().GetCurrent(0);
+  return current ? current->animationName() : std::string();
+}
+
+void SkeletonAnimation::Step(float dt) {
+  EnsureLoaded();
+  state_->Update(dt * timeScale);
+  state_->Apply(*skeleton_);
+  skeleton_->UpdateWorldTransform();
+  state_->DispatchEvents();
+}
+
+void SkeletonAnimation::Awake() {
+  if (!figure.empty()) EnsureLoaded();
+}
+
+void SkeletonAnimation::Start() {
+  EnsureLoaded();
+}
+
+void SkeletonAnimation::Update() {
+  Step(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
+
+void SkeletonAnimation::SetTint(Color tint) {
+  skeleton().color = tint;
+}
+
+Affine2 SkeletonAnimation::BoneWorldMatrix(const Bone& bone) const {
+  return ObjectWorldMatrix(*gameObject()) * bone.world;
+}
+
+void SkeletonAnimation::CollectSlotDraws(std::vector<SlotDraw>& out) const {
+  if (!skeleton_) return;
+  const Affine2 object = ObjectWorldMatrix(*gameObject());
+  for (auto& slot : skeleton_->slots()) {
+    const AttachmentData* a = slot.GetAttachment();
+    if (!a) continue;
+    const Bone& bone = skeleton_->bones()[static_cast<size_t>(slot.bone)];
+    out.push_back({slot.name(), a->sprite, object * bone.world * a->offset,
+                   Multiply(skeleton_->color, slot.color)});
+  }
+}
+
+std::vector<SlotDraw> SkeletonAnimation::CollectSlotDraws() const {
+  std::vector<SlotDraw> out;
+  CollectSlotDraws(out);
+  return out;
+}
+
+}  // namespace engine
