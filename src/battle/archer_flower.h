@@ -1,0 +1,31 @@
+#pragma once
+// ArcherFlower: sees only monsters of its own row; standard shot.
+
+#include "battle/base_plant.h"
+#include "engine/reflect.h"
+
+namespace battle {
+
+class ArcherFlower : public BasePlant {
+  BW_COMPONENT(ArcherFlower, BasePlant)
+ public:
+  engine::TemplateRef BulletPrefab;  // shot template
+  engine::TemplateRef softMuzzle;    // muzzle flash, an area effect
+
+  template <class B>
+  static void Describe(B& b) {
+    BasePlant::Describe(b);
+    b.Field("BulletPrefab", &ArcherFlower::BulletPrefab);
+    b.Field("softMuzzle", &ArcherFlower::softMuzzle);
+    b.Message("DeadthState", &BasePlant::DeadthState);
+    b.Message("RebonState", &BasePlant::RebonState);
+  }
+
+  // Timed sequences, started with StartCoroutine and owned by this component.
+  engine::Task Shoot() override;
+
+  float BulletFraction() const override;
+  bool SightTest() override;
+};
+
+}  // namespace battle

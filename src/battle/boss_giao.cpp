@@ -1,0 +1,3 @@
+#include "battle/boss_giao.h"
+
+namespace battle {}  // namespace battle

@@ -1,0 +1,3 @@
+#include "battle/cell.h"
+
+namespace battle {}  // namespace battle

@@ -1,0 +1,3 @@
+#include "battle/effect_dame.h"
+
+namespace battle {}  // namespace battle
