@@ -238,7 +238,7 @@ void TransformVertices(std::span<Vertex> vertices, const Affine2& m, Color tint)
   const bool plain = tint == Color{};
   for (Vertex& v : vertices) {
     v.position = m.Apply(v.position);
-    if (!plain) v.color = Multiply(v.color, tint);
+    if (!plain) v.color = MultiplyColor(v.color, tint);
   }
 }
 

@@ -56,7 +56,7 @@ struct Affine2 {
   constexpr bool operator==(const Affine2&) const = default;
 };
 
-constexpr Color Multiply(Color x, Color y) {
+constexpr Color MultiplyColor(Color x, Color y) {
   return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
 }
 constexpr Color LerpColor(Color x, Color y, float t) {

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/draw_list.h"
+#include "engine/render_screen.h"
+#include "engine/sdl/null_backend.h"
+#include "engine/sdl/sdl_window_backend.h"
+#include "sdl_test_scene.h"
+
+using engine::Vec2;
+
+TEST(NullBackend, ScreenshotRepaintsTheLastFrameAtTheDesignSize) {
+  sdltest::SandboxScene scene;
+  engine::NullBackend backend;
+  EXPECT_EQ(backend.OutputSize(), engine::Screen::kDefaultSize);
+  backend.BeginFrame();
+  backend.Draw(engine::BuildDrawList(scene.world), scene.camera);
+  backend.Present();
+  // The camera may be gone by the time the screenshot is asked for.
+  scene.world.Destroy(scene.camera->gameObject());
+  scene.world.FlushDestroyed();
+  const auto path = sdltest::TempPng("null");
+  std::string error;
+  ASSERT_TRUE(backend.Screenshot(path, error)) << error;
+  auto img = engine::ReadPng(path, error);
+  ASSERT_TRUE(img) << error;
+  EXPECT_EQ(img->width, 1280);
+  EXPECT_EQ(img->height, 720);
+  EXPECT_GT(sdltest::DistinctColors(*img), 200u);
+  EXPECT_TRUE(sdltest::Near(sdltest::PixelAt(img->rgba, 1280, 4, 80), sdltest::kBackground));
+  std::filesystem::remove(path);
+}
+
+TEST(NullBackend, UnwritablePathFails) {
+  engine::NullBackend backend({32, 18, 1, {}});
+  std::string error;
+  EXPECT_FALSE(backend.Screenshot("/nonexistent-dir/x.png", error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(SdlWindowBackend, DrawsInADummyWindowAndMapsPointerPositions) {
+  // ConfigureHeadless has pointed SDL at its dummy video driver.
+  std::string error;
+  auto window = engine::SdlWindowBackend::Create({}, error);
+  ASSERT_TRUE(window) << error;
+  EXPECT_EQ(window->OutputSize(), (Vec2{1280, 720}));
+  sdltest::SandboxScene scene;
+  for (int frame = 0; frame < 3; ++frame) {
+    window->BeginFrame();
+    window->Draw(engine::BuildDrawList(scene.world), scene.camera);
+    window->Present();
+  }
+  // Window pixels are y down; the design screen is y up.
+  const Vec2 p = window->WindowToScreen({100, 20});
+  EXPECT_NEAR(p.x, 100, 1e-3);
+  EXPECT_NEAR(p.y, 700, 1e-3);
+  const auto path = sdltest::TempPng("window");
+  ASSERT_TRUE(window->Screenshot(path, error)) << error;
+  auto img = engine::ReadPng(path, error);
+  ASSERT_TRUE(img) << error;
+  EXPECT_GT(sdltest::DistinctColors(*img), 200u);
+  std::filesystem::remove(path);
+}
+
+TEST(Letterbox, FitsAndMapsBothWays) {
+  const Vec2 design{1280, 720};
+  const auto box = engine::Letterbox::Fit(design, {1000, 1000});
+  EXPECT_FLOAT_EQ(box.w, 1000);
+  EXPECT_FLOAT_EQ(box.h, 562.5f);
+  EXPECT_FLOAT_EQ(box.y, 218.75f);
+  const Vec2 out = box.ToOutput({0, 720}, design);
+  EXPECT_FLOAT_EQ(out.x, 0);
+  EXPECT_FLOAT_EQ(out.y, 218.75f);
+  const Vec2 back = box.ToScreen(box.ToOutput({321, 123}, design), design);
+  EXPECT_NEAR(back.x, 321, 1e-3);
+  EXPECT_NEAR(back.y, 123, 1e-3);
+}
+
+TEST(PngIo, RoundTripsPixelsAndRejectsOtherFiles) {
+  std::vector<uint8_t> rgba;
+  for (int i = 0; i < 6; ++i) rgba.insert(rgba.end(), {static_cast<uint8_t>(i * 40), 7, 200, 255});
+  const auto path = sdltest::TempPng("roundtrip");
+  std::string error;
+  ASSERT_TRUE(engine::WritePng(path, 3, 2, rgba, error)) << error;
+  auto img = engine::ReadPng(path, error);
+  ASSERT_TRUE(img) << error;
+  EXPECT_EQ(img->rgba, rgba);
+  EXPECT_FALSE(engine::WritePng(path, 3, 3, rgba, error)) << "pixel count does not match";
+  { std::ofstream(path) << "not a png"; }
+  EXPECT_FALSE(engine::ReadPng(path, error));
+  EXPECT_NE(error.find(path.string()), std::string::npos);
+  std::filesystem::remove(path);
+}
