@@ -1,7 +1,11 @@
 #include "engine/bone_follower.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/render_geometry.h"
 
 namespace engine {
 
@@ -36,11 +40,11 @@ bool BoneFollower::Follow() {
   // The bone's frame expressed in this object's parent space, so any mirroring or scaling
   // between the figure and this object is taken into account.
   const Affine2 world = figure->BoneWorldMatrix(*bone);
-  const Affine2 local =
-      self->parent() ? ObjectWorldMatrix(*self->parent()).Inverse() * world : world;
+  const Affine2 local = self->parent() ? WorldMatrix(*self->parent()).Inverse() * world : world;
   self->localPosition.x = local.tx;
   self->localPosition.y = local.ty;
-  if (followRotation) self->localRotation = local.RotationDegrees();
+  if (followRotation)
+    self->localRotation = std::atan2(local.b, local.a) * 180.0f / std::numbers::pi_v<float>;
   return true;
 }
 

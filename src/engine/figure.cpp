@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 
 #include "engine/content.h"
 #include "engine/reflect.h"
@@ -11,41 +10,6 @@
 namespace engine {
 
 using nlohmann::json;
-
-// ---- Affine2 ----------------------------------------------------------------------------
-
-Affine2 Affine2::FromTRS(Vec2 translation, float degrees, Vec2 scale) {
-  const float r = degrees * std::numbers::pi_v<float> / 180.0f;
-  const float cs = std::cos(r);
-  const float sn = std::sin(r);
-  return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, translation.x, translation.y};
-}
-
-Affine2 Affine2::operator*(const Affine2& o) const {
-  return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
-          b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-}
-
-float Affine2::RotationDegrees() const {
-  return std::atan2(b, a) * 180.0f / std::numbers::pi_v<float>;
-}
-
-Vec2 Affine2::Scale() const {
-  const float sx = std::sqrt(a * a + b * b);
-  const float sy = std::sqrt(c * c + d * d);
-  return {Determinant() < 0 ? -sx : sx, sy};
-}
-
-Affine2 Affine2::Inverse() const {
-  const float det = Determinant();
-  if (det == 0 || !std::isfinite(det)) return {};
-  const float id = 1.0f / det;
-  const float ia = d * id;
-  const float ib = -b * id;
-  const float ic = -c * id;
-  const float idd = a * id;
-  return {ia, ib, ic, idd, -(ia * tx + ic * ty), -(ib * tx + idd * ty)};
-}
 
 // ---- sampling ---------------------------------------------------------------------------
 
@@ -277,9 +241,9 @@ class FigureReader {
           att.name = attName;
           att.sprite = a.contains("sprite") ? String(a, one, "sprite", true) : attName;
           if (att.sprite.empty()) Fail(Key(one, "sprite"), "must not be empty");
-          att.offset = Affine2::FromTRS({Number(a, one, "x", 0), Number(a, one, "y", 0)},
-                                        Number(a, one, "rotation", 0),
-                                        {Number(a, one, "scaleX", 1), Number(a, one, "scaleY", 1)});
+          att.offset = Affine2::TRS({Number(a, one, "x", 0), Number(a, one, "y", 0)},
+                                    Number(a, one, "rotation", 0),
+                                    {Number(a, one, "scaleX", 1), Number(a, one, "scaleY", 1)});
           slot.attachments.push_back(std::move(att));
         }
       }

@@ -44,34 +44,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/math.h"
+#include "engine/render_types.h"
 
 namespace engine {
-
-// A 2D affine map: x' = a·x + c·y + tx, y' = b·x + d·y + ty. Columns (a, b) and (c, d)
-// are the images of the x and y axes.
-struct Affine2 {
-  float a = 1;
-  float b = 0;
-  float c = 0;
-  float d = 1;
-  float tx = 0;
-  float ty = 0;
-
-  // Scale first, then rotate (degrees, counter-clockwise), then translate: the order of
-  // the scene's own transforms.
-  static Affine2 FromTRS(Vec2 translation, float degrees, Vec2 scale);
-  Affine2 operator*(const Affine2& o) const;  // this after o
-  Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-  Vec2 translation() const { return {tx, ty}; }
-  // Direction of the mapped x axis in degrees.
-  float RotationDegrees() const;
-  // Lengths of the mapped axes; x is negative when the map mirrors.
-  Vec2 Scale() const;
-  float Determinant() const { return a * d - b * c; }
-  // The inverse; the identity for a degenerate map (a zero scale), which has none.
-  Affine2 Inverse() const;
-  bool operator==(const Affine2&) const = default;
-};
 
 enum class CurveType { Linear, Stepped };
 

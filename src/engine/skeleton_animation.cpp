@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/content.h"
+#include "engine/draw_list.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/render_geometry.h"
+#include "engine/sprite.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -15,12 +19,16 @@ namespace {
 // reached, so sixty steps of 1/60 s complete a one-second animation on the sixtieth frame.
 constexpr float kTimeEpsilon = 1e-4f;
 
-Color Multiply(Color x, Color y) {
+Color Modulate(Color x, Color y) {
   return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
 }
 }  // namespace
 
 // ---- Skeleton ---------------------------------------------------------------------------
+
+float Bone::WorldRotation() const {
+  return std::atan2(world.b, world.a) * 180.0f / std::numbers::pi_v<float>;
+}
 
 std::string_view Slot::attachmentName() const {
   const AttachmentData* a = GetAttachment();
@@ -128,7 +136,7 @@ void Skeleton::BeginPose() {
 
 void Skeleton::UpdateWorldTransform() {
   for (auto& b : bones_) {
-    const Affine2 local = Affine2::FromTRS({b.x, b.y}, b.rotation, {b.scaleX, b.scaleY});
+    const Affine2 local = Affine2::TRS({b.x, b.y}, b.rotation, {b.scaleX, b.scaleY});
     b.world = b.parent >= 0 ? bones_[static_cast<size_t>(b.parent)].world * local : local;
   }
 }
@@ -399,13 +407,6 @@ void AnimationState::DispatchEvents() {
 
 // ---- SkeletonAnimation ------------------------------------------------------------------
 
-Affine2 ObjectWorldMatrix(const GameObject& object) {
-  Affine2 m;
-  for (const GameObject* o = &object; o; o = o->parent())
-    m = Affine2::FromTRS(o->localPosition.xy(), o->localRotation, o->localScale) * m;
-  return m;
-}
-
 void SkeletonAnimation::EnsureLoaded() {
   if (loadAttempted_ && loadedFigure_ == figure) return;
   loadAttempted_ = true;
@@ -501,18 +502,18 @@ void SkeletonAnimation::SetTint(Color tint) {
 }
 
 Affine2 SkeletonAnimation::BoneWorldMatrix(const Bone& bone) const {
-  return ObjectWorldMatrix(*gameObject()) * bone.world;
+  return WorldMatrix(*gameObject()) * bone.world;
 }
 
 void SkeletonAnimation::CollectSlotDraws(std::vector<SlotDraw>& out) const {
   if (!skeleton_) return;
-  const Affine2 object = ObjectWorldMatrix(*gameObject());
+  const Affine2 object = WorldMatrix(*gameObject());
   for (auto& slot : skeleton_->slots()) {
     const AttachmentData* a = slot.GetAttachment();
     if (!a) continue;
     const Bone& bone = skeleton_->bones()[static_cast<size_t>(slot.bone)];
     out.push_back({slot.name(), a->sprite, object * bone.world * a->offset,
-                   Multiply(skeleton_->color, slot.color)});
+                   Modulate(skeleton_->color, slot.color)});
   }
 }
 
@@ -520,6 +521,22 @@ std::vector<SlotDraw> SkeletonAnimation::CollectSlotDraws() const {
   std::vector<SlotDraw> out;
   CollectSlotDraws(out);
   return out;
+}
+
+void SkeletonAnimation::CollectDraw(DrawList& list) {
+  EnsureLoaded();
+  const Affine2& object = list.objectMatrix();
+  for (auto& slot : skeleton_->slots()) {
+    const AttachmentData* a = slot.GetAttachment();
+    if (!a) continue;
+    const Color tint = Modulate(skeleton_->color, slot.color);
+    if (tint.a <= 0) continue;
+    const Sprite* sprite = Sprite::TryLoad(a->sprite);
+    if (!sprite) continue;
+    const Bone& bone = skeleton_->bones()[static_cast<size_t>(slot.bone)];
+    list.AddWorldMesh(sortingOrder, list.objectZ(), sprite->triangles,
+                      object * bone.world * a->offset, tint);
+  }
 }
 
 }  // namespace engine

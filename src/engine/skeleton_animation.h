@@ -22,6 +22,7 @@
 #include "engine/component.h"
 #include "engine/figure.h"
 #include "engine/reflect.h"
+#include "engine/render_mesh_renderer.h"
 
 namespace engine {
 
@@ -38,8 +39,9 @@ struct Bone {
   Affine2 world;
 
   const std::string& name() const { return data->name; }
-  Vec2 WorldPosition() const { return world.translation(); }
-  float WorldRotation() const { return world.RotationDegrees(); }
+  Vec2 WorldPosition() const { return {world.tx, world.ty}; }
+  // Direction of the bone's x axis in the skeleton's space, degrees.
+  float WorldRotation() const;
 };
 
 struct Slot {
@@ -224,28 +226,26 @@ struct SlotDraw {
   Color color;
 };
 
-// How the scene's transform maps an object's local space to the world.
-Affine2 ObjectWorldMatrix(const GameObject& object);
-
-class SkeletonAnimation : public Component, public IColorTarget {
-  BW_COMPONENT(SkeletonAnimation, ::engine::Component)
+// Draws through the mesh-renderer base, so row ordering that sorts "the first mesh
+// renderer" of a figure sorts its SkeletonAnimation; `sortingOrder` comes from there.
+class SkeletonAnimation : public MeshRenderer, public IColorTarget {
+  BW_COMPONENT(SkeletonAnimation, MeshRenderer)
  public:
   std::string figure;
   // The animation track 0 starts with, and the last one asked for through SetAnimationName.
   std::string animationName;
   bool loop = true;
   float timeScale = 1;
-  int32_t sortingOrder = 0;
   // Play on the unscaled clock, for figures on screens that stay alive while the game pauses.
   bool unscaledTime = false;
 
   template <class B>
   static void Describe(B& b) {
+    MeshRenderer::Describe(b);
     b.Field("figure", &SkeletonAnimation::figure);
     b.Field("animationName", &SkeletonAnimation::animationName);
     b.Field("loop", &SkeletonAnimation::loop);
     b.Field("timeScale", &SkeletonAnimation::timeScale);
-    b.Field("sortingOrder", &SkeletonAnimation::sortingOrder);
     b.Field("unscaledTime", &SkeletonAnimation::unscaledTime);
     b.Method("SetAnimationName", &SkeletonAnimation::SetAnimationName);
     b.Method("GetAnimationLength", &SkeletonAnimation::GetAnimationLength);
@@ -277,6 +277,8 @@ class SkeletonAnimation : public Component, public IColorTarget {
   // Every slot with an attachment, back to front, in world space.
   void CollectSlotDraws(std::vector<SlotDraw>& out) const;
   std::vector<SlotDraw> CollectSlotDraws() const;
+  // Adds each slot's sprite at its bone, back to front, all at this figure's sortingOrder.
+  void CollectDraw(DrawList& list) override;
 
   Color GetTint() const override { return skeleton_ ? skeleton_->color : Color{}; }
   void SetTint(Color tint) override;

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+
 #include "engine/animation_components.h"
 #include "engine/bone_follower.h"
 #include "engine/content.h"
+#include "engine/draw_list.h"
 #include "engine/log.h"
+#include "engine/sprite.h"
 #include "engine/time.h"
 #include "engine/world.h"
 
@@ -52,6 +58,9 @@ class SkeletonAnimationTest : public ::testing::Test {
 void ExpectNear(Vec2 got, Vec2 want) {
   EXPECT_NEAR(got.x, want.x, 1e-4f);
   EXPECT_NEAR(got.y, want.y, 1e-4f);
+}
+void ExpectNear(const engine::Affine2& m, Vec2 origin) {
+  ExpectNear(Vec2{m.tx, m.ty}, origin);
 }
 
 }  // namespace
@@ -399,11 +408,11 @@ TEST_F(SkeletonAnimationTest, SlotDrawsAreInDrawOrderAndInWorldSpace) {
   EXPECT_FLOAT_EQ(draws[0].world.d, 0.5f);  // the attachment's own scale
   EXPECT_NEAR(draws[0].color.a, 0.25f, 1e-3f);
   EXPECT_EQ(draws[1].sprite, "ball");
-  ExpectNear(draws[1].world.translation(), {10, 1});
+  ExpectNear(draws[1].world, {10, 1});
   EXPECT_EQ(draws[2].sprite, "crate");
-  ExpectNear(draws[2].world.translation(), {12, 1});
+  ExpectNear(draws[2].world, {12, 1});
   anim->SetAttachment("weapon", "glow");
-  ExpectNear(anim->CollectSlotDraws()[2].world.translation(), {12.5f, 1});
+  ExpectNear(anim->CollectSlotDraws()[2].world, {12.5f, 1});
   anim->SetAttachment("weapon", "");
   EXPECT_EQ(anim->CollectSlotDraws().size(), 2u);
 }
@@ -496,4 +505,66 @@ TEST_F(SkeletonAnimationTest, BoneFollowerRefusesWhatItCannotFollow) {
   EXPECT_TRUE(log.Contains("on this object or below it"));
   EXPECT_TRUE(log.Contains("no figure to follow"));
   EXPECT_TRUE(log.Contains("no bone \"tail\""));
+}
+
+// Drawing needs sprites as well as the figure, so these tests write a small content root.
+class SkeletonAnimationDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Time::Reset();
+    engine::Debug::SetEchoToStderr(false);
+    root = std::filesystem::temp_directory_path() / ("bw_figure_draw_" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "figures");
+    std::filesystem::create_directories(root / "sprites");
+    Write(
+        "sprites/square.json",
+        R"({"size": [1, 1], "shapes": [{"type": "rect", "rect": [0, 0, 1, 1], "fill": "#ffffff"}]})");
+    Write("figures/Pip.json", R"({
+      "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 2, "rotation": 90}],
+      "slots": [
+        {"name": "back", "bone": "root", "attachment": "square", "attachments": {"square": {}}},
+        {"name": "lost", "bone": "root", "attachment": "ghost", "attachments": {"ghost": {}}},
+        {"name": "front", "bone": "arm", "attachment": "square", "color": "#ff0000",
+         "attachments": {"square": {"x": 1}}}]})");
+    Content::SetRoot(root);
+  }
+  void TearDown() override {
+    Content::SetRoot(BW_TEST_FIXTURES);
+    std::filesystem::remove_all(root);
+  }
+  void Write(const std::string& file, const std::string& text) {
+    std::ofstream(root / file) << text;
+  }
+  static Vec2 Centre(std::span<const engine::Vertex> v) {
+    Vec2 sum;
+    for (auto& x : v) sum = sum + x.position;
+    return sum * (1.0f / static_cast<float>(v.size()));
+  }
+
+  std::filesystem::path root;
+  World world;
+};
+
+TEST_F(SkeletonAnimationDrawTest, SlotsDrawBackToFrontAtTheFigureSortingOrder) {
+  GameObject* o = world.CreateObject("Pip");
+  o->localPosition = {10, 0, 0};
+  auto* pip = o->AddComponent<SkeletonAnimation>();
+  pip->figure = "Pip";
+  pip->sortingOrder = 7;
+  pip->SetTint({1, 1, 1, 0.5f});
+  LogCapture log;
+  const engine::DrawList list = engine::BuildDrawList(world);
+  ASSERT_EQ(list.worldItems().size(), 2u);  // the slot whose sprite is missing draws nothing
+  EXPECT_TRUE(log.Contains("ghost"));
+  const auto& back = list.worldItems()[0];
+  const auto& front = list.worldItems()[1];
+  EXPECT_EQ(back.sortingOrder, 7);
+  EXPECT_EQ(front.sortingOrder, 7);
+  EXPECT_EQ(back.vertexCount, engine::Sprite::Load("square").triangles.size());
+  ExpectNear(Centre(list.VerticesOf(back)), {10, 0});
+  ExpectNear(Centre(list.VerticesOf(front)), {12, 1});  // the arm turns the offset upwards
+  const engine::Vertex& v = list.VerticesOf(front)[0];
+  EXPECT_EQ(v.color.g, 0.0f);
+  EXPECT_NEAR(v.color.a, 0.5f, 1e-6f);
+  EXPECT_EQ(o->GetComponent<engine::MeshRenderer>(), pip);  // row ordering finds it
 }
