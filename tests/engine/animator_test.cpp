@@ -370,3 +370,33 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"parameters": [{"name": "go", "type": "Bool"}], "states": [{"name": "A"}],
                              "transitions": [{"from": "any", "to": "A", "conditions": [{"bool": "go", "trigger": "go"}]}]})",
             "transitions[0].conditions[0]", "either a \"trigger\" or a \"bool\""}));
+
+TEST_F(AnimatorTest, SandboxPanelOpensShakesAndCloses) {
+  Content::SetRoot(BW_CONTENT_DIR);
+  root = world.CreateObject("Dialog");
+  GameObject* panel = world.CreateObject("Panel", root);
+  Animator* a = root->AddComponent<Animator>();
+  a->controller = "SandboxPanel";
+  LogCapture log;
+  world.Tick(kFrame);
+  EXPECT_EQ(a->GetCurrentStateName(), "Closed");
+  EXPECT_FALSE(panel->activeSelf());
+  a->SetBool("show", true);
+  world.Tick(kFrame);
+  EXPECT_EQ(a->GetCurrentStateName(), "Opening");
+  EXPECT_TRUE(panel->activeSelf());
+  Run(8);
+  EXPECT_EQ(a->GetCurrentStateName(), "Open");
+  EXPECT_FLOAT_EQ(panel->localScale.x, 1.0f);
+  a->SetTrigger("shake");
+  world.Tick(kFrame);
+  EXPECT_EQ(a->GetCurrentStateName(), "Shake");
+  Run(7);
+  EXPECT_EQ(a->GetCurrentStateName(), "Open");
+  EXPECT_FLOAT_EQ(panel->localRotation, 0.0f);
+  a->SetBool("show", false);
+  Run(6);
+  EXPECT_EQ(a->GetCurrentStateName(), "Closed");
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Texts());
+}

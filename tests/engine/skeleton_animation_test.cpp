@@ -568,3 +568,55 @@ TEST_F(SkeletonAnimationDrawTest, SlotsDrawBackToFrontAtTheFigureSortingOrder) {
   EXPECT_NEAR(v.color.a, 0.5f, 1e-6f);
   EXPECT_EQ(o->GetComponent<engine::MeshRenderer>(), pip);  // row ordering finds it
 }
+
+struct SampleCase {
+  const char* figure;
+  std::vector<std::pair<std::string, float>> lengths;
+};
+
+class SkeletonAnimationSampleTest : public ::testing::TestWithParam<SampleCase> {
+ protected:
+  void SetUp() override { Content::SetRoot(BW_CONTENT_DIR); }
+  void TearDown() override { Content::SetRoot(BW_TEST_FIXTURES); }
+};
+
+TEST_P(SkeletonAnimationSampleTest, SandboxFiguresLoadAndNameExistingSprites) {
+  auto f = Figure::Load(GetParam().figure);
+  ASSERT_EQ(f->animations.size(), GetParam().lengths.size());
+  for (auto& [name, seconds] : GetParam().lengths) {
+    ASSERT_NE(f->FindAnimation(name), nullptr) << name;
+    EXPECT_FLOAT_EQ(f->FindAnimation(name)->duration, seconds) << name;
+  }
+  for (auto& slot : f->slots)
+    for (auto& a : slot.attachments) EXPECT_TRUE(Content::Exists("sprites", a.sprite)) << a.sprite;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sandbox, SkeletonAnimationSampleTest,
+    ::testing::Values(
+        SampleCase{"SandboxBobber",
+                   {{"idle", 1.2f}, {"walk", 0.8f}, {"attack", 0.9f}, {"death", 1.4f}}},
+        SampleCase{"SandboxSprout", {{"idle", 2}, {"shoot", 0.6f}, {"spent", 0.5f}}}),
+    [](const ::testing::TestParamInfo<SampleCase>& i) { return std::string(i.param.figure); });
+
+TEST_F(SkeletonAnimationTest, SandboxBobberSwingsItsWeaponWithAFlash) {
+  Content::SetRoot(BW_CONTENT_DIR);
+  anim->figure = "SandboxBobber";
+  GameObject* hitBox = world.CreateObject("HitBox", critter);
+  hitBox->AddComponent<BoneFollower>()->boneName = "hand";
+  int hits = 0;
+  anim->animationState().onEvent.push_back(
+      [&](TrackEntry&, const engine::FigureEvent& e) { hits += e.name == "hit"; });
+  anim->loop = false;
+  anim->SetAnimationName("attack");
+  Run(0.3f);
+  EXPECT_EQ(Shown("weapon"), "club");
+  const Vec2 before = hitBox->position().xy();
+  Run(0.2f);
+  EXPECT_EQ(Shown("weapon"), "flash");
+  EXPECT_EQ(hits, 1);
+  EXPECT_GT((hitBox->position().xy() - before).Length(), 0.1f);  // the swing moved the hit box
+  Run(0.5f);
+  EXPECT_EQ(Shown("weapon"), "club");
+  Content::SetRoot(BW_TEST_FIXTURES);
+}
