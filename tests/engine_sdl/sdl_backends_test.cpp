@@ -40,7 +40,7 @@ TEST(NullBackend, UnwritablePathFails) {
 }
 
 TEST(SdlWindowBackend, DrawsInADummyWindowAndMapsPointerPositions) {
-  // ConfigureHeadless has pointed SDL at its dummy video driver.
+  engine::ConfigureHeadless();  // SDL's dummy video driver: a window without a display
   std::string error;
   auto window = engine::SdlWindowBackend::Create({}, error);
   ASSERT_TRUE(window) << error;
