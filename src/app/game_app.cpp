@@ -1,21 +1,32 @@
 #include "app/game_app.h"
 
-#include <unistd.h>
+#include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "app/driver.h"
 #include "app/sandbox.h"
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
 #include "engine/content.h"
+#include "engine/draw_list.h"
 #include "engine/engine_components.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/physics_system.h"
 #include "engine/prefs_store.h"
 #include "engine/random.h"
+#include "engine/render_components.h"
 #include "engine/scene_manager.h"
+#include "engine/sdl/null_backend.h"
+#include "engine/sdl/sdl_headless.h"
+#include "engine/sdl/sdl_window_backend.h"
 #include "engine/time.h"
 #include "engine/world.h"
 
@@ -55,6 +66,11 @@ void GameApp::RegisterComponents() {
 
 bool GameApp::Setup(std::string& error) {
   engine::Content::SetRoot(FindContentRoot());
+  if (!engine::Content::Exists("scenes", "Sandbox")) {
+    error = "no game content found at " + engine::Content::Root().string() +
+            " (set BRAMBLEWATCH_CONTENT to the content folder)";
+    return false;
+  }
   if (!options_.dataDir.empty()) engine::SetUserDataDirOverride(options_.dataDir);
   const fs::path data = engine::UserDataDir();
   if (!engine::Debug::OpenFile((data / "bramblewatch.log").string()))
@@ -65,9 +81,21 @@ bool GameApp::Setup(std::string& error) {
   if (!prefs.Ok()) engine::Debug::LogError("playing without saving: " + prefs.error);
   engine::Random::Seed(options_.seed.value_or(engine::RandomGenerator::kDefaultSeed));
   RegisterComponents();
+  engine::ConnectRenderToInput();
   engine::Time::Reset();
   world_ = std::make_unique<engine::World>();
-  (void)error;
+  drawList_ = std::make_unique<engine::DrawList>();
+  // Collider outlines for the debug overlay (F3 in the window).
+  debugHook_ = engine::AddDebugDrawHook([](engine::World& w, engine::DrawList& list) {
+    for (engine::Collider2D* c : w.physics().Colliders()) {
+      const engine::ShapeGeometry g = c->WorldGeometry();
+      const engine::Color color = c->isTrigger ? engine::Color{1, 0.8f, 0.2f, 0.9f} : engine::Color{0.3f, 1, 0.4f, 0.9f};
+      if (g.kind == engine::ShapeKind::Circle)
+        list.AddDebugShape(engine::DebugShape::Circle(g.center, g.radius, color));
+      else
+        list.AddDebugShape(engine::DebugShape::Box(g.center, g.halfExtents, color));
+    }
+  });
   return true;
 }
 
@@ -77,20 +105,54 @@ void GameApp::Shutdown() {
   world_->SendApplicationQuit();
   engine::PlayerPrefs::Save();
   world_.reset();
+  backend_.reset();
+  window_ = nullptr;
+  if (debugHook_ >= 0) engine::RemoveDebugDrawHook(debugHook_);
   engine::PlayerPrefs::Close();
   engine::Debug::CloseFile();
 }
 
-void GameApp::Frame(float dt) { world_->Tick(dt); }
+void GameApp::Frame(float dt) {
+  engine::Audio::Backend().Update();
+  world_->Tick(dt);
+  if (backend_) Render();
+}
+
+void GameApp::Render() {
+  engine::BuildDrawList(*world_, *drawList_, {.debugShapes = showColliders_});
+  backend_->BeginFrame();
+  backend_->Draw(*drawList_, engine::Camera::main());
+  backend_->Present();
+}
 
 std::string GameApp::Screenshot(const std::string& path) {
-  (void)path;
-  return "screenshots are not available yet";
+  if (!backend_) return "no renderer is running";
+  // The last frame may predate a scene load or a set; draw what is there now.
+  Render();
+  std::string error;
+  return backend_->Screenshot(path, error) ? "" : error;
 }
 
 int GameApp::RunDriver() {
+  if (options_.window) {
+    std::string error;
+    engine::WindowOptions wo;
+    wo.fullscreen = options_.fullscreen;
+    auto window = engine::SdlWindowBackend::Create(wo, error);
+    if (!window) {
+      std::cerr << "bramblewatch: the window could not be opened (" << error << "); run --drive without --window\n";
+      return 2;
+    }
+    window_ = window.get();
+    backend_ = std::move(window);
+  } else {
+    backend_ = std::make_unique<engine::NullBackend>();
+  }
   Driver::Hooks hooks;
-  hooks.frame = [this](float dt) { Frame(dt); };
+  hooks.frame = [this](float dt) {
+    if (window_) PumpWindowEvents();
+    Frame(dt);
+  };
   hooks.screenshot = [this](const std::string& path) { return Screenshot(path); };
   hooks.shutdown = [this] { Shutdown(); };
   Driver driver(*world_, hooks);
@@ -98,10 +160,93 @@ int GameApp::RunDriver() {
   return 0;
 }
 
+bool GameApp::PumpWindowEvents() {
+  SDL_Event e;
+  bool keepGoing = true;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        keepGoing = false;
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11) window_->ToggleFullscreen();
+        if (e.key.keysym.sym == SDLK_F3) showColliders_ = !showColliders_;
+        if (e.key.keysym.sym == SDLK_ESCAPE && engine::SceneManager::GetActiveSceneName() == "Sandbox") keepGoing = false;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT)
+          engine::Input::PointerDown(*world_, window_->WindowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT)
+          engine::Input::PointerUp(*world_, window_->WindowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+        break;
+      case SDL_MOUSEMOTION:
+        engine::Input::PointerMove(*world_, window_->WindowToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world_->SendApplicationFocus(true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world_->SendApplicationFocus(false);
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) world_->SendApplicationPause(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) world_->SendApplicationPause(false);
+        break;
+      default:
+        break;
+    }
+  }
+  return keepGoing;
+}
+
 int GameApp::RunWindow() {
-  std::cerr << "Bramblewatch could not open its window here. To run without a display, use --drive "
-               "(the JSON driver on standard input) or --autoplay LEVEL.\n";
-  return 2;
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string error;
+  std::unique_ptr<engine::SdlWindowBackend> window;
+  if ((display && *display) || (wayland && *wayland)) {
+    engine::WindowOptions wo;
+    wo.fullscreen = options_.fullscreen;
+    window = engine::SdlWindowBackend::Create(wo, error);
+  } else {
+    error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+  }
+  if (!window) {
+    std::cerr << "Bramblewatch needs a display to open its window: " << error
+              << ".\nTo run without one, use --drive (the JSON automation driver on standard input).\n";
+    return 2;
+  }
+  window_ = window.get();
+  backend_ = std::move(window);
+
+  const std::string first = options_.scene.empty() ? FirstScene() : options_.scene;
+  try {
+    engine::SceneManager::LoadSceneNow(*world_, first);
+  } catch (const engine::ContentError& e) {
+    std::cerr << "bramblewatch: the scene " << first << " could not be loaded: " << e.what() << "\n";
+    return 1;
+  }
+
+  // Fixed 60 Hz simulation steps, drawn once per loop; a slow frame runs at most a few
+  // catch-up steps so the game slows down rather than spiralling.
+  using Clock = std::chrono::steady_clock;
+  constexpr double kStep = 1.0 / 60.0;
+  auto last = Clock::now();
+  double lag = 0;
+  while (!engine::Application::quitRequested) {
+    if (!PumpWindowEvents()) break;
+    const auto now = Clock::now();
+    lag = std::min(lag + std::chrono::duration<double>(now - last).count(), 4 * kStep);
+    last = now;
+    bool stepped = false;
+    while (lag >= kStep) {
+      engine::Audio::Backend().Update();
+      world_->Tick(static_cast<float>(kStep));
+      lag -= kStep;
+      stepped = true;
+    }
+    if (stepped) Render();
+    else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return 0;
 }
 
 int GameApp::Run() {
@@ -109,6 +254,8 @@ int GameApp::Run() {
     std::cout << UsageText();
     return 0;
   }
+  // Headless runs never touch the window system or the sound device.
+  if (options_.drive && !options_.window) engine::ConfigureHeadless();
   std::string error;
   if (!Setup(error)) {
     std::cerr << "bramblewatch: " << error << "\n";

@@ -8,6 +8,9 @@
 
 namespace engine {
 class World;
+class RenderBackend;
+class DrawList;
+class SdlWindowBackend;
 }
 
 namespace app {
@@ -35,8 +38,16 @@ class GameApp {
   void Frame(float dt);
   std::string Screenshot(const std::string& path);
 
+  void Render();
+  bool PumpWindowEvents();
+
   Options options_;
   std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::RenderBackend> backend_;
+  engine::SdlWindowBackend* window_ = nullptr;  // backend_ when it is a window
+  std::unique_ptr<engine::DrawList> drawList_;
+  bool showColliders_ = false;
+  int32_t debugHook_ = -1;
   bool shutDown_ = false;
 };
 

@@ -49,6 +49,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/color_target.h"
 #include "engine/component.h"
 #include "engine/reflect.h"
 
@@ -56,13 +57,6 @@ namespace engine {
 
 // Implemented by components whose tint animations may drive (sprite renderers, UI images,
 // figures). Animator colour and alpha tracks find it on the track's object.
-class IColorTarget {
- public:
-  virtual ~IColorTarget() = default;
-  virtual Color GetTint() const = 0;
-  virtual void SetTint(Color tint) = 0;
-};
-
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 enum class AnimatorParameterType { Trigger, Bool };
 enum class ClipProperty { LocalPosition, LocalScale, LocalRotation, Active, Color, Alpha };

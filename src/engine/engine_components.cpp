@@ -1,8 +1,10 @@
 #include "engine/engine_components.h"
 
+#include "engine/animation_components.h"
 #include "engine/audio.h"
 #include "engine/button.h"
 #include "engine/collider.h"
+#include "engine/render_components.h"
 
 namespace engine {
 
@@ -11,6 +13,8 @@ void RegisterEngineComponents() {
   TypeRegistry::Register<CircleCollider2D>();
   TypeRegistry::Register<AudioSource>();
   RegisterUiControls();
+  RegisterRenderComponents();
+  RegisterAnimationComponents();
 }
 
 }  // namespace engine

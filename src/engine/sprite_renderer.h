@@ -2,6 +2,7 @@
 // Draws a vector sprite at its object's transform, tinted by `color`.
 #include <string>
 
+#include "engine/color_target.h"
 #include "engine/math.h"
 #include "engine/render_renderer.h"
 
@@ -9,7 +10,7 @@ namespace engine {
 
 class Sprite;
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer : public Renderer, public IColorTarget {
   BW_COMPONENT(SpriteRenderer, Renderer)
  public:
   std::string sprite;  // content name under sprites/; empty draws nothing
@@ -29,6 +30,8 @@ class SpriteRenderer : public Renderer {
   // The loaded sprite, or nullptr (no name, or a broken file: logged once).
   const Sprite* GetSprite() const;
   void CollectDraw(DrawList& list) override;
+  Color GetTint() const override { return color; }
+  void SetTint(Color tint) override { color = tint; }
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // The base of drawn UI elements (images, texts): a colour, whether the element catches the
 // pointer, and its contribution to its canvas's layer of the draw list. Graphics outside any
 // canvas are not drawn.
+#include "engine/color_target.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/reflect.h"
@@ -10,10 +11,12 @@ namespace engine {
 
 class DrawList;
 
-class UIGraphic : public Component {
+class UIGraphic : public Component, public IColorTarget {
   BW_COMPONENT(UIGraphic, ::engine::Component)
  public:
   Color color;
+  Color GetTint() const override { return color; }
+  void SetTint(Color tint) override { color = tint; }
   // Whether this element takes pointer presses over its rectangle (and hides what is below).
   bool raycastTarget = true;
 

@@ -1,0 +1,123 @@
+// The Sandbox scene driven as a player or a bot would, through the driver.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <filesystem>
+#include <set>
+
+#include "app/driver.h"
+#include "app/game_app.h"
+#include "engine/content.h"
+#include "engine/draw_list.h"
+#include "engine/input.h"
+#include "engine/render_components.h"
+#include "engine/scene_manager.h"
+#include "engine/sdl/null_backend.h"
+#include "engine/sdl/sdl_headless.h"
+#include "engine/camera.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+// Distinct colours of a PNG, read back with libpng.
+size_t DistinctColours(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return 0;
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return 0;
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+    colours.insert(uint32_t{pixels[i]} << 24 | uint32_t{pixels[i + 1]} << 16 | uint32_t{pixels[i + 2]} << 8 | pixels[i + 3]);
+  return colours.size();
+}
+
+class SandboxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ConfigureHeadless();
+    engine::Time::Reset();
+    engine::Content::SetRoot(BW_CONTENT_DIR);
+    engine::SceneManager::Reset();
+    app::GameApp::RegisterComponents();
+    engine::ConnectRenderToInput();
+    engine::Input::Reset();
+    hooks.frame = [this](float dt) {
+      world.Tick(dt);
+      engine::BuildDrawList(world, list);
+      backend.BeginFrame();
+      backend.Draw(list, engine::Camera::main());
+      backend.Present();
+    };
+    hooks.screenshot = [this](const std::string& path) {
+      std::string error;
+      return backend.Screenshot(path, error) ? std::string() : error;
+    };
+    driver = std::make_unique<app::Driver>(world, hooks);
+  }
+  json AskOk(const json& request) {
+    json a = json::parse(driver->HandleLine(request.dump()));
+    EXPECT_TRUE(a["ok"].get<bool>()) << request.dump() << " -> " << a.dump();
+    return a;
+  }
+  engine::World world;
+  engine::NullBackend backend;
+  engine::DrawList list;
+  app::Driver::Hooks hooks;
+  std::unique_ptr<app::Driver> driver;
+};
+
+}  // namespace
+
+TEST_F(SandboxTest, IsTheFirstSceneWhileTheGameHasNoOther) {
+  if (engine::SceneManager::SceneExists("Loading") || engine::SceneManager::SceneExists("Menu"))
+    GTEST_SKIP() << "the game has its own first scene now";
+  EXPECT_EQ(app::GameApp::FirstScene(), "Sandbox");
+}
+
+TEST_F(SandboxTest, ShapesFallThroughTheZoneAndTheCrateDragsOntoThePad) {
+  AskOk({{"op", "load"}, {"scene", "Sandbox"}});
+  AskOk({{"op", "step"}, {"frames", 180}});
+  // The figures cycle through their animations: idle first, then walk.
+  const json cycler = AskOk({{"op", "get"}, {"target", {{"type", "SandboxFigureCycler"}}}})["value"];
+  EXPECT_EQ(cycler["playing"], "walk");
+  EXPECT_EQ(AskOk({{"op", "call"}, {"target", {{"type", "SkeletonAnimation"}}}, {"method", "CurrentAnimationName"}, {"args", json::array()}})["value"], "walk");
+  AskOk({{"op", "step"}, {"frames", 420}});
+  const json fallers = AskOk({{"op", "find"}, {"type", "SandboxFaller"}})["objects"];
+  EXPECT_GT(fallers.size(), 3u);
+  const json zone = AskOk({{"op", "get"}, {"target", {{"type", "SandboxTriggerZone"}}}})["value"];
+  EXPECT_GT(zone["enters"].get<int>(), 0) << "shapes pass through the trigger zone";
+  EXPECT_EQ(zone["enters"].get<int>() - zone["exits"].get<int>(), zone["inside"].get<int>());
+  for (const json& f : fallers) EXPECT_GT(f["position"][1].get<double>(), -2.35) << "nothing falls through the ground";
+
+  const json crate = AskOk({{"op", "find"}, {"name", "Crate"}})["objects"][0];
+  const json pad = AskOk({{"op", "find"}, {"name", "Pad"}})["objects"][0];
+  AskOk({{"op", "drag"}, {"from", {crate["position"][0], crate["position"][1]}}, {"to", {pad["position"][0], pad["position"][1]}}});
+  const json dragged = AskOk({{"op", "get"}, {"target", {{"type", "SandboxDraggable"}}}})["value"];
+  EXPECT_EQ(dragged["drags"], 1);
+  EXPECT_EQ(dragged["onPad"], true);
+
+  const std::string shot = (std::filesystem::temp_directory_path() / "bramblewatch_sandbox_test.png").string();
+  AskOk({{"op", "screenshot"}, {"path", shot}});
+  EXPECT_GT(DistinctColours(shot), 50u) << "the frame is neither blank nor one colour";
+  std::filesystem::remove(shot);
+}
+
+TEST_F(SandboxTest, UiControlsReachTheSpawner) {
+  AskOk({{"op", "load"}, {"scene", "Sandbox"}});
+  AskOk({{"op", "ui.click"}, {"path", "Canvas/SpawnToggle"}});
+  EXPECT_EQ(AskOk({{"op", "get"}, {"target", {{"type", "SandboxSpawner"}}}, {"field", "spawning"}})["value"], false);
+  AskOk({{"op", "step"}, {"frames", 120}});
+  EXPECT_TRUE(AskOk({{"op", "find"}, {"type", "SandboxFaller"}})["objects"].empty());
+  AskOk({{"op", "ui.click"}, {"path", "Canvas/SpawnToggle"}});
+  AskOk({{"op", "step"}, {"frames", 120}});
+  EXPECT_FALSE(AskOk({{"op", "find"}, {"type", "SandboxFaller"}})["objects"].empty());
+  AskOk({{"op", "ui.click"}, {"path", "Canvas/ClearButton"}});
+  AskOk({{"op", "step"}});
+  EXPECT_TRUE(AskOk({{"op", "find"}, {"type", "SandboxFaller"}})["objects"].empty());
+}
