@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/log.h"
+#include "engine/render_mesh_renderer.h"
+#include "engine/world.h"
 #include "sdk/bridge/number_format.h"
 
 namespace Master {
@@ -308,6 +311,16 @@ void Util::FormatSeconds(int64_t seconds, std::string& minStr, std::string& secS
 
 bool Util::HasArrayKey(std::span<const int32_t> arr, int32_t value) {
   return std::find(arr.begin(), arr.end(), value) != arr.end();
+}
+
+void Util::HideMeshRenderByTag(std::string_view tag) {
+  engine::World* world = engine::World::Current();
+  engine::GameObject* found = world ? world->FindWithTag(tag) : nullptr;
+  if (!found) {
+    engine::Debug::Log("HideMeshRenderByTag, not found tag:" + std::string(tag));
+    return;
+  }
+  if (auto* mesh = found->GetComponent<engine::MeshRenderer>()) mesh->SetEnabled(false);
 }
 
 bool Util::EqualsIgnoreCase(std::string_view a, std::string_view b) {

@@ -9,7 +9,7 @@
 // instant (std::chrono::system_clock::time_point, UTC by nature) or a local broken-down time
 // (std::tm, as the C library's localtime_r / mktime use it).
 //
-// Not here yet: HideMeshRenderByTag (comes with the scene API) and CurrencyToRateMoneyString
+// Not here yet: CurrencyToRateMoneyString
 // (comes with the currency layer).
 #include <algorithm>
 #include <any>
@@ -186,6 +186,9 @@ class Util {
 
   // Ordinal comparison ignoring the case of ASCII letters (other bytes compare exactly).
   static bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+  // Turns off the mesh renderer of the first active scene object with the tag; logs when no
+  // object has it.
+  static void HideMeshRenderByTag(std::string_view tag);
 
  private:
   static const std::string& TrimFormat(int32_t keepCount);

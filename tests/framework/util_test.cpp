@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/render_mesh_renderer.h"
+#include "engine/world.h"
 #include "sdk/sdk_test.h"
 
 namespace {
@@ -396,3 +398,15 @@ TEST_F(UtilTest, TryGetArgsOutsideTheArgumentsAnswersTheDefaultAndLogsWithIsLogO
 }
 
 }  // namespace
+
+TEST(UtilScene, HideMeshRenderByTagTurnsOffTheMeshOrLogsAMissingTag) {
+  engine::World world;
+  engine::GameObject* o = world.CreateObject("figure");
+  o->tag = "Boss";
+  auto* mesh = o->AddComponent<engine::MeshRenderer>();
+  engine::LogCapture log;
+  Master::Util::HideMeshRenderByTag("Boss");
+  EXPECT_FALSE(mesh->enabled());
+  Master::Util::HideMeshRenderByTag("Nobody");
+  EXPECT_TRUE(log.Contains("HideMeshRenderByTag, not found tag:Nobody"));
+}
