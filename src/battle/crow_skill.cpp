@@ -1,19 +1,118 @@
 #include "battle/crow_skill.h"
 
+#include <string>
+
+#include "battle/game_data.h"
+#include "battle/prefs_keys.h"
+#include "battle/skill_item.h"
+#include "engine/content.h"
+#include "engine/instantiate.h"
+#include "engine/log.h"
+#include "engine/prefs_store.h"
+#include "engine/world.h"
+
 namespace battle {
 
-void CrowSkill::Init(const std::vector<int32_t>& /*ids*/) {}
+namespace {
 
-void CrowSkill::Show() {}
+// Every slot rests for this long after a use, whatever the item.
+constexpr float kSlotReload = 5;
 
-void CrowSkill::Hiden() {}
+// The reveal: a short beat before the bar, then one slot after another.
+constexpr double kRevealDelay = 0.2;
+constexpr double kBarToFirstSlot = 0.5;
+constexpr double kBetweenSlots = 0.3;
 
-void CrowSkill::DataChangle() {}
+SkillItem* SlotAt(const std::vector<engine::Handle<engine::GameObject>>& slots, size_t i) {
+  engine::GameObject* o = slots[i].Get();
+  return o ? o->GetComponent<SkillItem>() : nullptr;
+}
 
-void CrowSkill::CreateBomb(float /*x*/, float /*y*/, int32_t /*lane*/) {}
+}  // namespace
 
-void CrowSkill::CreateThunder(float /*x*/, float /*y*/, int32_t /*lane*/) {}
+void CrowSkill::Init(const std::vector<int32_t>& ids) {
+  skillId = ids;
+  try {
+    ItemsData = &GameData::Shop();
+  } catch (const engine::ContentError& e) {
+    engine::Debug::LogError(std::string("CrowSkill: no shop table: ") + e.what());
+    ItemsData = nullptr;
+  }
+  for (auto& slot : SkillOj)
+    if (slot) slot->SetActive(false);
+  if (ids.size() > SkillOj.size())
+    engine::Debug::LogError("CrowSkill: " + std::to_string(ids.size()) + " items chosen but only " +
+                            std::to_string(SkillOj.size()) + " slots");
+  if (!ItemsData) return;
 
+  const auto& table = ItemsData->itemsShop;
+  for (size_t p = 0; p < ids.size() && p < SkillOj.size(); ++p) {
+    SkillItem* item = SlotAt(SkillOj, p);
+    const int32_t k = ids[p];
+    if (!item) {
+      engine::Debug::LogError("CrowSkill: slot " + std::to_string(p) + " has no SkillItem");
+      continue;
+    }
+    if (k < 0 || static_cast<size_t>(k) >= table.size()) {
+      engine::Debug::LogError("CrowSkill: no shop item " + std::to_string(k));
+      continue;
+    }
+    const ItemShop& record = table[static_cast<size_t>(k)];
+    item->id = record.id;
+    item->sprite = record.icon;
+    if (item->icon) item->icon->sprite = record.icon;
+    item->txtprice = std::to_string(engine::PlayerPrefs::GetInt(prefs::PlayerItemKey(k), 0));
+    if (item->price) item->price->text = item->txtprice;
+    item->itemDragPrefab = record.iconDrag;
+    item->timeReload = kSlotReload;
+  }
+}
+
+void CrowSkill::Show() {
+  StartCoroutine(Reveal());
+}
+
+void CrowSkill::Hiden() {
+  if (bar) bar->SetActive(false);
+}
+
+void CrowSkill::DataChangle() {
+  for (size_t i = 0; i < SkillOj.size(); ++i) {
+    SkillItem* item = SlotAt(SkillOj, i);
+    if (!item) continue;
+    item->txtprice = std::to_string(engine::PlayerPrefs::GetInt(prefs::PlayerItemKey(item->id), 0));
+    if (item->price) item->price->text = item->txtprice;
+  }
+}
+
+namespace {
+
+// The effect is an area effect that hurts the monsters of one lane: it learns its lane
+// through "SetRowOder" and may be authored inactive, so it only starts once it is placed.
+void CreateAreaEffect(const engine::TemplateRef& effect, const char* what, float x, float y,
+                      int32_t lane) {
+  if (effect.empty()) {
+    engine::Debug::LogError(std::string("CrowSkill: no ") + what + " template");
+    return;
+  }
+  engine::GameObject* o = engine::Instantiate(effect, engine::Vec3{x, y, 0});
+  if (!o) return;
+  o->SendMessage("SetRowOder", lane);
+  o->SetActive(true);
+}
+
+}  // namespace
+
+void CrowSkill::CreateBomb(float x, float y, int32_t lane) {
+  CreateAreaEffect(BombPrefab, "bomb", x, y, lane);
+}
+
+void CrowSkill::CreateThunder(float x, float y, int32_t lane) {
+  CreateAreaEffect(ThunderPrefab, "thunder", x, y, lane);
+}
+
+// The plant items act on the plant itself (SkillItem::ApplyItem); these stay as bindable
+// no-ops.
 void CrowSkill::CreateBuffSeld() {}
 
 void CrowSkill::CreateRingRebon() {}
@@ -23,11 +122,25 @@ void CrowSkill::BuffAttack() {}
 void CrowSkill::BuffSpeek() {}
 
 engine::Task CrowSkill::Reveal() {
-  co_return;
+  co_await engine::Wait(kRevealDelay);
+  if (bar) bar->SetActive(true);
+  co_await engine::Wait(kBarToFirstSlot);
+  for (size_t i = 0; i < skillId.size(); ++i) {
+    co_await engine::Wait(kBetweenSlots);
+    if (i < SkillOj.size() && SkillOj[i]) SkillOj[i]->SetActive(true);
+  }
 }
 
-void CrowSkill::Awake() {}
+void CrowSkill::Awake() {
+  if (instance && instance.Get() != this) {
+    engine::Destroy(gameObject());
+    return;
+  }
+  instance = this;
+}
 
-void CrowSkill::OnDestroy() {}
+void CrowSkill::OnDestroy() {
+  if (instance.Get() == this) instance.Reset();
+}
 
 }  // namespace battle
