@@ -40,6 +40,10 @@ class Defeated : public ::engine::Component, public battle::BattleDialog {
 
   // Timed sequences, started with StartCoroutine and owned by this component.
   engine::Task CountUp();
+
+ private:
+  // The running count-up; a new Init restarts it from the new numbers.
+  engine::CoroutineHandle countUp_;
 };
 
 }  // namespace screens

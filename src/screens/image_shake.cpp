@@ -1,11 +1,32 @@
 #include "screens/image_shake.h"
 
+#include "engine/animator.h"
+#include "engine/log.h"
+#include "engine/random.h"
+
 namespace screens {
 
+namespace {
+
+// Whole seconds between shakes, both ends included.
+constexpr int32_t kMinPause = 2;
+constexpr int32_t kMaxPause = 6;
+
+}  // namespace
+
 engine::Task ImageShake::Shake() {
-  co_return;
+  for (;;) {
+    if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("shake");
+    co_await engine::Wait(engine::Random::Range(kMinPause, kMaxPause + 1));
+  }
 }
 
-void ImageShake::Start() {}
+void ImageShake::Start() {
+  if (!GetComponent<engine::Animator>()) {
+    engine::Debug::LogError("ImageShake: \"" + gameObject()->name + "\" has no Animator");
+    return;
+  }
+  StartCoroutine(Shake());
+}
 
 }  // namespace screens

@@ -1,19 +1,71 @@
 #include "screens/sound_manager.h"
 
+#include <string>
+
+#include "battle/game_sound.h"
+#include "battle/prefs_keys.h"
+#include "engine/log.h"
+#include "engine/prefs_store.h"
+#include "engine/world.h"
+
 namespace screens {
 
-void SoundManager::UpdateMusic() {}
+namespace {
 
-void SoundManager::UpdatSound() {}
+bool SwitchOn(std::string_view key) {
+  return engine::PlayerPrefs::GetInt(key, battle::prefs::kSwitchOn) == battle::prefs::kSwitchOn;
+}
 
-void SoundManager::PlaySound(int32_t /*type*/) {}
+}  // namespace
+
+void SoundManager::UpdateMusic() {
+  if (BgMusic) BgMusic->SetMute(!SwitchOn(battle::prefs::kMusic));
+}
+
+void SoundManager::UpdatSound() {
+  if (SoundGame) SoundGame->SetMute(!SwitchOn(battle::prefs::kSound));
+}
+
+void SoundManager::PlaySound(int32_t type) {
+  UpdatSound();
+  if (type < 0 || static_cast<size_t>(type) >= listSound.size()) {
+    engine::Debug::LogError("SoundManager: no game sound " + std::to_string(type));
+    return;
+  }
+  if (!SoundGame) {
+    engine::Debug::LogError("SoundManager: no SoundGame source");
+    return;
+  }
+  // One effect at a time: a new one replaces what the source was playing.
+  SoundGame->clip = listSound[static_cast<size_t>(type)];
+  SoundGame->Play();
+}
 
 void SoundManager::UI_Press_touch() {}
 
 void SoundManager::Setup() {}
 
-void SoundManager::Awake() {}
+void SoundManager::Awake() {
+  if (instance && instance.Get() != this) {
+    engine::Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  engine::DontDestroyOnLoad(gameObject());
+  // Battle code plays its sounds through this without knowing the screens module.
+  battle::GameSoundPlayer::SetPlayer(
+      [](int32_t type) {
+        if (SoundManager* s = instance.Get()) s->PlaySound(type);
+      },
+      [] {
+        if (SoundManager* s = instance.Get()) s->UI_Press_touch();
+      });
+}
 
-void SoundManager::OnDestroy() {}
+void SoundManager::OnDestroy() {
+  if (instance.Get() != this) return;
+  instance.Reset();
+  battle::GameSoundPlayer::SetPlayer({}, {});
+}
 
 }  // namespace screens

@@ -1,9 +1,25 @@
 #include "screens/toggle_controller.h"
 
+#include <string>
+
+#include "engine/log.h"
+
 namespace screens {
 
-void ToggleController::OnClickItem(bool /*isOn*/) {}
+namespace {
 
-void ToggleController::OnClickGold(bool /*isOn*/) {}
+const char* Flag(bool on) {
+  return on ? "True" : "False";
+}
+
+}  // namespace
+
+void ToggleController::OnClickItem(bool isOn) {
+  engine::Debug::Log(std::string("OnClickItem, msg=") + Flag(isOn));
+}
+
+void ToggleController::OnClickGold(bool isOn) {
+  engine::Debug::Log(std::string("OnClickGold, isOn=") + Flag(isOn));
+}
 
 }  // namespace screens
