@@ -3,7 +3,8 @@
 namespace battle {
 
 engine::Task ArcherFlower::Shoot() {
-  co_return;
+  co_await engine::Wait(timeBullet);
+  CreateStandardShot(BulletPrefab, softMuzzle, PointOf(start).xy());
 }
 
 float ArcherFlower::BulletFraction() const {
@@ -11,7 +12,7 @@ float ArcherFlower::BulletFraction() const {
 }
 
 bool ArcherFlower::SightTest() {
-  return {};
+  return AllHitsTest();
 }
 
 }  // namespace battle

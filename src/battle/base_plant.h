@@ -14,6 +14,10 @@
 #include "engine/coroutine.h"
 #include "engine/reflect.h"
 
+namespace engine {
+class SkeletonAnimation;
+}  // namespace engine
+
 namespace battle {
 // State of a plant. Shooting is part of the model but never entered.
 enum class PlantState : int32_t { None = 0, Active = 1, Shooting = 2, Death = 3 };
@@ -107,6 +111,28 @@ class BasePlant : public ::engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+
+  // Half-way values go to the even neighbour (2.5 -> 2, 3.5 -> 4), as the buffs require.
+  static double RoundHalfEven(double value);
+
+ protected:
+  // The SkeletonAnimation of `anim`, or null (logged once) when the plant has none.
+  engine::SkeletonAnimation* Figure();
+  // Plays animState[index] on track 0; a missing entry is logged and skipped.
+  void PlayState(size_t index, bool loop);
+  // World position of a marker object, or the plant's own position when it is unset.
+  engine::Vec3 PointOf(const engine::Handle<engine::GameObject>& marker) const;
+  // A muzzle flash at exactly `at`, told the plant's row.
+  engine::GameObject* CreateMuzzle(const engine::TemplateRef& muzzle, engine::Vec3 at);
+  // A shot at exactly `at`, told the plant's row, its BulletBase given damagePerShoot.
+  engine::GameObject* CreateShot(const engine::TemplateRef& bullet, engine::Vec3 at);
+  // Hands damagePerShoot to the shot's BulletBase; a template without one is logged.
+  void GiveShotDamage(engine::GameObject* shot);
+  // The collider the first-hit test saw last time it succeeded.
+  engine::Handle<engine::GameObject> lastHit_;
+
+ private:
+  bool figureWarned_ = false;
 };
 
 }  // namespace battle

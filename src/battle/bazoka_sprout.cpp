@@ -3,7 +3,8 @@
 namespace battle {
 
 engine::Task BazokaSprout::Shoot() {
-  co_return;
+  co_await engine::Wait(timeBullet);
+  CreateStandardShot(BulletPrefab, softMuzzle, PointOf(start).xy());
 }
 
 float BazokaSprout::BulletFraction() const {

@@ -1,9 +1,27 @@
 #include "battle/blade_leaf.h"
 
+#include "engine/instantiate.h"
+#include "engine/random.h"
+#include "engine/world.h"
+
 namespace battle {
 
 engine::Task BladeLeaf::Shoot() {
-  co_return;
+  co_await engine::Wait(timeBullet);
+  const engine::Vec3 from = PointOf(start);
+  // The draws are made x first, then y, so a seeded battle replays the same slashes.
+  const float dx = engine::Random::Range(-0.1f, 0.1f);
+  const float dy = engine::Random::Range(-0.1f, 0.15f);
+  if (engine::GameObject* slash = CreateShot(BulletPrefab, {from.x + dx, from.y + dy, from.z}))
+    engine::Destroy(slash, 0.17f);
+  co_await engine::Wait(0.5);
+  // The second slash is only a picture: it gets neither the row nor the damage.
+  const engine::Vec3 again = PointOf(start);
+  const float ux = engine::Random::Range(-0.15f, 0.15f);
+  const float uy = engine::Random::Range(-0.15f, 0.1f);
+  if (engine::GameObject* slash =
+          engine::Instantiate(BulletPrefabUp, {again.x + ux, again.y + uy, again.z}))
+    engine::Destroy(slash, 0.2f);
 }
 
 float BladeLeaf::BulletFraction() const {

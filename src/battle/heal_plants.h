@@ -75,6 +75,15 @@ class HealPlants : public ::engine::Component {
   engine::Task Death();
   engine::Task PowerBuff();
   engine::Task SpeedBuff();
+
+ private:
+  // The row of the sibling BaseOder (0 without one).
+  int32_t PlantRow() const;
+  // A visual told the plant's row (sorted as an area effect) and shown or hidden.
+  void ShowInRow(const engine::Handle<engine::GameObject>& visual);
+  static void Hide(const engine::Handle<engine::GameObject>& visual);
+  // A burst made from a template at the plant's position, in the plant's row.
+  void Burst(const engine::TemplateRef& effect);
 };
 
 }  // namespace battle
