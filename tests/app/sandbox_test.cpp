@@ -121,3 +121,19 @@ TEST_F(SandboxTest, UiControlsReachTheSpawner) {
   AskOk({{"op", "step"}});
   EXPECT_TRUE(AskOk({{"op", "find"}, {"type", "SandboxFaller"}})["objects"].empty());
 }
+
+TEST_F(SandboxTest, PointerReachesUiBeforeTheWorldBehindIt) {
+  AskOk({{"op", "load"}, {"scene", "Sandbox"}});
+  AskOk({{"op", "step"}, {"frames", 240}});
+  ASSERT_FALSE(AskOk({{"op", "find"}, {"type", "SandboxFaller"}})["objects"].empty());
+  // Put the crate right behind the Clear button, then click the button's spot on screen:
+  // the button takes the press and the crate behind it never starts a drag.
+  const json crate = {{"id", AskOk({{"op", "find"}, {"name", "Crate"}})["objects"][0]["id"]}, {"component", "GameObject"}};
+  const json at = AskOk({{"op", "call"}, {"target", {{"type", "Camera"}}}, {"method", "ScreenToWorldPoint"}, {"args", {{1160, 590, 0}}}})["value"];
+  AskOk({{"op", "set"}, {"target", crate}, {"field", "position"}, {"value", at}});
+  AskOk({{"op", "click"}, {"x", 1160}, {"y", 590}, {"space", "screen"}});
+  AskOk({{"op", "step"}});
+  EXPECT_TRUE(AskOk({{"op", "find"}, {"type", "SandboxFaller"}})["objects"].empty()) << "the Clear button was pressed";
+  AskOk({{"op", "drag"}, {"from", {1160, 590}}, {"to", {900, 300}}, {"space", "screen"}});
+  EXPECT_EQ(AskOk({{"op", "get"}, {"target", {{"type", "SandboxDraggable"}}}, {"field", "drags"}})["value"], 0);
+}
