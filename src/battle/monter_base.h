@@ -9,6 +9,10 @@
 #include "engine/coroutine.h"
 #include "engine/reflect.h"
 
+namespace engine {
+class SkeletonAnimation;
+}
+
 namespace battle {
 // Eating is part of the model but never entered.
 enum class MonterState : int32_t { None = 0, Idle = 1, Eating = 2, Walk = 3, Dead = 4 };
@@ -90,6 +94,13 @@ class MonterBase : public ::engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+
+ private:
+  const std::string& AnimName(size_t index) const;
+  // The lane, from the monster's own BaseOder.
+  int32_t Row() const;
+  void SetCollisionBox(bool on);
+  engine::Handle<engine::SkeletonAnimation> figure_;  // anim's, found at creation
 };
 
 }  // namespace battle

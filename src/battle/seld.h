@@ -37,6 +37,7 @@ class Seld : public ::engine::Component {
 
   void TakenDamage(int32_t amount);
 
+  void Awake() override;
   void Update() override;
   bool WantsPointer() const override;
   void OnPointerDown(engine::PointerEventData& e) override;
