@@ -97,6 +97,8 @@ void GamePlantItem::OnEndDrag(engine::PointerEventData& /*e*/) {
       cell->hasPlant = true;
       manager->SubSun(txtprice);
     }
+  } else if (cell && !table) {
+    engine::Debug::LogError("GamePlantItem: no battle manager with a plant table; nothing placed");
   } else if (cell) {
     engine::Debug::LogError("GamePlantItem: card id " + std::to_string(id) +
                             " is not a position of the plant table; nothing placed");

@@ -152,6 +152,7 @@ TEST_F(PlantShots, BladeLeafCutsTwiceOnlyTheFirstSlashHurts) {
   EXPECT_LE(first.position.y, 0.15f + kEps);
   EXPECT_EQ(first.probe->row, 3);
   EXPECT_EQ(ShotDamage(first), 40);
+  EXPECT_EQ(first.probe->damage, 40) << "also told \"SetDamage\", for an area-effect slash";
   Run(0.17f - kFrame);
   EXPECT_TRUE(first.probe) << "the slash lasts 0.17 s";
   Run(2 * kFrame);
