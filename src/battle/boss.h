@@ -10,6 +10,10 @@
 #include "engine/coroutine.h"
 #include "engine/reflect.h"
 
+namespace engine {
+class SkeletonAnimation;
+}
+
 namespace battle {
 // Attacking is part of the model but never entered.
 enum class BossState : int32_t { None = 0, Stand = 1, Attacking = 2, Run = 3, Dead = 4 };
@@ -80,6 +84,25 @@ class Boss : public ::engine::Component {
   engine::Task Death();
 
   void Update() override;
+
+ protected:
+  // Common Stand step: count the pause, run when the plant is gone, attack when it is over.
+  void StandStep();
+  // What a class adds to the end of an attack of a living boss, before the common part.
+  virtual void OnAttackEnd();
+  // The common sight test on a segment between two markers.
+  bool SightLine(const engine::Handle<engine::GameObject>& from,
+                 const engine::Handle<engine::GameObject>& to) const;
+  // The lane, from the boss's own BaseOder.
+  int32_t Row() const;
+  engine::SkeletonAnimation* Figure();
+  // Plays on track 0 of the figure.
+  void Play(const std::string& animation, bool loop);
+  const std::string& AttackAnim(size_t index) const;
+  float AttackLength(size_t index);
+
+ private:
+  engine::Handle<engine::SkeletonAnimation> figure_;
 };
 
 }  // namespace battle

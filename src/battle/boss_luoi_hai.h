@@ -42,6 +42,9 @@ class BossLuoiHai : public Boss {
   engine::Task OpenGates();
 
   void Update() override;
+
+ protected:
+  void OnAttackEnd() override;
 };
 
 }  // namespace battle

@@ -2,12 +2,19 @@
 
 namespace battle {
 
-void BossMotMat::SetWalk() {}
-
-bool BossMotMat::SightTest() {
-  return {};
+void BossMotMat::SetWalk() {
+  StartCoroutine(StartRunning());
 }
 
-void BossMotMat::Attack() {}
+bool BossMotMat::SightTest() {
+  return SightLine(RayStart, RayEnd);
+}
+
+void BossMotMat::Attack() {
+  checkHit = true;
+  timeAtkAnimation = AttackLength(0) - 0.1f;
+  Play(AttackAnim(0), false);
+  StartCoroutine(EndOfAttack(timeAtkAnimation));
+}
 
 }  // namespace battle

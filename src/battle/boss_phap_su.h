@@ -55,6 +55,10 @@ class BossPhapSu : public Boss {
   engine::Task ManaRefill();
 
   void Start() override;
+
+ protected:
+  // A fire rain's reload when the animation ends first.
+  void OnAttackEnd() override;
 };
 
 }  // namespace battle
