@@ -58,6 +58,14 @@ void Content::SetRoot(fs::path root) {
 const fs::path& Content::Root() { return State().root; }
 
 std::optional<fs::path> Content::Find(std::string_view kind, std::string_view name) {
+  // "folder/name" is a path below the kind's folder; a bare name is found wherever it is.
+  if (name.find('/') != std::string_view::npos) {
+    if (name.find("..") != std::string_view::npos || name.front() == '/') return std::nullopt;
+    std::error_code ec;
+    fs::path p = State().root / std::string(kind) / (std::string(name) + ".json");
+    if (fs::is_regular_file(p, ec)) return p;
+    return std::nullopt;
+  }
   Scan();
   auto k = State().index.find(kind);
   if (k == State().index.end()) return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 // Authored content: JSON files under the content root, found by kind (the top folder:
-// "templates", "scenes", "tables", "sprites", "figures", ...) and name (the file name
-// without ".json", wherever it sits below that folder).
+// "templates", "scenes", "tables", "sprites", "figures", ...) and name: either the file name
+// without ".json", wherever it sits below that folder, or a path below it ("plants/sunbell").
 #include <filesystem>
 #include <optional>
 #include <stdexcept>

@@ -118,3 +118,11 @@ TEST_F(InstantiateTest, DeferredAndAsyncLoadsSwitchAtFrameEnd) {
   EXPECT_FLOAT_EQ(op->progress(), 1.0f);
   EXPECT_FALSE(SceneManager::LoadScene("NoSuchScene"));
 }
+
+TEST_F(InstantiateTest, ContentIsFoundByNameOrByPathBelowItsKind) {
+  EXPECT_TRUE(Content::Exists("templates", "Deep"));
+  EXPECT_TRUE(Content::Exists("templates", "nested/Deep"));
+  EXPECT_FALSE(Content::Exists("templates", "other/Deep"));
+  EXPECT_FALSE(Content::Exists("templates", "../templates/Shot")) << "no way out of the kind's folder";
+  EXPECT_EQ(BuildTemplate("nested/Deep")->name, "Deep");
+}
