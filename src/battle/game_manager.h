@@ -32,6 +32,7 @@
 // Every wait is in battle time unless it says real time, so time scale 0 pauses all of them.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "battle/cannon_soul.h"
@@ -49,12 +50,25 @@
 #include "engine/ui_text.h"
 
 namespace battle {
+// Where the battle stands, for the driver, bots and tests.
+enum class BattlePhase : int32_t { Loadout = 0, Opening = 1, Waves = 2, Victory = 3, Defeat = 4 };
+}  // namespace battle
+BW_ENUM_NAMES(battle::BattlePhase, {battle::BattlePhase::Loadout, "loadout"},
+              {battle::BattlePhase::Opening, "opening"}, {battle::BattlePhase::Waves, "waves"},
+              {battle::BattlePhase::Victory, "victory"}, {battle::BattlePhase::Defeat, "defeat"});
+
+namespace battle {
 
 class GameManager : public ::engine::Component {
   BW_COMPONENT(GameManager, ::engine::Component)
  public:
   // The battle of the loaded scene; empty outside the battle scene.
   static inline engine::Handle<GameManager> instance;
+  // Quiet re-login of the remembered account, run at every battle creation. The account
+  // layer installs it; until then nothing happens.
+  static inline std::function<void()> quietLogin;
+  // Refreshes the shop's gold display after a gift was confirmed; installed by the shop.
+  static inline std::function<void()> refreshShopGold;
 
   // Battle state.
   int32_t level = 0;          // position of the level played, from "Selected_Level"
@@ -131,6 +145,8 @@ class GameManager : public ::engine::Component {
     b.Field("RoadBlocking", &GameManager::RoadBlocking);
     b.Field("plantSeleted", &GameManager::plantSeleted);
     b.Field("sunPrefab", &GameManager::sunPrefab);
+    b.Property("phase", [](const GameManager& g) { return g.phase_; });
+    b.Property("montersListSize", [](const GameManager& g) { return g.LiveMonsterCount(); });
     b.Property("dataLevel",
                [](const GameManager& g) { return g.dataLevel ? *g.dataLevel : DataLevel{}; });
     b.Property("dataMonter",
@@ -211,8 +227,31 @@ class GameManager : public ::engine::Component {
                                engine::Handle<engine::GameObject> boss, float delay);
   engine::Task DestroyAfter(engine::Handle<engine::GameObject> target, float seconds);
 
+  BattlePhase Phase() const { return phase_; }
+  // Spawned monsters whose objects still exist.
+  int32_t LiveMonsterCount() const;
+
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  void LoadTables();
+  // The record of the level played, or nullptr (no table, or a position outside it).
+  const battle::Level* CurrentLevel() const;
+  int32_t LevelCount() const;
+  void CloseLanes();
+  void ShowLoadout();
+  void CreatePreviewMonsters();
+  // One schedule entry; false when bad content or a missing scene reference skipped it.
+  bool SpawnEntry(const Swamp& entry, int32_t index);
+  int32_t ChooseSpawnRow() const;
+  // One scheduled monster less to remove; the last one starts the victory.
+  void CountRemoval();
+  void OpenDialog(const engine::Handle<engine::GameObject>& dialog, const char* name,
+                  int32_t goldDrop, int32_t goldTotal);
+
+  BattlePhase phase_ = BattlePhase::Loadout;
+  BattlePhase phaseBeforeDefeat_ = BattlePhase::Loadout;
 };
 
 }  // namespace battle

@@ -1,19 +1,100 @@
 #include "battle/sun.h"
 
+#include <cmath>
+
+#include "battle/base_oder.h"
+#include "battle/game_manager.h"
+#include "engine/collider.h"
+#include "engine/sprite_renderer.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
 namespace battle {
 
-void Sun::Init(int32_t /*kind*/, int32_t /*lane*/, float /*x*/, float /*y*/) {}
+namespace {
 
-void Sun::Collect() {}
+// Sorting order of a collected sun on its way to the counter, above every lane.
+constexpr int32_t kCollectedOrder = 80;
+constexpr float kArrived = 0.001f;
 
-void Sun::Update() {}
+float Distance(engine::Vec3 a, engine::Vec3 b) {
+  const engine::Vec3 d = b - a;
+  return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
+// Moves at most maxStep toward target; lands exactly on it when that is close enough.
+engine::Vec3 MoveTowards(engine::Vec3 from, engine::Vec3 target, float maxStep) {
+  const float dist = Distance(from, target);
+  if (dist <= maxStep || dist == 0) return target;
+  return from + (target - from) * (maxStep / dist);
+}
+
+}  // namespace
+
+void Sun::Init(int32_t kind, int32_t lane, float x, float y) {
+  type = kind;
+  row = lane;
+  if (auto* oder = GetComponent<BaseOder>()) oder->ImageOderByRow(lane);
+  // A falling sun drops from high above; a plant's sun pops up just over the plant.
+  const float rise = kind == 0 ? 5.0f : 1.7f;
+  speed = kind == 0 ? 2.0f : 1.0f;
+  moveFromX = x;
+  moveFromY = y + rise;
+  moveToX = x;
+  moveToY = y;
+  gameObject()->SetPosition({moveFromX, moveFromY, -8});
+  state = 1;
+}
+
+void Sun::Collect() {
+  if (state != 1 && state != 2) return;
+  speed = 3;
+  // The collider goes off first, so a second touch on the way to the counter finds nothing.
+  if (auto* circle = GetComponent<engine::CircleCollider2D>()) circle->SetEnabled(false);
+  if (auto* oder = GetComponent<BaseOder>()) oder->SetEnabled(false);
+  if (auto* sprite = gameObject()->GetComponentInChildren<engine::SpriteRenderer>(true))
+    sprite->sortingOrder = kCollectedOrder;
+  if (auto* manager = GameManager::instance.Get()) manager->UpdateSun(gameObject());
+  state = 3;
+}
+
+void Sun::Update() {
+  const float dt = engine::Time::deltaTime();
+  if (state == 1) {
+    const engine::Vec3 target{moveToX, moveToY, -8};
+    const engine::Vec3 now = MoveTowards(gameObject()->position(), target, speed * dt);
+    gameObject()->SetPosition(now);
+    if (Distance(now, target) < kArrived) state = 2;
+  }
+  if (state == 2) {
+    time += dt;
+    if (time >= timeDelay) {
+      // Never collected: it vanishes.
+      state = 4;
+      engine::Destroy(gameObject());
+      return;
+    }
+  }
+  if (state == 3) {
+    const engine::Vec3 now = MoveTowards(gameObject()->position(), sunBar, speed * dt);
+    gameObject()->SetPosition(now);
+    if (Distance(now, sunBar) < kArrived) {
+      state = 4;
+      engine::Destroy(gameObject());
+    }
+  }
+}
 
 bool Sun::WantsPointer() const {
   return true;
 }
 
-void Sun::OnPointerEnter(engine::PointerEventData& /*e*/) {}
+void Sun::OnPointerEnter(engine::PointerEventData& /*e*/) {
+  Collect();
+}
 
-void Sun::OnPointerDown(engine::PointerEventData& /*e*/) {}
+void Sun::OnPointerDown(engine::PointerEventData& /*e*/) {
+  Collect();
+}
 
 }  // namespace battle
