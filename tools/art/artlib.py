@@ -518,3 +518,64 @@ def merge(*dicts):
             else:
                 out[k] = v
     return out
+
+
+# ---- posing (to check where bones go) --------------------------------------------------
+
+
+def _sample(keys, t, two):
+    if t <= keys[0]["time"]:
+        k = keys[0]
+        return (k.get("x", 0), k.get("y", 0)) if two else k.get("angle", 0)
+    for a, b in zip(keys, keys[1:]):
+        if a["time"] <= t < b["time"]:
+            if a.get("curve") == "Stepped":
+                u = 0
+            else:
+                u = (t - a["time"]) / (b["time"] - a["time"])
+            if two:
+                return (a.get("x", 0) + (b.get("x", 0) - a.get("x", 0)) * u, a.get("y", 0) + (b.get("y", 0) - a.get("y", 0)) * u)
+            return a.get("angle", 0) + (b.get("angle", 0) - a.get("angle", 0)) * u
+    k = keys[-1]
+    return (k.get("x", 0), k.get("y", 0)) if two else k.get("angle", 0)
+
+
+def bone_world(fig, bone, anim=None, t=0.0):
+    """World (figure-space) position of a bone at a time of an animation, with bone scales."""
+    a = fig.anims.get(anim, {}) if anim else {}
+    tl = a.get("bones", {})
+
+    def local(name):
+        b = fig.bones[fig.bone_index[name]]
+        x, y, r = b.get("x", 0), b.get("y", 0), b.get("rotation", 0)
+        sx, sy = b.get("scaleX", 1), b.get("scaleY", 1)
+        k = tl.get(name, {})
+        if "translate" in k:
+            dx, dy = _sample(k["translate"], t, True)
+            x, y = x + dx, y + dy
+        if "rotate" in k:
+            r += _sample(k["rotate"], t, False)
+        if "scale" in k:
+            mx, my = _sample(k["scale"], t, True)
+            sx, sy = sx * mx, sy * my
+        return x, y, r, sx, sy
+
+    def matrix(name):
+        x, y, r, sx, sy = local(name)
+        c, s = math.cos(math.radians(r)), math.sin(math.radians(r))
+        m = (c * sx, -s * sy, s * sx, c * sy, x, y)  # a b c d tx ty: [a b; c d]
+        b = fig.bones[fig.bone_index[name]]
+        if "parent" in b:
+            p = matrix(b["parent"])
+            return (p[0] * m[0] + p[1] * m[2], p[0] * m[1] + p[1] * m[3], p[2] * m[0] + p[3] * m[2], p[2] * m[1] + p[3] * m[3],
+                    p[0] * m[4] + p[1] * m[5] + p[4], p[2] * m[4] + p[3] * m[5] + p[5])
+        return m
+    m = matrix(bone)
+    return m[4], m[5]
+
+
+def reach(fig, bone, anim, n=60):
+    """The frontmost (smallest) x a bone reaches during an animation, and when."""
+    d = fig.anims[anim]["duration"]
+    best = min(((bone_world(fig, bone, anim, d * i / n)[0], d * i / n) for i in range(n + 1)))
+    return best

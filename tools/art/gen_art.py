@@ -29,10 +29,23 @@ def main():
         except ImportError:
             continue
         figs[mod] = m.build(figs)
+    report(figs)
     big = [(os.path.getsize(os.path.join(artlib.ROOT, p)), p) for p in artlib.WRITTEN]
     big.sort(reverse=True)
     print("wrote %d files; largest: %s" % (len(artlib.WRITTEN), ", ".join("%s %d B" % (p, s) for s, p in big[:3])))
 
 
+def report(figs):
+    for group in ("monsters", "bosses"):
+        for f in figs.get(group, []):
+            if "weapon" not in f.bone_index:
+                continue
+            rest = artlib.bone_world(f, "weapon")
+            atk = artlib.reach(f, "weapon", "attack")
+            sp = artlib.reach(f, "weapon", "special") if "special" in f.anims else (0, 0)
+            print("%-22s rest (%.2f, %.2f)  attack %.2f at %.2f  special %.2f" % (f.name, rest[0], rest[1], atk[0], atk[1], sp[0]))
+
+
 if __name__ == "__main__":
     main()
+

@@ -93,6 +93,7 @@ def grub():
     ink = "#3a3010"
     c = "#e8e070"
     f.bone("root")
+    f.bones[-1].update({"scaleX": 1.2, "scaleY": 1.2})
     f.bone("fall", "root")
     f.bone("hips", "fall", 0, 0.13)
     f.bone("body", "hips", 0.0, 0.0)
@@ -167,8 +168,8 @@ def shieldbeetle():
     f.bone("body", "hips", 0, 0.0)
     f.bone("arm_b", "body", 0.08, 0.26)
     f.bone("head", "body", -0.06, 0.38)
-    f.bone("arm_f", "body", -0.06, 0.24)
-    f.bone("shieldhand", "arm_f", 0.0, -0.16)
+    f.bone("arm_f", "body", -0.06, 0.24, -70)
+    f.bone("shieldhand", "body", -0.38 + 0.0, 0.3)
     shadow(f, 0.24)
     foot = lambda: [ellipse((-0.03, -0.19), 0.05, 0.025, fill="#1a2a34", outline=ink, ow=OW)]
     f.slot("leg_b", "leg_b", limb(0.19, 0.05, 0.035, "#28404e", ink, foot()))
@@ -243,7 +244,8 @@ def brute():
     f.bone("head", "body", -0.08, 0.46)
     f.bone("arm_f", "body", -0.14, 0.36, -20)
     f.bone("hand", "arm_f", 0.0, -0.22)
-    f.bone("weapon", "hand", 0, 0, -100)
+    f.bone("grip", "hand", 0, 0, 143)
+    f.bone("weapon", "grip", 0.3, 0)  # the club head: what the weapon hit box follows
     shadow(f, 0.3)
     foot = [ellipse((-0.04, -0.22), 0.08, 0.035, fill="#4a3418", outline=ink, ow=OW)]
     f.slot("leg_b", "leg_b", limb(0.22, 0.1, 0.08, "#5a4a2a", ink, foot))
@@ -272,11 +274,12 @@ def brute():
             poly([(0.16, 0.05), (0.17, 0.1), (0.19, 0.055)], fill="#d8d0c0", outline=ink, ow=OW * 0.5),
             poly([(0.25, -0.06), (0.27, -0.11), (0.28, -0.06)], fill="#d8d0c0", outline=ink, ow=OW * 0.5),
             rect(-0.02, -0.035, 0.06, 0.07, 0.01, fill="#8a6040", outline=ink, ow=OW * 0.7)]
-    f.slot("weapon", "weapon", club)
+    f.slot("weapon", "grip", club)
     f.slot("arm_f", "arm_f", limb(0.22, 0.1, 0.08, skin[0], ink, [circle((0, -0.23), 0.065, fill=skin[0], outline=ink, ow=OW)]))
     biped_anims(f, idle=1.2, walk=1.1, stride=18, dip=0.035, attack=1.1, hit=0.5, swing="arm_f", wind=150, strike=-50, lean=10,
                 arm_swing=8)
-    f.anims["attack"]["bones"]["weapon"] = {"rotate": rot_keys([(0, 0), (0.3, 20), (0.55, -20), (1.1, 0)])}
+    from bosses import strike_anim
+    strike_anim(f, "attack", 1.1, 0.5, -0.78, wind=60, body_lean=10)
     blink_into(f, "idle", 1.2)
     death_eyes(f)
     return f
@@ -333,6 +336,7 @@ def mossgolem():
     stone = ("#9aa0a0", "#5a6064")
     moss = ("#7ac040", "#3a7a20")
     f.bone("root")
+    f.bones[-1].update({"scaleX": 1.28, "scaleY": 1.28})
     f.bone("fall", "root")
     f.bone("hips", "fall", 0, 0.18)
     f.bone("leg_b", "hips", 0.09, 0.0)

@@ -659,6 +659,8 @@ def cannon_like(name, prefix, oak):
     f = Figure(name, prefix)
     ink = "#2a1606" if oak else "#16181e"
     f.bone("root")
+    if not oak:
+        f.bones[-1].update({"scaleX": 1.3, "scaleY": 1.3})
     f.bone("stem", "root", 0, 0.03)
     f.bone("head", "stem", 0.0, 0.2 if oak else 0.17, 8)
     f.bone("muzzle", "head", 0.32, 0.0)
