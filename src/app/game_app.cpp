@@ -3,13 +3,18 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <thread>
 
+#include "app/autoplay_bot.h"
 #include "app/driver.h"
 #include "app/sandbox.h"
+#include "battle/battle_components.h"
+#include "battle/game_manager.h"
+#include "battle/seeding.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
@@ -25,13 +30,19 @@
 #include "engine/render_components.h"
 #include "engine/scene_manager.h"
 #include "engine/sdl/null_backend.h"
+#include "engine/sdl/sdl_audio_backend.h"
+#include "engine/sounds_dir.h"
 #include "engine/sdl/sdl_headless.h"
 #include "engine/sdl/sdl_window_backend.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "screens/screen_components.h"
 
 #ifndef BW_CONTENT_DIR
 #define BW_CONTENT_DIR ""
+#endif
+#ifndef BW_SOUNDS_DIR
+#define BW_SOUNDS_DIR ""
 #endif
 
 namespace app {
@@ -61,6 +72,8 @@ std::string GameApp::FirstScene() {
 
 void GameApp::RegisterComponents() {
   engine::RegisterEngineComponents();
+  battle::RegisterBattleComponents();
+  screens::RegisterScreenComponents();
   RegisterSandboxComponents();
 }
 
@@ -77,11 +90,23 @@ bool GameApp::Setup(std::string& error) {
     engine::Debug::LogWarning("the log file could not be opened in " + data.string());
   // A bad store is reported and kept aside by the store itself; the game goes on with a
   // fresh one, or in memory when the folder cannot be written at all.
-  const engine::PrefsOpenResult prefs = engine::PlayerPrefs::Open(data / engine::PrefsStore::kDefaultFileName);
-  if (!prefs.Ok()) engine::Debug::LogError("playing without saving: " + prefs.error);
+  // A bot run plays on a scratch store unless it is given a folder, so it never spends the
+  // player's own gold and items.
+  if (!options_.autoplayLevel || !options_.dataDir.empty()) {
+    const engine::PrefsOpenResult prefs = engine::PlayerPrefs::Open(data / engine::PrefsStore::kDefaultFileName);
+    if (!prefs.Ok()) engine::Debug::LogError("playing without saving: " + prefs.error);
+  }
   engine::Random::Seed(options_.seed.value_or(engine::RandomGenerator::kDefaultSeed));
   RegisterComponents();
   engine::ConnectRenderToInput();
+  // Sound plays through SDL2_mixer (into SDL's dummy driver when headless); without a device
+  // the recording null backend stays and the game plays silently.
+  engine::SetSoundsDir(engine::LocateSoundsDir(BW_SOUNDS_DIR));
+  std::string audioError;
+  if (auto audio = engine::SdlAudioBackend::Create({}, audioError))
+    engine::Audio::SetBackend(std::move(audio));
+  else
+    engine::Debug::LogWarning("no sound: " + audioError);
   engine::Time::Reset();
   world_ = std::make_unique<engine::World>();
   drawList_ = std::make_unique<engine::DrawList>();
@@ -105,6 +130,7 @@ void GameApp::Shutdown() {
   world_->SendApplicationQuit();
   engine::PlayerPrefs::Save();
   world_.reset();
+  engine::Audio::SetBackend(nullptr);
   backend_.reset();
   window_ = nullptr;
   if (debugHook_ >= 0) engine::RemoveDebugDrawHook(debugHook_);
@@ -113,6 +139,7 @@ void GameApp::Shutdown() {
 }
 
 void GameApp::Frame(float dt) {
+  if (bot_) bot_->BeforeFrame(*world_);
   engine::Audio::Backend().Update();
   world_->Tick(dt);
   if (backend_) Render();
@@ -154,6 +181,7 @@ int GameApp::RunDriver() {
     Frame(dt);
   };
   hooks.screenshot = [this](const std::string& path) { return Screenshot(path); };
+  hooks.autoplay = [this](bool on, bool idle) { return SetAutoplay(on, idle); };
   hooks.shutdown = [this] { Shutdown(); };
   Driver driver(*world_, hooks);
   driver.Run(std::cin, std::cout);
@@ -249,18 +277,59 @@ int GameApp::RunWindow() {
   return 0;
 }
 
+std::string GameApp::SetAutoplay(bool on, bool idle) {
+  if (!on) {
+    bot_.reset();
+    return "";
+  }
+  if (!battle::GameManager::instance) return "there is no battle for the autoplay bot to play (load \"Game\" first)";
+  bot_ = std::make_unique<AutoplayBot>(idle);
+  return "";
+}
+
+int GameApp::RunAutoplay() {
+  const int32_t level = *options_.autoplayLevel;
+  battle::SeedPreferences(false, false, false);
+  engine::PlayerPrefs::SetInt("Selected_Level", level - 1);
+  if (engine::PlayerPrefs::GetInt("Unlock_Level", 1) < level) engine::PlayerPrefs::SetInt("Unlock_Level", level);
+  try {
+    engine::SceneManager::LoadSceneNow(*world_, "Game");
+  } catch (const engine::ContentError& e) {
+    std::cerr << "bramblewatch: the battle could not be loaded: " << e.what() << "\n";
+    return 1;
+  }
+  battle::GameManager* gm = battle::GameManager::instance.Get();
+  if (!gm || !gm->dataLevel || level > static_cast<int32_t>(gm->dataLevel->levels.size())) {
+    std::cerr << "bramblewatch: there is no level " << level << "\n";
+    return 2;
+  }
+  bot_ = std::make_unique<AutoplayBot>(options_.idle);
+  const auto start = std::chrono::steady_clock::now();
+  // A battle that neither side wins in an hour of play is stuck; stop and say so.
+  constexpr double kLimit = 3600;
+  while (bot_->Result().empty() && engine::Time::unscaledTime() < kLimit) Frame(1.0f / 60);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  nlohmann::json line = {{"level", level},
+                         {"result", bot_->Result().empty() ? "timeout" : bot_->Result()},
+                         {"simulated_seconds", std::round(engine::Time::time() * 100) / 100},
+                         {"wall_seconds", std::round(wall * 1000) / 1000}};
+  std::cout << line.dump() << std::endl;
+  return bot_->Result().empty() ? 3 : 0;
+}
+
 int GameApp::Run() {
   if (options_.help) {
     std::cout << UsageText();
     return 0;
   }
   // Headless runs never touch the window system or the sound device.
-  if (options_.drive && !options_.window) engine::ConfigureHeadless();
+  if ((options_.drive && !options_.window) || options_.autoplayLevel) engine::ConfigureHeadless();
   std::string error;
   if (!Setup(error)) {
     std::cerr << "bramblewatch: " << error << "\n";
     return 1;
   }
+  if (options_.autoplayLevel) return RunAutoplay();
   if (options_.drive) return RunDriver();
   return RunWindow();
 }

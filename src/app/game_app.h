@@ -15,6 +15,8 @@ class SdlWindowBackend;
 
 namespace app {
 
+class AutoplayBot;
+
 class GameApp {
  public:
   explicit GameApp(Options options);
@@ -39,6 +41,8 @@ class GameApp {
   std::string Screenshot(const std::string& path);
 
   void Render();
+  int RunAutoplay();
+  std::string SetAutoplay(bool on, bool idle);
   bool PumpWindowEvents();
 
   Options options_;
@@ -47,6 +51,7 @@ class GameApp {
   engine::SdlWindowBackend* window_ = nullptr;  // backend_ when it is a window
   std::unique_ptr<engine::DrawList> drawList_;
   bool showColliders_ = false;
+  std::unique_ptr<AutoplayBot> bot_;
   int32_t debugHook_ = -1;
   bool shutDown_ = false;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Audio as a model: clips are named sounds from content (content/sounds/<name>.wav), sources
+// Audio as a model: clips are named sounds (<name>.wav in the sounds folder, SoundsDir()), sources
 // are components that play them. What is heard is the backend's business: the null backend
 // (headless runs and tests) only records what was asked, the SDL2_mixer backend plays it.
 #include <memory>
