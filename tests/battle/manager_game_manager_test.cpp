@@ -43,6 +43,20 @@ TEST_F(GameManagerTest, CreationReadsTheSavedValuesAndNumbersTheCells) {
   EXPECT_EQ(f.gm->Phase(), BattlePhase::Loadout);
 }
 
+TEST_F(GameManagerTest, TheDriverSeesThePhaseAndTheMonsterCount) {
+  Field f({.level = 3, .unlock = 4});
+  const engine::TypeInfo& info = f.gm->GetTypeInfo();
+  auto read = [&](const char* name) { return info.FindField(name)->get(f.gm); };
+  EXPECT_EQ(read("phase"), "loadout");
+  f.gm->StartWaves();
+  f.Run(1.05f);
+  EXPECT_EQ(read("phase"), "waves");
+  EXPECT_EQ(read("montersListSize"), 1);
+  EXPECT_EQ(read("sunNumber"), 300);
+  EXPECT_EQ(read("monterCounter"), 3);
+  EXPECT_EQ(read("curMontSwamp"), 1);
+}
+
 TEST_F(GameManagerTest, InstanceReadsEmptyOnceTheBattleIsGone) {
   {
     Field f;
