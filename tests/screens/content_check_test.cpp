@@ -60,12 +60,21 @@ class ContentCheck : public ::testing::Test {
     return false;
   }
 
+  // The battle's templates: everything but the app's sandbox, whose components live in the app.
+  static std::vector<std::string> BattleTemplates() {
+    std::vector<std::string> out;
+    for (const std::string& name : engine::Content::Names("templates"))
+      if (engine::Content::DisplayPath("templates", name).rfind("templates/sandbox/", 0) != 0) out.push_back(name);
+    return out;
+  }
+
   static bool TemplateExists(const std::string& name) {
     return engine::Content::Exists("templates", name);
   }
 
   // Builds a template, or fails naming it.
-  static std::unique_ptr<engine::GameObject> Build(const std::string& name, const std::string& who) {
+  static std::unique_ptr<engine::GameObject> Build(const std::string& name,
+                                                   const std::string& who) {
     std::unique_ptr<engine::GameObject> tree;
     Loads([&] { tree = engine::BuildTemplate(name); }, who + " template \"" + name + "\"");
     return tree;
@@ -86,41 +95,52 @@ TEST_F(ContentCheck, IdsEqualPositions) {
   // Read fresh copies: the shared tables may have been sorted in place by other readers.
   const auto levels = battle::GameData::LoadTable<battle::DataLevel>(battle::GameData::kLevelTable);
   for (size_t i = 0; i < levels.levels.size(); ++i)
-    EXPECT_EQ(levels.levels[i].id, static_cast<int32_t>(i)) << "tables/DataLevel.json: levels[" << i << "].id";
-  const auto monters = battle::GameData::LoadTable<battle::DataMonter>(battle::GameData::kMonterTable);
+    EXPECT_EQ(levels.levels[i].id, static_cast<int32_t>(i))
+        << "tables/DataLevel.json: levels[" << i << "].id";
+  const auto monters =
+      battle::GameData::LoadTable<battle::DataMonter>(battle::GameData::kMonterTable);
   for (size_t i = 0; i < monters.monters.size(); ++i)
-    EXPECT_EQ(monters.monters[i].id, static_cast<int32_t>(i)) << "tables/DataMonter.json: monters[" << i << "].id";
-  const auto plants = battle::GameData::LoadTable<battle::DataPlants>(battle::GameData::kPlantTable);
+    EXPECT_EQ(monters.monters[i].id, static_cast<int32_t>(i))
+        << "tables/DataMonter.json: monters[" << i << "].id";
+  const auto plants =
+      battle::GameData::LoadTable<battle::DataPlants>(battle::GameData::kPlantTable);
   for (size_t i = 0; i < plants.plants.size(); ++i)
-    EXPECT_EQ(plants.plants[i].id, static_cast<int32_t>(i)) << "tables/DataPlants.json: plants[" << i << "].id";
+    EXPECT_EQ(plants.plants[i].id, static_cast<int32_t>(i))
+        << "tables/DataPlants.json: plants[" << i << "].id";
   const auto shop = battle::GameData::LoadTable<battle::DataShop>(battle::GameData::kShopTable);
   for (size_t i = 0; i < shop.itemsShop.size(); ++i)
-    EXPECT_EQ(shop.itemsShop[i].id, static_cast<int32_t>(i)) << "tables/DataShop.json: itemsShop[" << i << "].id";
+    EXPECT_EQ(shop.itemsShop[i].id, static_cast<int32_t>(i))
+        << "tables/DataShop.json: itemsShop[" << i << "].id";
   for (size_t i = 0; i < shop.goldShop.size(); ++i)
-    EXPECT_EQ(shop.goldShop[i].id, static_cast<int32_t>(i)) << "tables/DataShop.json: goldShop[" << i << "].id";
+    EXPECT_EQ(shop.goldShop[i].id, static_cast<int32_t>(i))
+        << "tables/DataShop.json: goldShop[" << i << "].id";
 }
 
 TEST_F(ContentCheck, MagicItemsAreTheSevenEffects) {
   const auto shop = battle::GameData::LoadTable<battle::DataShop>(battle::GameData::kShopTable);
-  ASSERT_EQ(shop.itemsShop.size(), 7u) << "tables/DataShop.json: itemsShop: ids 0-6, one per battle effect";
+  ASSERT_EQ(shop.itemsShop.size(), 7u)
+      << "tables/DataShop.json: itemsShop: ids 0-6, one per battle effect";
   for (const auto& item : shop.itemsShop) {
     const std::string at = "tables/DataShop.json: itemsShop[" + std::to_string(item.id) + "]";
     EXPECT_GT(item.gia, 0) << at << ".gia";
     EXPECT_FALSE(item.icon.empty()) << at << ".icon";
-    ASSERT_TRUE(TemplateExists(item.iconDrag.name)) << at << ".iconDrag: no template \"" << item.iconDrag.name << "\"";
+    ASSERT_TRUE(TemplateExists(item.iconDrag.name))
+        << at << ".iconDrag: no template \"" << item.iconDrag.name << "\"";
     auto marker = Build(item.iconDrag.name, at + ".iconDrag");
     ASSERT_TRUE(marker);
     auto* drag = marker->GetComponent<battle::SkillItemDrag>();
     ASSERT_NE(drag, nullptr) << at << ".iconDrag: the marker has no SkillItemDrag";
     EXPECT_EQ(drag->id, item.id) << at << ".iconDrag: marker for another item";
-    EXPECT_NE(marker->GetComponent<engine::Collider2D>(), nullptr) << at << ".iconDrag: the marker needs a trigger";
+    EXPECT_NE(marker->GetComponent<engine::Collider2D>(), nullptr)
+        << at << ".iconDrag: the marker needs a trigger";
   }
   EXPECT_FALSE(shop.goldShop.empty()) << "tables/DataShop.json: goldShop";
 }
 
 TEST_F(ContentCheck, LevelsRiseInLanesAndCarryTheBosses) {
   const auto levels = battle::GameData::LoadTable<battle::DataLevel>(battle::GameData::kLevelTable);
-  const auto monters = battle::GameData::LoadTable<battle::DataMonter>(battle::GameData::kMonterTable);
+  const auto monters =
+      battle::GameData::LoadTable<battle::DataMonter>(battle::GameData::kMonterTable);
   ASSERT_GE(levels.levels.size(), 20u);
   std::set<int32_t> bossesBy20;
   for (size_t i = 0; i < levels.levels.size(); ++i) {
@@ -130,14 +150,16 @@ TEST_F(ContentCheck, LevelsRiseInLanesAndCarryTheBosses) {
     const int lanes = number <= 4 ? 1 : (number <= 9 ? 3 : 5);
     EXPECT_EQ(level.NumberRow, lanes) << at << ".NumberRow";
     ASSERT_FALSE(level.listSwamp.empty()) << at << ".listSwamp";
-    EXPECT_GE(level.listSwamp[0].lastTime, 15.0f) << at << ".listSwamp[0].lastTime: give the player time";
+    EXPECT_GE(level.listSwamp[0].lastTime, 15.0f)
+        << at << ".listSwamp[0].lastTime: give the player time";
     EXPECT_LE(level.listSwamp[0].lastTime, 20.0f) << at << ".listSwamp[0].lastTime";
     bool boss = false;
     for (size_t s = 0; s < level.listSwamp.size(); ++s) {
       const battle::Swamp& spawn = level.listSwamp[s];
       const std::string sat = at + ".listSwamp[" + std::to_string(s) + "]";
       ASSERT_GE(spawn.monterId, 0) << sat << ".monterId";
-      ASSERT_LT(spawn.monterId, static_cast<int32_t>(monters.monters.size())) << sat << ".monterId: no such monster";
+      ASSERT_LT(spawn.monterId, static_cast<int32_t>(monters.monters.size()))
+          << sat << ".monterId: no such monster";
       EXPECT_GE(spawn.lastTime, 0.0f) << sat << ".lastTime";
       if (monters.monters[static_cast<size_t>(spawn.monterId)].type == battle::MonterType::Boss) {
         boss = true;
@@ -149,15 +171,18 @@ TEST_F(ContentCheck, LevelsRiseInLanesAndCarryTheBosses) {
     }
     for (size_t p = 0; p < level.defaultMonter.size(); ++p)
       EXPECT_TRUE(TemplateExists(level.defaultMonter[p].name))
-          << at << ".defaultMonter[" << p << "]: no template \"" << level.defaultMonter[p].name << "\"";
+          << at << ".defaultMonter[" << p << "]: no template \"" << level.defaultMonter[p].name
+          << "\"";
   }
   int bosses = 0;
   for (const auto& m : monters.monters) bosses += m.type == battle::MonterType::Boss;
-  EXPECT_EQ(static_cast<int>(bossesBy20.size()), bosses) << "tables/DataLevel.json: every boss appears by level 20";
+  EXPECT_EQ(static_cast<int>(bossesBy20.size()), bosses)
+      << "tables/DataLevel.json: every boss appears by level 20";
 }
 
 TEST_F(ContentCheck, MonstersHaveTheirTemplates) {
-  const auto monters = battle::GameData::LoadTable<battle::DataMonter>(battle::GameData::kMonterTable);
+  const auto monters =
+      battle::GameData::LoadTable<battle::DataMonter>(battle::GameData::kMonterTable);
   int ordinary = 0;
   for (size_t i = 0; i < monters.monters.size(); ++i) {
     const battle::Monter& m = monters.monters[i];
@@ -166,7 +191,8 @@ TEST_F(ContentCheck, MonstersHaveTheirTemplates) {
     EXPECT_GT(m.damageBasic, 0) << at << ".damageBasic";
     EXPECT_GT(m.delayAttack, 0) << at << ".delayAttack";
     EXPECT_GT(m.speedBasic, 0) << at << ".speedBasic";
-    ASSERT_TRUE(TemplateExists(m.prefab.name)) << at << ".prefab: no template \"" << m.prefab.name << "\"";
+    ASSERT_TRUE(TemplateExists(m.prefab.name))
+        << at << ".prefab: no template \"" << m.prefab.name << "\"";
     auto tree = Build(m.prefab.name, at + ".prefab");
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->layer, engine::LayerMask::NameToLayer("Monsters")) << at << ".prefab: layer";
@@ -177,7 +203,8 @@ TEST_F(ContentCheck, MonstersHaveTheirTemplates) {
       ++ordinary;
       auto* base = tree->GetComponent<battle::MonterBase>();
       ASSERT_NE(base, nullptr) << at << ".prefab: an ordinary monster needs MonterBase";
-      EXPECT_TRUE(base->anim && base->RayStart && base->RayEnd && base->HitPostion) << at << ".prefab: MonterBase references";
+      EXPECT_TRUE(base->anim && base->RayStart && base->RayEnd && base->HitPostion)
+          << at << ".prefab: MonterBase references";
       EXPECT_TRUE(TemplateExists(base->HitPrefab.name)) << at << ".prefab: MonterBase.HitPrefab";
     } else {
       auto* boss = tree->GetComponent<battle::Boss>();
@@ -190,7 +217,8 @@ TEST_F(ContentCheck, MonstersHaveTheirTemplates) {
 }
 
 TEST_F(ContentCheck, EveryPlantHasItsThreeTemplates) {
-  const auto plants = battle::GameData::LoadTable<battle::DataPlants>(battle::GameData::kPlantTable);
+  const auto plants =
+      battle::GameData::LoadTable<battle::DataPlants>(battle::GameData::kPlantTable);
   EXPECT_EQ(plants.plants.size(), 12u) << "tables/DataPlants.json: one plant per plant class";
   std::set<std::string> classes;
   int open = 0;
@@ -210,22 +238,27 @@ TEST_F(ContentCheck, EveryPlantHasItsThreeTemplates) {
     auto* base = placed->GetComponent<battle::BasePlant>();
     ASSERT_NE(base, nullptr) << at << ".PlantPrefab: no plant class";
     classes.insert(std::string(base->GetTypeInfo().name()));
-    EXPECT_NE(placed->GetComponent<battle::HealPlants>(), nullptr) << at << ".PlantPrefab: HealPlants";
+    EXPECT_NE(placed->GetComponent<battle::HealPlants>(), nullptr)
+        << at << ".PlantPrefab: HealPlants";
     EXPECT_NE(placed->GetComponent<battle::BaseOder>(), nullptr) << at << ".PlantPrefab: BaseOder";
-    EXPECT_NE(placed->GetComponent<engine::Collider2D>(), nullptr) << at << ".PlantPrefab: collision box";
-    EXPECT_EQ(placed->layer, engine::LayerMask::NameToLayer("Plants")) << at << ".PlantPrefab: layer";
+    EXPECT_NE(placed->GetComponent<engine::Collider2D>(), nullptr)
+        << at << ".PlantPrefab: collision box";
+    EXPECT_EQ(placed->layer, engine::LayerMask::NameToLayer("Plants"))
+        << at << ".PlantPrefab: layer";
     EXPECT_EQ(placed->tag, "Plants") << at << ".PlantPrefab: tag";
     EXPECT_TRUE(base->anim && base->start) << at << ".PlantPrefab: anim and start";
     EXPECT_GE(base->animState.size(), 2u) << at << ".PlantPrefab: animState";
     auto drag = Build(p.plant.name, at + ".plant");
     ASSERT_TRUE(drag);
     EXPECT_NE(drag->GetComponent<battle::ItemDrag>(), nullptr) << at << ".plant: ItemDrag";
-    EXPECT_NE(drag->GetComponent<engine::Collider2D>(), nullptr) << at << ".plant: the drag image needs a trigger";
+    EXPECT_NE(drag->GetComponent<engine::Collider2D>(), nullptr)
+        << at << ".plant: the drag image needs a trigger";
     auto ghost = Build(p.PlantTemp.name, at + ".PlantTemp");
     ASSERT_TRUE(ghost);
     EXPECT_NE(ghost->GetComponent<battle::BaseOder>(), nullptr) << at << ".PlantTemp: BaseOder";
   }
-  EXPECT_EQ(classes.size(), plants.plants.size()) << "tables/DataPlants.json: two plants share a class";
+  EXPECT_EQ(classes.size(), plants.plants.size())
+      << "tables/DataPlants.json: two plants share a class";
   EXPECT_GE(open, 5) << "tables/DataPlants.json: the first level must offer five plants";
 }
 
@@ -239,20 +272,23 @@ TEST_F(ContentCheck, EveryTextKeyTheGameReadsExists) {
     EXPECT_FALSE(l.enLang.empty()) << at << ".enLang";
     EXPECT_FALSE(l.vnLang.empty()) << at << ".vnLang";
   }
-  std::vector<std::string> keys = {"Level Text", "Dialog Gold", "Shops Info", "Shops Price",
-                                   "Shops Amount", "Lock Text", "On", "Off"};
-  const auto plants = battle::GameData::LoadTable<battle::DataPlants>(battle::GameData::kPlantTable);
-  for (const auto& p : plants.plants) keys.insert(keys.end(), {p.name, p.info, p.powerInfo, p.soulInfo});
+  std::vector<std::string> keys = {"Level Text",   "Dialog Gold", "Shops Info", "Shops Price",
+                                   "Shops Amount", "Lock Text",   "On",         "Off"};
+  const auto plants =
+      battle::GameData::LoadTable<battle::DataPlants>(battle::GameData::kPlantTable);
+  for (const auto& p : plants.plants)
+    keys.insert(keys.end(), {p.name, p.info, p.powerInfo, p.soulInfo});
   const auto shop = battle::GameData::LoadTable<battle::DataShop>(battle::GameData::kShopTable);
   for (const auto& item : shop.itemsShop) keys.push_back(item.noidung);
   for (const std::string& key : keys)
-    EXPECT_TRUE(byKey.count(key)) << "tables/MutilLangue.json: langs: no entry for the key \"" << key << "\"";
+    EXPECT_TRUE(byKey.count(key)) << "tables/MutilLangue.json: langs: no entry for the key \""
+                                  << key << "\"";
 }
 
 // ---- templates and the scene ------------------------------------------------------------
 
 TEST_F(ContentCheck, EveryTemplateBuilds) {
-  const auto names = engine::Content::Names("templates");
+  const auto names = BattleTemplates();
   EXPECT_GE(names.size(), 100u);
   for (const std::string& name : names) {
     auto tree = Build(name, "content");
@@ -273,52 +309,65 @@ TEST_F(ContentCheck, BattleSceneBuildsWithItsReferences) {
   EXPECT_EQ(manager->swampPosition.size(), 5u) << at << "swampPosition";
   EXPECT_EQ(manager->RoadBlocking.size(), 4u) << at << "RoadBlocking";
   EXPECT_EQ(manager->plantSeleted.size(), 5u) << at << "plantSeleted";
-  for (auto* h : {&manager->GameCamera, &manager->PlantsAndSkillTables, &manager->OKGiftBox, &manager->GamePause,
-                  &manager->GameVictory, &manager->GameDefead, &manager->Cooldown})
+  for (auto* h :
+       {&manager->GameCamera, &manager->PlantsAndSkillTables, &manager->OKGiftBox,
+        &manager->GamePause, &manager->GameVictory, &manager->GameDefead, &manager->Cooldown})
     EXPECT_TRUE(*h) << at << ": an object reference is empty";
-  EXPECT_TRUE(manager->LevelText && manager->ScrowInGame && manager->GameHub && manager->MonstersBar) << at;
+  EXPECT_TRUE(manager->LevelText && manager->ScrowInGame && manager->GameHub &&
+              manager->MonstersBar)
+      << at;
   EXPECT_TRUE(TemplateExists(manager->sunPrefab.name)) << at << "sunPrefab";
   EXPECT_TRUE(TemplateExists(manager->GoldDropPrefab.name)) << at << "GoldDropPrefab";
   for (size_t i = 0; i < manager->CanonList.size(); ++i)
     ASSERT_TRUE(manager->CanonList[i]) << at << "CanonList[" << i << "]";
 
   // Lanes: spawn points top to bottom, inside the falling-sun landing bands; cells in row order.
-  const float bands[5][2] = {{0.7f, 1.07f}, {0.0f, 0.6f}, {-0.63f, -0.06f}, {-1.52f, -0.6f}, {-1.89f, -1.52f}};
+  const float bands[5][2] = {
+      {0.7f, 1.07f}, {0.0f, 0.6f}, {-0.63f, -0.06f}, {-1.52f, -0.6f}, {-1.89f, -1.52f}};
   for (size_t r = 0; r < manager->swampPosition.size(); ++r) {
     engine::GameObject* spawn = manager->swampPosition[r].Get();
     ASSERT_NE(spawn, nullptr) << at << "swampPosition[" << r << "]";
     const float y = spawn->localPosition.y;
     EXPECT_GE(y, bands[r][0]) << at << "swampPosition[" << r << "]: above the lane's sun band";
     EXPECT_LE(y, bands[r][1]) << at << "swampPosition[" << r << "]: below the lane's sun band";
-    EXPECT_NEAR(manager->CanonList[r]->gameObject()->localPosition.y, y, 1e-4) << at << "CanonList[" << r << "]";
+    EXPECT_NEAR(manager->CanonList[r]->gameObject()->localPosition.y, y, 1e-4)
+        << at << "CanonList[" << r << "]";
   }
   for (size_t i = 0; i < manager->GridCell.size(); ++i) {
     battle::Cell* cell = manager->GridCell[i].Get();
     ASSERT_NE(cell, nullptr) << at << "GridCell[" << i << "]";
     EXPECT_EQ(cell->row, static_cast<int32_t>(i / 9)) << at << "GridCell[" << i << "].row";
     EXPECT_EQ(cell->colum, static_cast<int32_t>(i % 9)) << at << "GridCell[" << i << "].colum";
-    EXPECT_NEAR(cell->gameObject()->localPosition.y, manager->swampPosition[i / 9]->localPosition.y, 1e-4)
+    EXPECT_NEAR(cell->gameObject()->localPosition.y, manager->swampPosition[i / 9]->localPosition.y,
+                1e-4)
         << at << "GridCell[" << i << "]: not on its lane's height";
-    EXPECT_NE(cell->gameObject()->GetComponent<engine::Collider2D>(), nullptr) << at << "GridCell[" << i << "]: box";
+    EXPECT_NE(cell->gameObject()->GetComponent<engine::Collider2D>(), nullptr)
+        << at << "GridCell[" << i << "]: box";
   }
 }
 
 // Every component field that holds a template names one that exists (tables are checked above).
 TEST_F(ContentCheck, TemplateFieldsNameExistingTemplates) {
   static const std::set<std::string> kTemplateFields = {
-      "BombPrefab", "BulletPrefab", "BulletPrefabUp", "EffectHit", "ExploEffect", "FireBallPr", "FireMagicPr",
-      "GoldDropPrefab", "HitPrefab", "ItemBarPref", "PlantItemPreb", "TeleportPr", "ThunderPrefab", "deadEffect",
-      "itemDragPrefab", "rebonEffect", "reloadEffect", "softExplosion", "softMuzzle", "sunPrefab", "tempInCellPref"};
-  std::function<void(const json&, const std::string&)> walk = [&](const json& j, const std::string& file) {
+      "BombPrefab",    "BulletPrefab", "BulletPrefabUp", "EffectHit",  "ExploEffect",
+      "FireBallPr",    "FireMagicPr",  "GoldDropPrefab", "HitPrefab",  "ItemBarPref",
+      "PlantItemPreb", "TeleportPr",   "ThunderPrefab",  "deadEffect", "itemDragPrefab",
+      "rebonEffect",   "reloadEffect", "softExplosion",  "softMuzzle", "sunPrefab",
+      "tempInCellPref"};
+  std::function<void(const json&, const std::string&)> walk = [&](const json& j,
+                                                                  const std::string& file) {
     if (j.is_object()) {
       if (j.contains("template") && j["template"].is_string()) {
-        EXPECT_TRUE(TemplateExists(j["template"].get<std::string>())) << file << ": template " << j["template"];
+        EXPECT_TRUE(TemplateExists(j["template"].get<std::string>()))
+            << file << ": template " << j["template"];
       }
-      if (j.contains("type") && j["type"].is_string() && engine::TypeRegistry::Find(j["type"].get<std::string>())) {
+      if (j.contains("type") && j["type"].is_string() &&
+          engine::TypeRegistry::Find(j["type"].get<std::string>())) {
         for (auto& [key, value] : j.items()) {
           if (!kTemplateFields.count(key) || !value.is_string()) continue;
           EXPECT_TRUE(TemplateExists(value.get<std::string>()))
-              << file << ": " << j["type"].get<std::string>() << "." << key << ": no template \"" << value.get<std::string>() << "\"";
+              << file << ": " << j["type"].get<std::string>() << "." << key << ": no template \""
+              << value.get<std::string>() << "\"";
         }
       }
       for (auto& [key, value] : j.items()) walk(value, file);
@@ -326,7 +375,7 @@ TEST_F(ContentCheck, TemplateFieldsNameExistingTemplates) {
       for (const auto& e : j) walk(e, file);
     }
   };
-  for (const std::string& name : engine::Content::Names("templates"))
+  for (const std::string& name : BattleTemplates())
     walk(engine::Content::Load("templates", name), engine::Content::DisplayPath("templates", name));
   walk(engine::Content::Load("scenes", "Game"), "scenes/Game.json");
 }
@@ -352,15 +401,18 @@ TEST_F(ContentCheck, ArtReferencesAreInTheNamingContract) {
   }
   ASSERT_FALSE(sprites.empty()) << "content/README.md: no contract block";
 
-  auto check = [&](const std::set<std::string>& list, const std::string& name, const std::string& where) {
+  auto check = [&](const std::set<std::string>& list, const std::string& name,
+                   const std::string& where) {
     if (name.empty()) return;
     EXPECT_TRUE(list.count(name)) << where << ": \"" << name << "\" is not in content/README.md";
   };
-  std::function<void(const json&, const std::string&)> walk = [&](const json& j, const std::string& file) {
+  std::function<void(const json&, const std::string&)> walk = [&](const json& j,
+                                                                  const std::string& file) {
     if (j.is_object()) {
       if (j.contains("type") && j["type"].is_string()) {
         const std::string type = j["type"].get<std::string>();
-        if ((type == "SpriteRenderer" || type == "Image" || type == "ParticleSystem") && j.contains("sprite"))
+        if ((type == "SpriteRenderer" || type == "Image" || type == "ParticleSystem") &&
+            j.contains("sprite"))
           check(sprites, j["sprite"].get<std::string>(), file + ": " + type + ".sprite");
         if (type == "SkeletonAnimation" && j.contains("figure"))
           check(figures, j["figure"].get<std::string>(), file + ": SkeletonAnimation.figure");
@@ -370,30 +422,38 @@ TEST_F(ContentCheck, ArtReferencesAreInTheNamingContract) {
         if (type == "SoundManager") {
           for (const char* list : {"listSound", "MusicList"}) {
             if (!j.contains(list)) continue;
-            for (const auto& clip : j[list]) check(sounds, clip.get<std::string>(), file + ": SoundManager." + list);
+            for (const auto& clip : j[list])
+              check(sounds, clip.get<std::string>(), file + ": SoundManager." + list);
           }
         }
       }
-      if (j.contains("SpriteRenderer") && j["SpriteRenderer"].is_object() && j["SpriteRenderer"].contains("sprite"))
-        check(sprites, j["SpriteRenderer"]["sprite"].get<std::string>(), file + ": fields.SpriteRenderer.sprite");
-      if (j.contains("SkeletonAnimation") && j["SkeletonAnimation"].is_object() && j["SkeletonAnimation"].contains("figure"))
-        check(figures, j["SkeletonAnimation"]["figure"].get<std::string>(), file + ": fields.SkeletonAnimation.figure");
+      if (j.contains("SpriteRenderer") && j["SpriteRenderer"].is_object() &&
+          j["SpriteRenderer"].contains("sprite"))
+        check(sprites, j["SpriteRenderer"]["sprite"].get<std::string>(),
+              file + ": fields.SpriteRenderer.sprite");
+      if (j.contains("SkeletonAnimation") && j["SkeletonAnimation"].is_object() &&
+          j["SkeletonAnimation"].contains("figure"))
+        check(figures, j["SkeletonAnimation"]["figure"].get<std::string>(),
+              file + ": fields.SkeletonAnimation.figure");
       for (auto& [key, value] : j.items()) walk(value, file);
     } else if (j.is_array()) {
       for (const auto& e : j) walk(e, file);
     }
   };
-  for (const std::string& name : engine::Content::Names("templates"))
+  for (const std::string& name : BattleTemplates())
     walk(engine::Content::Load("templates", name), engine::Content::DisplayPath("templates", name));
   walk(engine::Content::Load("scenes", "Game"), "scenes/Game.json");
 
-  const auto plants = battle::GameData::LoadTable<battle::DataPlants>(battle::GameData::kPlantTable);
+  const auto plants =
+      battle::GameData::LoadTable<battle::DataPlants>(battle::GameData::kPlantTable);
   for (const auto& p : plants.plants)
     for (const std::string* s : {&p.icon, &p.imageInfo, &p.iconLock, &p.iconSelected})
       check(sprites, *s, "tables/DataPlants.json: " + p.name);
   const auto shop = battle::GameData::LoadTable<battle::DataShop>(battle::GameData::kShopTable);
-  for (const auto& item : shop.itemsShop) check(sprites, item.icon, "tables/DataShop.json: itemsShop " + item.name);
-  for (const auto& gold : shop.goldShop) check(sprites, gold.icon, "tables/DataShop.json: goldShop " + gold.name);
+  for (const auto& item : shop.itemsShop)
+    check(sprites, item.icon, "tables/DataShop.json: itemsShop " + item.name);
+  for (const auto& gold : shop.goldShop)
+    check(sprites, gold.icon, "tables/DataShop.json: goldShop " + gold.name);
 }
 
 }  // namespace
