@@ -48,6 +48,9 @@ void SkillItemDrag::OnTriggerExit2D(engine::Collider2D& other) {
   if (o->layer != AcceptedLayer()) return;
   if (auto it = std::find(tempsObject.begin(), tempsObject.end(), o); it != tempsObject.end())
     tempsObject.erase(it);
+  // An object the marker has left is never the target any more, so it must not stay
+  // enlarged, even while the marker still covers others.
+  o->localScale = kRestScale;
   std::erase_if(tempsObject, [](const auto& h) { return !h; });
   if (!tempsObject.empty()) {
     for (auto& listed : tempsObject) listed->localScale = kRestScale;
