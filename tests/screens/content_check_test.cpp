@@ -25,11 +25,16 @@
 #include "battle/item_drag.h"
 #include "battle/monter_base.h"
 #include "battle/skill_item_drag.h"
+#include "engine/animator.h"
 #include "engine/collider.h"
 #include "engine/content.h"
 #include "engine/engine_components.h"
 #include "engine/instantiate.h"
+#include "engine/log.h"
 #include "engine/reflect.h"
+#include "engine/scene_manager.h"
+#include "engine/world.h"
+#include "screens/plant_and_skill.h"
 #include "screens/screen_components.h"
 
 namespace {
@@ -346,6 +351,14 @@ TEST_F(ContentCheck, BattleSceneBuildsWithItsReferences) {
   }
 }
 
+TEST_F(ContentCheck, EveryBattleAnimatorControllerLoads) {
+  const auto names = engine::Content::Names("animators");
+  for (const std::string& name : names) {
+    if (engine::Content::DisplayPath("animators", name).rfind("animators/battle/", 0) != 0) continue;
+    EXPECT_TRUE(Loads([&] { engine::AnimatorController::Load(name); }, "animator controller \"" + name + "\""));
+  }
+}
+
 // Every component field that holds a template names one that exists (tables are checked above).
 TEST_F(ContentCheck, TemplateFieldsNameExistingTemplates) {
   static const std::set<std::string> kTemplateFields = {
@@ -454,6 +467,38 @@ TEST_F(ContentCheck, ArtReferencesAreInTheNamingContract) {
     check(sprites, item.icon, "tables/DataShop.json: itemsShop " + item.name);
   for (const auto& gold : shop.goldShop)
     check(sprites, gold.icon, "tables/DataShop.json: goldShop " + gold.name);
+}
+
+// The scene runs: the loadout takes five plants, the opening plays and the first monster
+// comes, without an error in the log.
+TEST_F(ContentCheck, BattleScenePlaysFromTheLoadoutIntoTheWaves) {
+  engine::World world;
+  const int64_t from = engine::Debug::NextLine();
+  ASSERT_TRUE(Loads([&] { engine::SceneManager::LoadSceneNow(world, "Game"); }, "scene Game"));
+  constexpr float kFrame = 1.0f / 60;
+  auto run = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) world.Tick(kFrame);
+  };
+  run(0.5f);
+  battle::GameManager* manager = battle::GameManager::instance.Get();
+  ASSERT_NE(manager, nullptr);
+  screens::PlantAndSkill* loadout = manager->PlantsAndSkillTables->GetComponent<screens::PlantAndSkill>();
+  ASSERT_NE(loadout, nullptr);
+  EXPECT_EQ(loadout->plants.size(), 12u);
+  EXPECT_EQ(loadout->items.size(), 7u);
+  for (int32_t id = 0; id < 5; ++id) loadout->ItemTableClick(id);
+  EXPECT_TRUE(loadout->PlayButton->activeSelf());
+  loadout->PlayClick();
+  run(30.0f);  // the opening (about 22 s) and the waves' start
+  for (size_t i = 0; i < manager->plantSeleted.size(); ++i)
+    EXPECT_TRUE(manager->plantSeleted[i]->gameObject()->activeSelf()) << "card " << i;
+  for (size_t r = 0; r < manager->CanonList.size(); ++r)
+    EXPECT_TRUE(manager->CanonList[r]->gameObject()->activeSelf()) << "cannon " << r;
+  run(22.0f);  // the first spawn comes 15-20 s after the waves start
+  EXPECT_GE(manager->curMontSwamp, 1);
+  EXPECT_FALSE(manager->montersList.empty());
+  for (const engine::LogLine& line : engine::Debug::Since(from))
+    EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 
 }  // namespace
