@@ -5,7 +5,6 @@
 #include "battle/monter_health.h"
 #include "battle/monter_hits.h"
 #include "battle/movement.h"
-#include "battle/weapon.h"
 #include "engine/log.h"
 #include "engine/skeleton_animation.h"
 #include "engine/time.h"
@@ -17,11 +16,9 @@ void Boss::SetData(const Monter& record) {
   if (auto* health = GetComponent<MonterHealth>()) health->SetMaxHealth(record.healthBasic);
   if (auto* movement = GetComponent<Movement>()) movement->SetBasicSpeed(record.speedBasic);
   timeLoadAtk = timeAtk = record.delayAttack;
+  // Strikes land through the weapon parts the animation swings; those carry their own
+  // authored damage, so only fireballs and fire rain use this one.
   damageBasic = damage = record.damageBasic;
-  // A strike lands through the weapon parts the attack animation swings; they hit with the
-  // boss's own damage from its record.
-  for (auto* weapon : gameObject()->GetComponentsInChildren<Weapon>(true))
-    weapon->SetBaseDamage(record.damageBasic);
 }
 
 void Boss::SetWalk() {}

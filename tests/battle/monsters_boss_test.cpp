@@ -92,11 +92,12 @@ class Bosses : public monsters_test::Field {
   std::vector<Started> started;
 };
 
-TEST_F(Bosses, RecordSetsHealthSpeedPauseDamageAndWeaponStrength) {
+TEST_F(Bosses, RecordSetsHealthSpeedPauseAndDamageButNotTheWeapons) {
   auto* boss = MakeBoss<battle::BossMotMat>(6, 1, {"strike"}, false);
-  // A weapon part on the figure takes the boss's damage when the record arrives.
+  // A weapon part on the figure keeps its own authored strength.
   engine::GameObject* claw = world.CreateObject("Claw", boss->skelAnim.Get());
   auto* weapon = claw->AddComponent<battle::Weapon>();
+  weapon->SetBaseDamage(35);
   battle::Monter record;
   record.healthBasic = 900;
   record.damageBasic = 55;
@@ -110,7 +111,7 @@ TEST_F(Bosses, RecordSetsHealthSpeedPauseDamageAndWeaponStrength) {
   EXPECT_FLOAT_EQ(boss->timeAtk, 2.5f);
   EXPECT_EQ(boss->damage, 55);
   EXPECT_EQ(boss->damageBasic, 55);
-  EXPECT_EQ(weapon->damage, 55);
+  EXPECT_EQ(weapon->damage, 35);
 }
 
 TEST_F(Bosses, StrikerRunsStandsAtAPlantAndStrikesOnItsTiming) {
