@@ -469,8 +469,8 @@ TEST_F(ContentCheck, ArtReferencesAreInTheNamingContract) {
     check(sprites, gold.icon, "tables/DataShop.json: goldShop " + gold.name);
 }
 
-// The scene runs: the loadout takes five plants, the opening plays and the first monster
-// comes, without an error in the log.
+// The scene runs: the loadout takes five plants, the opening plays, the first monster comes
+// and the battle ends in a defeat, without an error in the log.
 TEST_F(ContentCheck, BattleScenePlaysFromTheLoadoutIntoTheWaves) {
   engine::World world;
   const int64_t from = engine::Debug::NextLine();
@@ -497,6 +497,12 @@ TEST_F(ContentCheck, BattleScenePlaysFromTheLoadoutIntoTheWaves) {
   run(22.0f);  // the first spawn comes 15-20 s after the waves start
   EXPECT_GE(manager->curMontSwamp, 1);
   EXPECT_FALSE(manager->montersList.empty());
+  // With no plant placed, lane 2's cannon stops the first grub and the next one reaches the
+  // lane end: the defeat dialog opens.
+  run(80.0f);
+  EXPECT_TRUE(manager->CanonList[2]->reloaded) << "the middle lane's cannon never fired";
+  EXPECT_LT(manager->monterCounter, static_cast<int32_t>(battle::GameData::Levels().levels[0].listSwamp.size()));
+  EXPECT_TRUE(manager->GameDefead->GetComponent<engine::Animator>()->GetBool("show")) << "no defeat";
   for (const engine::LogLine& line : engine::Debug::Since(from))
     EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
