@@ -1,0 +1,167 @@
+// The authored menu scenes ("Menu", "Level", "Finish") load from the game's content with
+// every component type registered, as the driver loads them.
+#include "battle/prefs_keys.h"
+#include "engine/audio.h"
+#include "engine/button.h"
+#include "fixtures/menu/menu_test_world.h"
+#include "screens/home_manager.h"
+#include "screens/level_item.h"
+#include "screens/level_manager.h"
+#include "screens/setting.h"
+#include "screens/shop.h"
+#include "screens/sound_manager.h"
+
+namespace {
+
+using engine::PlayerPrefs;
+namespace keys = battle::prefs;
+
+class MenuScenes : public menutest::MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    engine::Content::SetRoot(BW_CONTENT_DIR);
+    from = engine::Debug::NextLine();
+  }
+  void TearDown() override {
+    engine::Application::quitRequested = false;
+    MenuTest::TearDown();
+  }
+  // Errors logged since the test began, one per line.
+  std::string Errors() const {
+    std::string out;
+    for (const auto& line : engine::Debug::Since(from))
+      if (line.level == engine::LogLevel::Error) out += line.text + "\n";
+    return out;
+  }
+  void Click(engine::World& world, const std::string& path) {
+    engine::GameObject* o = world.Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    auto* button = o->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr) << path;
+    button->Click();
+  }
+  int64_t from = 0;
+};
+
+TEST_F(MenuScenes, MenuSeedsAFreshStore) {
+  engine::World world;
+  engine::SceneManager::LoadSceneNow(world, "Menu");
+  EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Menu");
+  EXPECT_EQ(PlayerPrefs::Type(keys::kPlayerGold), engine::PrefType::Int);
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kPlayerGold), 1000);
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kUnlockLevel), 1);
+  ASSERT_NE(screens::HomeManager::instance.Get(), nullptr);
+  world.Tick(menutest::kDt);
+  EXPECT_EQ(world.Find("Canvas/GoldBar/Amount")->GetComponent<engine::Text>()->text, "1000");
+  EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(MenuScenes, MenuShopSellsTheTableItems) {
+  engine::World world;
+  engine::SceneManager::LoadSceneNow(world, "Menu");
+  world.Tick(menutest::kDt);
+  screens::Shop* shop = screens::Shop::instance.Get();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->ListShopItem.size(), battle::GameData::Shop().itemsShop.size());
+  EXPECT_EQ(shop->curId, 0);
+  Click(world, "Canvas/Shop");
+  EXPECT_TRUE(menutest::Shown(world.Find("Canvas/ShopPanel")));
+  menutest::MenuTest::Run(world, 0.5);
+  EXPECT_TRUE(world.Find("Canvas/ShopPanel/Panel")->activeInHierarchy());
+  const int32_t price = battle::GameData::Shop().itemsShop[0].gia;
+  Click(world, "Canvas/ShopPanel/Panel/ItemPage/Info/Buy");
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kPlayerGold), 1000 - price);
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::PlayerItemKey(0)), 1);
+  EXPECT_EQ(world.Find("Canvas/ShopPanel/Panel/GoldBar/Amount")->GetComponent<engine::Text>()->text,
+            std::to_string(1000 - price));
+  // The gold tab shows its page; the item tab comes back when clicked again.
+  world.Find("Canvas/ShopPanel/Panel/GoldTab")->GetComponent<engine::Toggle>()->Click();
+  EXPECT_TRUE(world.Find("Canvas/ShopPanel/Panel/GoldPage")->activeSelf());
+  EXPECT_FALSE(world.Find("Canvas/ShopPanel/Panel/ItemPage")->activeSelf());
+  world.Find("Canvas/ShopPanel/Panel/GoldTab")->GetComponent<engine::Toggle>()->Click();
+  EXPECT_TRUE(world.Find("Canvas/ShopPanel/Panel/GoldPage")->activeSelf());
+  world.Find("Canvas/ShopPanel/Panel/ItemTab")->GetComponent<engine::Toggle>()->Click();
+  EXPECT_TRUE(world.Find("Canvas/ShopPanel/Panel/ItemPage")->activeSelf());
+  Click(world, "Canvas/ShopPanel/Panel/Close");
+  menutest::MenuTest::Run(world, 0.5);
+  EXPECT_FALSE(world.Find("Canvas/ShopPanel/Panel")->activeInHierarchy());
+  EXPECT_EQ(world.Find("Canvas/GoldBar/Amount")->GetComponent<engine::Text>()->text,
+            std::to_string(1000 - price));
+  EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(MenuScenes, MenuSettingsSwitchMusic) {
+  engine::World world;
+  engine::SceneManager::LoadSceneNow(world, "Menu");
+  world.Tick(menutest::kDt);
+  Click(world, "Canvas/Settings");
+  menutest::MenuTest::Run(world, 0.5);
+  auto* toggle = world.Find("Canvas/SettingDialog/Panel/Musics")->GetComponent<engine::Toggle>();
+  ASSERT_NE(toggle, nullptr);
+  toggle->Click();
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kMusic, -1), 0);
+  ASSERT_NE(screens::SoundManager::instance.Get(), nullptr);
+  EXPECT_TRUE(screens::SoundManager::instance->BgMusic->mute);
+  EXPECT_EQ(world.Find("Canvas/SettingDialog/Panel/Musics/Switch/Label")
+                ->GetComponent<engine::Text>()
+                ->text,
+            PlayerPrefs::GetString(keys::kOff, "Off"));
+  toggle->Click();
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kMusic, -1), 1);
+  EXPECT_FALSE(screens::SoundManager::instance->BgMusic->mute);
+  EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(MenuScenes, MenuPlayGoesToLevelSelect) {
+  engine::World world;
+  engine::SceneManager::LoadSceneNow(world, "Menu");
+  world.Tick(menutest::kDt);
+  Click(world, "Canvas/Play");
+  world.Tick(menutest::kDt);
+  EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Level");
+  world.Tick(menutest::kDt);
+  screens::LevelManager* levels = screens::LevelManager::instance.Get();
+  ASSERT_NE(levels, nullptr);
+  EXPECT_EQ(levels->maxLevel, static_cast<int32_t>(battle::GameData::Levels().levels.size()));
+  ASSERT_EQ(levels->levelList.size(), 30u);
+  EXPECT_TRUE(world.Find("Canvas/Levels/Level1/Unlock")->activeSelf());
+  EXPECT_EQ(world.Find("Canvas/Levels/Level1/Unlock/Number")->GetComponent<engine::Text>()->text,
+            "1");
+  EXPECT_FALSE(world.Find("Canvas/Levels/Level2/Unlock")->activeSelf());
+  Click(world, "Canvas/Back");
+  world.Tick(menutest::kDt);
+  EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Menu");
+  EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(MenuScenes, LevelShowsEveryUnlockedLevel) {
+  PlayerPrefs::SetInt(keys::kUnlockLevel, 4);
+  engine::World world;
+  engine::SceneManager::LoadSceneNow(world, "Level");
+  world.Tick(menutest::kDt);
+  EXPECT_EQ(world.Find("Canvas/Levels/Level4/Unlock/Number")->GetComponent<engine::Text>()->text,
+            "4");
+  EXPECT_FALSE(world.Find("Canvas/Levels/Level5/Unlock")->activeSelf());
+  Click(world, "Canvas/Levels/Level3");
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kSelectedLevel, -1), 2);
+  EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(MenuScenes, ExitEndsTheAppTwoSecondsAfterFinish) {
+  engine::World world;
+  engine::SceneManager::LoadSceneNow(world, "Menu");
+  world.Tick(menutest::kDt);
+  Click(world, "Canvas/Exit");
+  menutest::MenuTest::Run(world, 0.5);
+  Click(world, "Canvas/ExitDialog/Panel/Yes");
+  world.Tick(menutest::kDt);
+  EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Finish");
+  menutest::MenuTest::Run(world, 1.9);
+  EXPECT_FALSE(engine::Application::quitRequested);
+  menutest::MenuTest::Run(world, 0.2);
+  EXPECT_TRUE(engine::Application::quitRequested);
+  EXPECT_EQ(Errors(), "");
+}
+
+}  // namespace
