@@ -9,6 +9,7 @@
 #include "battle/game_data.h"
 #include "battle/game_manager.h"
 #include "battle/game_plant_item.h"
+#include "battle/seeding.h"
 #include "battle/monter_base.h"
 #include "battle/boss.h"
 #include "battle/base_oder.h"
@@ -16,11 +17,13 @@
 #include "battle/sun.h"
 #include "battle/sun_shine.h"
 #include "engine/canvas.h"
+#include "engine/content.h"
 #include "engine/collider.h"
 #include "engine/input.h"
 #include "engine/instantiate.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
+#include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "engine/world.h"
 #include "screens/plant_and_skill.h"
@@ -73,6 +76,24 @@ std::vector<RowThreat> Threats(battle::GameManager& gm) {
 
 }  // namespace
 
+std::optional<AutoplayBot::PlantInfo> AutoplayBot::Judge(const battle::Plant& p) {
+  PlantInfo info{p.id, p.price, p.delay > 0 ? static_cast<float>(p.damage) / p.delay : static_cast<float>(p.damage), false};
+  try {
+    auto probe = engine::BuildTemplate(p.PlantPrefab.name);
+    info.sun = probe->GetComponent<battle::SunShine>() != nullptr;
+    if (probe->GetComponent<battle::CannonSoul>()) info.strength *= 0.3f;  // fires once
+    // A short sight line only bites when the monster is already at the door.
+    if (auto* plant = probe->GetComponent<battle::BasePlant>(); plant && plant->start && plant->end) {
+      const float reach = std::fabs(plant->end->position().x - plant->start->position().x);
+      info.strength *= std::clamp(reach / 6.0f, 0.15f, 1.0f);
+    }
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning(std::string("autoplay: plant template unreadable: ") + e.what());
+    return std::nullopt;
+  }
+  return info;
+}
+
 const AutoplayBot::PlantInfo* AutoplayBot::Info(int32_t id) const {
   auto it = plants_.find(id);
   return it == plants_.end() ? nullptr : &it->second;
@@ -96,6 +117,15 @@ void AutoplayBot::BeforeFrame(engine::World& world) {
       break;
   }
   if (idle_) return;
+  // Taking over a battle someone else started: learn the plants it was started with.
+  if (plants_.empty() && gm->dataPlants) {
+    for (int32_t id : gm->listPlantSelected)
+      for (const battle::Plant& p : gm->dataPlants->plants)
+        if (p.id == id)
+          if (auto info = Judge(p)) plants_[id] = *info;
+    for (auto& h : gm->GridCell)  // what stands on the field already counts as shooters
+      if (battle::Cell* c = h.Get(); c && c->hasPlant) placedSun_.emplace(c->id, false);
+  }
   if (gesture_) {
     RunGesture(world);
     return;
@@ -108,24 +138,15 @@ void AutoplayBot::BeforeFrame(engine::World& world) {
 void AutoplayBot::DoLoadout(engine::World& world, battle::GameManager& gm) {
   auto* panel = world.FindObjectOfType<screens::PlantAndSkill>();
   battle::DataPlants* table = gm.dataPlants;
-  if (!panel || !table) return;
+  // The panel builds its grid at its first frame; choosing before that would pick nothing.
+  if (!panel || !table || panel->plants.empty()) return;
   loadoutDone_ = true;
   // Every plant the level allows, judged by what its template does: one sun maker, then
   // the strongest shooters per sun spent.
   std::vector<PlantInfo> unlocked;
-  for (const battle::Plant& p : table->plants) {
-    if (gm.level < p.levelUnlock) continue;
-    PlantInfo info{p.id, p.price, p.delay > 0 ? static_cast<float>(p.damage) / p.delay : static_cast<float>(p.damage), false};
-    try {
-      auto probe = engine::BuildTemplate(p.PlantPrefab.name);
-      info.sun = probe->GetComponent<battle::SunShine>() != nullptr;
-      if (probe->GetComponent<battle::CannonSoul>()) info.strength *= 0.3f;  // fires once
-    } catch (const std::exception& e) {
-      engine::Debug::LogWarning(std::string("autoplay: plant template unreadable: ") + e.what());
-      continue;
-    }
-    unlocked.push_back(info);
-  }
+  for (const battle::Plant& p : table->plants)
+    if (gm.level >= p.levelUnlock)
+      if (auto info = Judge(p)) unlocked.push_back(*info);
   std::vector<PlantInfo> chosen;
   auto sunIt = std::find_if(unlocked.begin(), unlocked.end(), [](const PlantInfo& i) { return i.sun; });
   if (sunIt != unlocked.end()) chosen.push_back(*sunIt);
@@ -133,7 +154,11 @@ void AutoplayBot::DoLoadout(engine::World& world, battle::GameManager& gm) {
   for (const PlantInfo& i : unlocked)
     if (!i.sun) shooters.push_back(i);
   // Mix: the cheapest shooter for the first defence, then the strongest per sun.
-  std::sort(shooters.begin(), shooters.end(), [](const PlantInfo& a, const PlantInfo& b) { return a.price < b.price; });
+  std::sort(shooters.begin(), shooters.end(), [](const PlantInfo& a, const PlantInfo& b) {
+    // The cheapest plant that really shoots across the lane opens the defence.
+    const bool ra = a.strength >= 0.5f * static_cast<float>(a.price) / 100.0f, rb = b.strength >= 0.5f * static_cast<float>(b.price) / 100.0f;
+    return ra != rb ? ra : a.price < b.price;
+  });
   if (!shooters.empty()) {
     chosen.push_back(shooters.front());
     shooters.erase(shooters.begin());
@@ -323,6 +348,28 @@ void AutoplayBot::RunGesture(engine::World& world) {
     engine::Input::PointerUp(world, p);
     gesture_.reset();
   }
+}
+
+AutoplayOutcome PlayLevel(engine::World& world, int32_t level, bool idle, const std::function<void()>& frame) {
+  battle::SeedPreferences(false, false, false);
+  engine::PlayerPrefs::SetInt("Selected_Level", level - 1);
+  if (engine::PlayerPrefs::GetInt("Unlock_Level", 1) < level) engine::PlayerPrefs::SetInt("Unlock_Level", level);
+  try {
+    engine::SceneManager::LoadSceneNow(world, "Game");
+  } catch (const engine::ContentError& e) {
+    return {std::string("the battle could not be loaded: ") + e.what(), 0};
+  }
+  battle::GameManager* gm = battle::GameManager::instance.Get();
+  if (!gm || !gm->dataLevel || level < 1 || level > static_cast<int32_t>(gm->dataLevel->levels.size()))
+    return {"there is no level " + std::to_string(level), 0};
+  AutoplayBot bot(idle);
+  const double start = engine::Time::time();
+  const double limit = engine::Time::unscaledTime() + 3600;
+  while (bot.Result().empty() && engine::Time::unscaledTime() < limit) {
+    bot.BeforeFrame(world);
+    frame();
+  }
+  return {bot.Result().empty() ? "timeout" : bot.Result(), engine::Time::time() - start};
 }
 
 }  // namespace app

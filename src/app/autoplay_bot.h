@@ -4,6 +4,7 @@
 // onto targets) and the loadout's own buttons. It is our balance check: every level must be
 // won by the bot and lost by the idle bot, which only picks its plants and presses play.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ class GameObject;
 }  // namespace engine
 
 namespace battle {
+struct Plant;
 class GameManager;
 class Cell;
 }  // namespace battle
@@ -55,6 +57,7 @@ class AutoplayBot {
   void RunGesture(engine::World& world);
   void Drag(engine::Vec2 from, engine::Vec2 to);
   const PlantInfo* Info(int32_t id) const;
+  static std::optional<PlantInfo> Judge(const battle::Plant& plant);
 
   bool idle_;
   bool loadoutDone_ = false;
@@ -65,5 +68,15 @@ class AutoplayBot {
   std::map<int32_t, bool> placedSun_;           // cell id -> holds a sun plant we placed
   std::vector<engine::Handle<engine::GameObject>> tapped_;  // suns already tapped
 };
+
+// A level played from the loadout to its result in a world: seeds a first-start store when
+// it is empty, selects the level (1-based) and loads the battle, then runs `frame` (one
+// frame of the main loop) with the bot acting before each, until the battle ends or an
+// hour of play has passed. result is "victory", "defeat", "timeout" or an error text.
+struct AutoplayOutcome {
+  std::string result;
+  double simulatedSeconds = 0;
+};
+AutoplayOutcome PlayLevel(engine::World& world, int32_t level, bool idle, const std::function<void()>& frame);
 
 }  // namespace app

@@ -14,7 +14,6 @@
 #include "app/sandbox.h"
 #include "battle/battle_components.h"
 #include "battle/game_manager.h"
-#include "battle/seeding.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
@@ -36,6 +35,7 @@
 #include "engine/sdl/sdl_window_backend.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "screens/menu_components.h"
 #include "screens/screen_components.h"
 
 #ifndef BW_CONTENT_DIR
@@ -74,6 +74,7 @@ void GameApp::RegisterComponents() {
   engine::RegisterEngineComponents();
   battle::RegisterBattleComponents();
   screens::RegisterScreenComponents();
+  screens::RegisterMenuComponents();
   RegisterSandboxComponents();
 }
 
@@ -289,32 +290,22 @@ std::string GameApp::SetAutoplay(bool on, bool idle) {
 
 int GameApp::RunAutoplay() {
   const int32_t level = *options_.autoplayLevel;
-  battle::SeedPreferences(false, false, false);
-  engine::PlayerPrefs::SetInt("Selected_Level", level - 1);
-  if (engine::PlayerPrefs::GetInt("Unlock_Level", 1) < level) engine::PlayerPrefs::SetInt("Unlock_Level", level);
-  try {
-    engine::SceneManager::LoadSceneNow(*world_, "Game");
-  } catch (const engine::ContentError& e) {
-    std::cerr << "bramblewatch: the battle could not be loaded: " << e.what() << "\n";
-    return 1;
-  }
-  battle::GameManager* gm = battle::GameManager::instance.Get();
-  if (!gm || !gm->dataLevel || level > static_cast<int32_t>(gm->dataLevel->levels.size())) {
-    std::cerr << "bramblewatch: there is no level " << level << "\n";
+  const auto start = std::chrono::steady_clock::now();
+  const AutoplayOutcome outcome = PlayLevel(*world_, level, options_.idle, [this] {
+    engine::Audio::Backend().Update();
+    world_->Tick(1.0f / 60);
+  });
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (outcome.result != "victory" && outcome.result != "defeat" && outcome.result != "timeout") {
+    std::cerr << "bramblewatch: " << outcome.result << "\n";
     return 2;
   }
-  bot_ = std::make_unique<AutoplayBot>(options_.idle);
-  const auto start = std::chrono::steady_clock::now();
-  // A battle that neither side wins in an hour of play is stuck; stop and say so.
-  constexpr double kLimit = 3600;
-  while (bot_->Result().empty() && engine::Time::unscaledTime() < kLimit) Frame(1.0f / 60);
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   nlohmann::json line = {{"level", level},
-                         {"result", bot_->Result().empty() ? "timeout" : bot_->Result()},
-                         {"simulated_seconds", std::round(engine::Time::time() * 100) / 100},
+                         {"result", outcome.result},
+                         {"simulated_seconds", std::round(outcome.simulatedSeconds * 100) / 100},
                          {"wall_seconds", std::round(wall * 1000) / 1000}};
   std::cout << line.dump() << std::endl;
-  return bot_->Result().empty() ? 3 : 0;
+  return outcome.result == "timeout" ? 3 : 0;
 }
 
 int GameApp::Run() {

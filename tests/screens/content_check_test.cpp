@@ -35,6 +35,7 @@
 #include "engine/scene_manager.h"
 #include "engine/world.h"
 #include "screens/plant_and_skill.h"
+#include "screens/menu_components.h"
 #include "screens/screen_components.h"
 
 namespace {
@@ -48,6 +49,7 @@ class ContentCheck : public ::testing::Test {
     engine::RegisterEngineComponents();  // colliders, audio, UI controls, render, animation
     battle::RegisterBattleComponents();
     screens::RegisterScreenComponents();
+    screens::RegisterMenuComponents();
     battle::GameData::Reset();
   }
   static void TearDownTestSuite() { battle::GameData::Reset(); }
