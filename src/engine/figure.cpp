@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "engine/content.h"
+#include "engine/content_reader.h"
 #include "engine/reflect.h"
 
 namespace engine {
@@ -85,42 +86,10 @@ std::shared_ptr<const Figure> Figure::Empty() {
 namespace {
 
 // Walks one figure file; every error carries the file and the dotted path of the field.
-class FigureReader {
+class FigureReader : public ContentReader {
  public:
-  explicit FigureReader(std::string file) : file_(std::move(file)) {}
+  using ContentReader::ContentReader;
 
-  [[noreturn]] void Fail(const std::string& at, const std::string& message) const {
-    throw ContentError(file_, at, message);
-  }
-
-  static std::string Key(const std::string& at, std::string_view key) {
-    return at.empty() ? std::string(key) : at + "." + std::string(key);
-  }
-  static std::string Index(const std::string& at, size_t i) {
-    return at + "[" + std::to_string(i) + "]";
-  }
-
-  void Object(const json& j, const std::string& at) const {
-    if (!j.is_object()) Fail(at, "expected an object, got " + JsonKindName(j));
-  }
-  void Array(const json& j, const std::string& at) const {
-    if (!j.is_array()) Fail(at, "expected an array, got " + JsonKindName(j));
-  }
-  void OnlyKeys(const json& j, const std::string& at,
-                std::initializer_list<std::string_view> allowed) const {
-    for (auto& [k, v] : j.items())
-      if (std::find(allowed.begin(), allowed.end(), k) == allowed.end())
-        Fail(Key(at, k), "unknown key \"" + k + "\"");
-  }
-
-  float Number(const json& obj, const std::string& at, std::string_view key, float fallback) const {
-    auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
-    if (!it->is_number()) Fail(Key(at, key), "expected a number, got " + JsonKindName(*it));
-    const double v = it->get<double>();
-    if (!std::isfinite(v)) Fail(Key(at, key), "expected a finite number");
-    return static_cast<float>(v);
-  }
   float RequiredNumber(const json& obj, const std::string& at, std::string_view key) const {
     if (!obj.contains(key)) Fail(Key(at, key), "missing");
     return Number(obj, at, key, 0);
@@ -133,21 +102,6 @@ class FigureReader {
     const int64_t v = it->get<int64_t>();
     if (v < INT32_MIN || v > INT32_MAX) Fail(Key(at, key), "integer out of range");
     return static_cast<int32_t>(v);
-  }
-  std::string String(const json& obj, const std::string& at, std::string_view key,
-                     bool required) const {
-    auto it = obj.find(key);
-    if (it == obj.end()) {
-      if (required) Fail(Key(at, key), "missing");
-      return {};
-    }
-    if (!it->is_string()) Fail(Key(at, key), "expected a string, got " + JsonKindName(*it));
-    return it->get<std::string>();
-  }
-  std::string Name(const json& obj, const std::string& at) const {
-    std::string n = String(obj, at, "name", true);
-    if (n.empty()) Fail(Key(at, "name"), "must not be empty");
-    return n;
   }
   Color ColorValue(const json& j, const std::string& at) const {
     Color c;
@@ -400,8 +354,6 @@ class FigureReader {
     std::stable_sort(anim.events.begin(), anim.events.end(),
                      [](const FigureEvent& x, const FigureEvent& y) { return x.time < y.time; });
   }
-
-  std::string file_;
 };
 
 }  // namespace
