@@ -17,18 +17,6 @@ namespace {
 constexpr int32_t kCollectedOrder = 80;
 constexpr float kArrived = 0.001f;
 
-float Distance(engine::Vec3 a, engine::Vec3 b) {
-  const engine::Vec3 d = b - a;
-  return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-}
-
-// Moves at most maxStep toward target; lands exactly on it when that is close enough.
-engine::Vec3 MoveTowards(engine::Vec3 from, engine::Vec3 target, float maxStep) {
-  const float dist = Distance(from, target);
-  if (dist <= maxStep || dist == 0) return target;
-  return from + (target - from) * (maxStep / dist);
-}
-
 }  // namespace
 
 void Sun::Init(int32_t kind, int32_t lane, float x, float y) {
@@ -62,9 +50,9 @@ void Sun::Update() {
   const float dt = engine::Time::deltaTime();
   if (state == 1) {
     const engine::Vec3 target{moveToX, moveToY, -8};
-    const engine::Vec3 now = MoveTowards(gameObject()->position(), target, speed * dt);
+    const engine::Vec3 now = engine::MoveTowards(gameObject()->position(), target, speed * dt);
     gameObject()->SetPosition(now);
-    if (Distance(now, target) < kArrived) state = 2;
+    if (engine::Distance(now, target) < kArrived) state = 2;
   }
   if (state == 2) {
     time += dt;
@@ -76,9 +64,9 @@ void Sun::Update() {
     }
   }
   if (state == 3) {
-    const engine::Vec3 now = MoveTowards(gameObject()->position(), sunBar, speed * dt);
+    const engine::Vec3 now = engine::MoveTowards(gameObject()->position(), sunBar, speed * dt);
     gameObject()->SetPosition(now);
-    if (Distance(now, sunBar) < kArrived) {
+    if (engine::Distance(now, sunBar) < kArrived) {
       state = 4;
       engine::Destroy(gameObject());
     }

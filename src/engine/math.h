@@ -45,6 +45,18 @@ struct Rect {
 };
 
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+inline float Distance(Vec3 a, Vec3 b) {
+  const Vec3 d = b - a;
+  return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
+// A step of at most maxStep from `from` toward `target`, landing on it when close enough.
+inline Vec3 MoveTowards(Vec3 from, Vec3 target, float maxStep) {
+  const float dist = Distance(from, target);
+  if (dist <= maxStep || dist == 0) return target;
+  return from + (target - from) * (maxStep / dist);
+}
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 }  // namespace engine
