@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/content.h"
+#include "engine/log.h"
 
 namespace battle {
 
@@ -23,7 +24,23 @@ DataMonter& GameData::Monters() {
   return Cached(monters_, kMonterTable);
 }
 DataPlants& GameData::Plants() {
-  return Cached(plants_, kPlantTable);
+  const bool fresh = !plants_;
+  DataPlants& table = Cached(plants_, kPlantTable);
+  // A record whose templates are missing cannot be placed; say which one once, at load, and
+  // let the rest of the table play (the card refuses to place it).
+  if (fresh) {
+    const std::string file = engine::Content::DisplayPath("tables", kPlantTable);
+    for (size_t i = 0; i < table.plants.size(); ++i) {
+      const Plant& p = table.plants[i];
+      const std::pair<const char*, const engine::TemplateRef*> refs[] = {
+          {"PlantPrefab", &p.PlantPrefab}, {"plant", &p.plant}, {"PlantTemp", &p.PlantTemp}};
+      for (const auto& [field, ref] : refs)
+        if (ref->empty() || !engine::Content::Exists("templates", ref->name))
+          engine::Debug::LogError(file + ": plants[" + std::to_string(i) + "] (\"" + p.name + "\")." + field +
+                                  (ref->empty() ? ": no template" : ": no template \"" + ref->name + "\""));
+    }
+  }
+  return table;
 }
 DataShop& GameData::Shop() {
   return Cached(shop_, kShopTable);
