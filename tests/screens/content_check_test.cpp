@@ -35,6 +35,7 @@
 #include "engine/scene_manager.h"
 #include "engine/world.h"
 #include "screens/plant_and_skill.h"
+#include "payment/web_pay_manager.h"
 #include "screens/menu_components.h"
 #include "screens/screen_components.h"
 
@@ -118,9 +119,13 @@ TEST_F(ContentCheck, IdsEqualPositions) {
   for (size_t i = 0; i < shop.itemsShop.size(); ++i)
     EXPECT_EQ(shop.itemsShop[i].id, static_cast<int32_t>(i))
         << "tables/DataShop.json: itemsShop[" << i << "].id";
+  // A gold pack is sold as the payment goods of its id.
+  engine::World world;
+  payment::WebPayManager* pay = payment::WebPayManager::Instance();
+  ASSERT_NE(pay, nullptr);
   for (size_t i = 0; i < shop.goldShop.size(); ++i)
-    EXPECT_EQ(shop.goldShop[i].id, static_cast<int32_t>(i))
-        << "tables/DataShop.json: goldShop[" << i << "].id";
+    EXPECT_TRUE(pay->GetGoodsItem(shop.goldShop[i].id).has_value())
+        << "tables/DataShop.json: goldShop[" << i << "].id names no goods";
 }
 
 TEST_F(ContentCheck, MagicItemsAreTheSevenEffects) {
