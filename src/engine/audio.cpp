@@ -58,8 +58,15 @@ void AudioSource::SetMute(bool on) {
   if (voice_) Audio::Backend().SetVolume(voice_, Effective());
 }
 
-void AudioSource::OnEnable() {
+// The first play waits for Start, so a sibling that mutes the source at start (the game's
+// sound switch) is heard from before it sounds; later re-enables play at once.
+void AudioSource::Start() {
+  started_ = true;
   if (playOnAwake) Play();
+}
+
+void AudioSource::OnEnable() {
+  if (started_ && playOnAwake) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }

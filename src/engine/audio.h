@@ -85,12 +85,14 @@ class AudioSource : public Component {
   bool isPlaying() const;
   void SetMute(bool on);
 
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   float Effective(float scale = 1.0f) const;
   int voice_ = 0;
+  bool started_ = false;
 };
 
 // Application-wide settings the engine exposes.
