@@ -1,5 +1,6 @@
 #include "engine/button.h"
 
+#include "engine/audio.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -67,6 +68,8 @@ void Button::OnPointerClick(PointerEventData&) { Click(); }
 void Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
   Handle<Button> self = this;
+  // A click sound, when the button carries one (the sound switch mutes it at start).
+  if (auto* click = GetComponent<AudioSource>()) click->Play();
   // Copies: an action may destroy this button (a dialog closing itself).
   const auto calls = onClick;
   const auto listeners = listeners_;

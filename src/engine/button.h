@@ -52,7 +52,8 @@ class Button : public Component {
 
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
   void RemoveAllListeners() { listeners_.clear(); }
-  // What a player's click does: runs the authored calls, then the listeners.
+  // What a player's click does: plays the button's own AudioSource if it has one, runs the
+  // authored calls, then the listeners.
   void Click();
   bool pressed() const { return pressed_; }
   bool hovered() const { return hovered_; }
