@@ -1,0 +1,450 @@
+// Whole battles simulated headless at full speed: how many simulated seconds one wall second
+// buys, the cost of one 1/60 s frame when the field is full, and the peak memory.
+//
+// Scenarios, each run in a forked child so that every run starts clean and has its own peak
+// memory (VmHWM):
+// - level: the autoplay bot plays a level from the loadout to its result (app::PlayLevel,
+//   as `bramblewatch --autoplay N` does).
+// - stress: the battle of a five-lane level, brought to its waves by the idle bot; then every
+//   one of the 45 cells holds a shooter and 300 monsters walk the lanes. Plants are placed as
+//   a card drop places them and monsters are spawned as the spawn chain spawns them. Between
+//   frames (outside the timed step) the bench keeps the field full: cells whose plant died
+//   are planted again, and monsters are topped up to 300 at the spawn points. The lane end is
+//   switched off and monsters that walk past it are removed, so the battle never ends.
+//
+// Usage: battle_bench [--runs N] [--level L] [--stress-level L] [--stress-seconds S]
+//                     [--monsters M]
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_bot.h"
+#include "app/game_app.h"
+#include "battle/base_oder.h"
+#include "battle/base_plant.h"
+#include "battle/cell.h"
+#include "battle/end_game.h"
+#include "battle/game_manager.h"
+#include "battle/monter_base.h"
+#include "battle/seeding.h"
+#include "battle/sun_shine.h"
+#include "engine/audio.h"
+#include "engine/collider.h"
+#include "engine/content.h"
+#include "engine/draw_list.h"
+#include "engine/input.h"
+#include "engine/instantiate.h"
+#include "engine/log.h"
+#include "engine/prefs_store.h"
+#include "engine/random.h"
+#include "engine/render_components.h"
+#include "engine/scene_manager.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+#ifndef BW_CONTENT_DIR
+#define BW_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60;
+
+struct Options {
+  int runs = 3;
+  int level = 12;
+  int stressLevel = 12;
+  double stressSeconds = 60;
+  double warmupSeconds = 2;
+  int monsters = 300;
+};
+
+// What one run reports back to the parent (plain data, sent through a pipe).
+struct RunResult {
+  int ok = 0;
+  char result[32] = {};
+  double simSeconds = 0;
+  double wallSeconds = 0;
+  double loopSeconds = 0;  // stress: the whole measured loop, draw list and upkeep included
+  double tickMedianUs = 0, tickP99Us = 0, tickMaxUs = 0;
+  double drawMedianUs = 0, drawP99Us = 0;  // Tick followed by BuildDrawList
+  double aliveMean = 0;                    // monsters alive, averaged over the frames
+  double plantsMean = 0;                   // cells holding a plant, averaged over the frames
+  double respawnsPerSecond = 0, replantsPerSecond = 0;
+  double passedPerSecond = 0;  // of the respawns, monsters that walked past the lane end
+  long hwmKb = 0;
+};
+
+long VmHwmKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t i =
+      std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+// The state a fresh game process starts from, without a window, sound device or saved store.
+void FreshGame() {
+  engine::Debug::SetEchoToStderr(false);
+  engine::Time::Reset();
+  engine::Content::SetRoot(BW_CONTENT_DIR);
+  engine::SceneManager::Reset();
+  app::GameApp::RegisterComponents();
+  engine::ConnectRenderToInput();
+  engine::Input::Reset();
+  engine::PlayerPrefs::Close();
+  engine::PlayerPrefs::DeleteAll();
+  engine::Random::Seed(engine::RandomGenerator::kDefaultSeed);
+}
+
+// One frame of the headless main loop. The null sound backend records every request, which a
+// long run would pile up; the records are dropped each frame.
+void Frame(engine::World& world) {
+  engine::Audio::Backend().Update();
+  world.Tick(kFrame);
+  if (auto* null = dynamic_cast<engine::NullAudioBackend*>(&engine::Audio::Backend()))
+    null->ClearHistory();
+}
+
+RunResult RunLevel(const Options& o) {
+  FreshGame();
+  RunResult r;
+  engine::World world;
+  const auto start = Clock::now();
+  const app::AutoplayOutcome outcome = app::PlayLevel(world, o.level, false, [&] { Frame(world); });
+  r.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  r.simSeconds = outcome.simulatedSeconds;
+  std::snprintf(r.result, sizeof r.result, "%s", outcome.result.c_str());
+  r.ok = outcome.result == "victory" || outcome.result == "defeat";
+  r.hwmKb = VmHwmKb();
+  return r;
+}
+
+// ---- the stress battle ----------------------------------------------------------------
+
+class Stress {
+ public:
+  Stress(engine::World& world, battle::GameManager& gm, int monsters)
+      : world_(world), gm_(gm), target_(monsters) {
+    for (const battle::Plant& p : gm.dataPlants->plants) {
+      auto probe = engine::BuildTemplate(p.PlantPrefab.name);
+      if (probe && !probe->GetComponent<battle::SunShine>()) shooters_.push_back(&p);
+    }
+    for (const battle::Swamp& s : gm.dataLevel->levels[static_cast<size_t>(gm.level)].listSwamp) {
+      const battle::Monter& m = gm.dataMonter->monters[static_cast<size_t>(s.monterId)];
+      if (m.type != battle::Monter::Type::Boss &&
+          std::find(walkers_.begin(), walkers_.end(), &m) == walkers_.end())
+        walkers_.push_back(&m);
+    }
+    // The lane end would call the defeat, which stops battle time.
+    if (auto* end = world.FindObjectOfType<battle::EndGame>())
+      if (auto* box = end->GetComponent<engine::Collider2D>()) {
+        box->SetEnabled(false);
+        laneEndX_ = end->gameObject()->position().x;
+      }
+  }
+
+  bool Usable() const {
+    return !shooters_.empty() && !walkers_.empty() && gm_.GridCell.size() == 45;
+  }
+
+  // Plants every empty cell, as a card dropped on it does.
+  int FillCells() {
+    int placed = 0;
+    for (const auto& handle : gm_.GridCell) {
+      battle::Cell* cell = handle.Get();
+      if (!cell || cell->hasPlant) continue;
+      const battle::Plant& record = *shooters_[static_cast<size_t>(cell->id) % shooters_.size()];
+      const engine::Vec3 at = cell->gameObject()->position();
+      engine::GameObject* plant = engine::Instantiate(record.PlantPrefab, {at.x, at.y, 0});
+      if (!plant) continue;
+      battle::BaseOder::FindChildSetRow(plant, cell->row);
+      if (auto* base = plant->GetComponent<battle::BasePlant>()) {
+        base->SetPlantData(record);
+        base->cell = cell;
+      }
+      plant->SetActive(true);
+      cell->hasPlant = true;
+      ++placed;
+    }
+    return placed;
+  }
+
+  int PlantCount() const {
+    int n = 0;
+    for (const auto& handle : gm_.GridCell)
+      if (const battle::Cell* cell = handle.Get(); cell && cell->hasPlant) ++n;
+    return n;
+  }
+
+  // Removes monsters past the lane end, then spawns up to the target, as the spawn chain
+  // does; `spread` scatters x behind the spawn points (the first fill).
+  int TopUp(float spread) {
+    int alive = 0;
+    for (const auto& handle : gm_.montersList) {
+      engine::GameObject* m = handle.Get();
+      if (!m || m->IsDestroyed()) continue;
+      if (m->position().x < laneEndX_) {
+        engine::Destroy(m);
+        ++passed_;
+        continue;
+      }
+      const auto* walker = m->GetComponent<battle::MonterBase>();
+      if (!walker || walker->state != battle::MonterState::Dead) ++alive;
+    }
+    std::erase_if(gm_.montersList, [](const auto& h) { return !h || h->IsDestroyed(); });
+    alive_ = alive;
+    int spawned = 0;
+    for (; alive_ < target_; ++alive_, ++spawned) {
+      const battle::Monter& record = *walkers_[static_cast<size_t>(next_++) % walkers_.size()];
+      const int32_t row = engine::Random::Range(0, 5);
+      engine::GameObject* spawn = gm_.swampPosition[static_cast<size_t>(row)].Get();
+      engine::Vec3 at = spawn->position();
+      at.x += engine::Random::Range(0.0f, spread);
+      engine::GameObject* monster = engine::Instantiate(record.prefab, at);
+      if (!monster) break;
+      battle::BaseOder::FindChildSetRow(monster, row);
+      if (auto* walker = monster->GetComponent<battle::MonterBase>()) {
+        walker->SetData(record);
+        walker->SetWalk();
+      }
+      gm_.montersList.emplace_back(monster);
+      ++gm_.monterCounter;  // counted like a scheduled monster, so the victory never comes early
+    }
+    return spawned;
+  }
+
+  int Alive() const { return alive_; }
+  // Monsters removed past the lane end so far.
+  int Passed() const { return passed_; }
+
+ private:
+  engine::World& world_;
+  battle::GameManager& gm_;
+  int target_;
+  int alive_ = 0;
+  int next_ = 0;
+  int passed_ = 0;
+  float laneEndX_ = -1e9f;
+  std::vector<const battle::Plant*> shooters_;
+  std::vector<const battle::Monter*> walkers_;
+};
+
+RunResult RunStress(const Options& o) {
+  FreshGame();
+  RunResult r;
+  engine::World world;
+  battle::SeedPreferences(false, false, false);
+  engine::PlayerPrefs::SetInt("Selected_Level", o.stressLevel - 1);
+  engine::PlayerPrefs::SetInt("Unlock_Level", o.stressLevel);
+  engine::SceneManager::LoadSceneNow(world, "Game");
+  battle::GameManager* gm = battle::GameManager::instance.Get();
+  if (!gm || !gm->dataLevel || !gm->dataMonter || !gm->dataPlants || gm->NumberRow != 5) {
+    std::snprintf(r.result, sizeof r.result, "no five-lane battle");
+    return r;
+  }
+  // The idle bot picks the plants and presses play; the opening runs to the first wave.
+  app::AutoplayBot bot(true);
+  for (int i = 0; i < 60 * 60 && gm->Phase() != battle::BattlePhase::Waves; ++i) {
+    bot.BeforeFrame(world);
+    Frame(world);
+  }
+  Stress stress(world, *gm, o.monsters);
+  if (gm->Phase() != battle::BattlePhase::Waves || !stress.Usable()) {
+    std::snprintf(r.result, sizeof r.result, "stress setup failed");
+    return r;
+  }
+  stress.FillCells();
+  stress.TopUp(3.0f);
+
+  engine::DrawList list;
+  auto frameWithUpkeep = [&](std::vector<double>* tick, std::vector<double>* draw, int& respawns,
+                             int& replants, double& alive, double& plants) {
+    replants += stress.FillCells();
+    respawns += stress.TopUp(0.0f);
+    alive += stress.Alive();
+    plants += stress.PlantCount();
+    const auto t0 = Clock::now();
+    Frame(world);
+    const auto t1 = Clock::now();
+    engine::BuildDrawList(world, list);
+    const auto t2 = Clock::now();
+    if (tick) tick->push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    if (draw) draw->push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
+  };
+
+  int respawns = 0, replants = 0;
+  double alive = 0, plants = 0;
+  const int warmup = static_cast<int>(o.warmupSeconds * 60);
+  for (int i = 0; i < warmup; ++i)
+    frameWithUpkeep(nullptr, nullptr, respawns, replants, alive, plants);
+
+  const int frames = static_cast<int>(o.stressSeconds * 60);
+  std::vector<double> tick, draw;
+  tick.reserve(static_cast<size_t>(frames));
+  draw.reserve(static_cast<size_t>(frames));
+  respawns = replants = 0;
+  alive = plants = 0;
+  const int passedBefore = stress.Passed();
+  const double simStart = engine::Time::time();
+  const auto start = Clock::now();
+  for (int i = 0; i < frames; ++i) frameWithUpkeep(&tick, &draw, respawns, replants, alive, plants);
+  r.loopSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  r.simSeconds = engine::Time::time() - simStart;
+  // Sim seconds per wall second counts the plain step only (no draw list, no upkeep).
+  double tickTotal = 0;
+  for (double t : tick) tickTotal += t;
+  r.wallSeconds = tickTotal / 1e6;
+  r.tickMedianUs = Percentile(tick, 0.5);
+  r.tickP99Us = Percentile(tick, 0.99);
+  r.tickMaxUs = Percentile(tick, 1.0);
+  r.drawMedianUs = Percentile(draw, 0.5);
+  r.drawP99Us = Percentile(draw, 0.99);
+  r.aliveMean = alive / frames;
+  r.plantsMean = plants / frames;
+  r.respawnsPerSecond = respawns / r.simSeconds;
+  r.replantsPerSecond = replants / r.simSeconds;
+  r.passedPerSecond = (stress.Passed() - passedBefore) / r.simSeconds;
+  const battle::BattlePhase phase = gm->Phase();
+  std::snprintf(r.result, sizeof r.result, "%s",
+                phase == battle::BattlePhase::Waves ? "waves" : "ended early");
+  r.ok = phase == battle::BattlePhase::Waves;
+  r.hwmKb = VmHwmKb();
+  return r;
+}
+
+// Runs `body` in a child process and returns what it reported.
+RunResult InChild(const std::function<RunResult()>& body) {
+  int fds[2];
+  RunResult r;
+  if (pipe(fds) != 0) return r;
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const RunResult mine = body();
+    const ssize_t written = write(fds[1], &mine, sizeof mine);
+    _exit(written == static_cast<ssize_t>(sizeof mine) ? 0 : 1);
+  }
+  close(fds[1]);
+  if (pid < 0) {
+    close(fds[0]);
+    return r;
+  }
+  const ssize_t got = read(fds[0], &r, sizeof r);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (got != static_cast<ssize_t>(sizeof r)) {
+    r = RunResult{};
+    std::snprintf(r.result, sizeof r.result, "child failed");
+  }
+  return r;
+}
+
+double Median(const std::vector<RunResult>& runs, double RunResult::*field) {
+  std::vector<double> v;
+  for (const RunResult& r : runs) v.push_back(r.*field);
+  return Percentile(v, 0.5);
+}
+
+double HwmMb(const RunResult& r) {
+  return static_cast<double>(r.hwmKb) / 1024.0;
+}
+
+bool Report(const Options& o, const std::vector<RunResult>& level,
+            const std::vector<RunResult>& stress) {
+  bool ok = true;
+  std::printf("level %d, autoplay bot, %d runs\n", o.level, o.runs);
+  std::printf("  run  result    sim_s    wall_s  sim_s/wall_s  VmHWM_MB\n");
+  std::vector<double> ratio, hwm;
+  for (size_t i = 0; i < level.size(); ++i) {
+    const RunResult& r = level[i];
+    ok = ok && r.ok;
+    ratio.push_back(r.wallSeconds > 0 ? r.simSeconds / r.wallSeconds : 0);
+    hwm.push_back(HwmMb(r));
+    std::printf("  %3zu  %-8s %7.1f  %8.3f  %12.1f  %8.1f\n", i + 1, r.result, r.simSeconds,
+                r.wallSeconds, ratio.back(), hwm.back());
+  }
+  std::printf("  median             %7.1f  %8.3f  %12.1f  %8.1f\n\n",
+              Median(level, &RunResult::simSeconds), Median(level, &RunResult::wallSeconds),
+              Percentile(ratio, 0.5), Percentile(hwm, 0.5));
+
+  std::printf(
+      "stress, level %d's battle, 45 plants, %d monsters, %.0f s measured after %.0f s warm-up, %d "
+      "runs\n",
+      o.stressLevel, o.monsters, o.stressSeconds, o.warmupSeconds, o.runs);
+  std::printf(
+      "  run  tick_med_us  tick_p99_us  tick_max_us  +draw_med_us  +draw_p99_us  sim_s/wall_s"
+      "  alive  plants  respawn/s  passed/s  replant/s  VmHWM_MB\n");
+  ratio.clear();
+  hwm.clear();
+  for (size_t i = 0; i < stress.size(); ++i) {
+    const RunResult& r = stress[i];
+    ok = ok && r.ok;
+    ratio.push_back(r.wallSeconds > 0 ? r.simSeconds / r.wallSeconds : 0);
+    hwm.push_back(HwmMb(r));
+    std::printf(
+        "  %3zu  %11.0f  %11.0f  %11.0f  %12.0f  %12.0f  %12.1f  %5.0f  %6.1f  %9.1f  %8.1f  %9.2f "
+        " %8.1f%s%s\n",
+        i + 1, r.tickMedianUs, r.tickP99Us, r.tickMaxUs, r.drawMedianUs, r.drawP99Us, ratio.back(),
+        r.aliveMean, r.plantsMean, r.respawnsPerSecond, r.passedPerSecond, r.replantsPerSecond,
+        hwm.back(), r.ok ? "" : "  ", r.ok ? "" : r.result);
+  }
+  std::printf(
+      "  median  %8.0f  %11.0f  %11.0f  %12.0f  %12.0f  %12.1f  %5.0f  %6.1f  %9.1f  %8.1f  %9.2f  "
+      "%8.1f\n",
+      Median(stress, &RunResult::tickMedianUs), Median(stress, &RunResult::tickP99Us),
+      Median(stress, &RunResult::tickMaxUs), Median(stress, &RunResult::drawMedianUs),
+      Median(stress, &RunResult::drawP99Us), Percentile(ratio, 0.5),
+      Median(stress, &RunResult::aliveMean), Median(stress, &RunResult::plantsMean),
+      Median(stress, &RunResult::respawnsPerSecond), Median(stress, &RunResult::passedPerSecond),
+      Median(stress, &RunResult::replantsPerSecond), Percentile(hwm, 0.5));
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    const char* value = argv[i + 1];
+    if (flag == "--runs")
+      o.runs = std::max(1, std::atoi(value));
+    else if (flag == "--level")
+      o.level = std::atoi(value);
+    else if (flag == "--stress-level")
+      o.stressLevel = std::atoi(value);
+    else if (flag == "--stress-seconds")
+      o.stressSeconds = std::max(1.0, std::atof(value));
+    else if (flag == "--monsters")
+      o.monsters = std::max(1, std::atoi(value));
+    else {
+      std::fprintf(stderr, "battle_bench: unknown option %s\n", argv[i]);
+      return 2;
+    }
+  }
+  std::vector<RunResult> level, stress;
+  for (int i = 0; i < o.runs; ++i) level.push_back(InChild([&] { return RunLevel(o); }));
+  for (int i = 0; i < o.runs; ++i) stress.push_back(InChild([&] { return RunStress(o); }));
+  return Report(o, level, stress) ? 0 : 1;
+}
