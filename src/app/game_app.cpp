@@ -14,6 +14,7 @@
 #include "app/sandbox.h"
 #include "battle/battle_components.h"
 #include "battle/game_manager.h"
+#include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
@@ -35,7 +36,11 @@
 #include "engine/sdl/sdl_window_backend.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "screens/exit_dialog.h"
+#include "screens/home_manager.h"
+#include "screens/level_manager.h"
 #include "screens/menu_components.h"
+#include "screens/pause.h"
 #include "screens/screen_components.h"
 
 #ifndef BW_CONTENT_DIR
@@ -47,6 +52,64 @@
 
 namespace app {
 namespace fs = std::filesystem;
+
+// What Esc does in the window, from the active scene and what it shows: "pause" (the
+// battle's pause), "continue" (the pause dialog's continue), "exit_dialog" (the home
+// screen's exit question), "cancel_exit" (its cancel), "menu" (back to the home screen),
+// "quit" (close the window) or "" (nothing). Kept apart from the event loop for its test.
+std::string_view EscapeAction(std::string_view scene, battle::BattlePhase phase, bool timeRunning,
+                              bool pauseShowing, bool exitShowing, bool panelShowing);
+
+std::string_view EscapeAction(std::string_view scene, battle::BattlePhase phase, bool timeRunning,
+                              bool pauseShowing, bool exitShowing, bool panelShowing) {
+  if (scene == "Game") {
+    if (pauseShowing) return "continue";
+    // Only a battle under way pauses: not the loadout, not a result dialog (they stop time).
+    const bool underWay = phase == battle::BattlePhase::Opening || phase == battle::BattlePhase::Waves;
+    return underWay && timeRunning ? "pause" : "";
+  }
+  if (scene == "Menu") {
+    if (exitShowing) return "cancel_exit";
+    // The shop, the settings and the gift popup close through their own buttons.
+    return panelShowing ? "" : "exit_dialog";
+  }
+  if (scene == "Level") return "menu";
+  if (scene == "Sandbox") return "quit";
+  return "";
+}
+
+namespace {
+
+bool Showing(engine::GameObject* panel) {
+  if (!panel || !panel->activeInHierarchy()) return false;
+  auto* animator = panel->GetComponent<engine::Animator>();
+  return animator && animator->GetBool("show");
+}
+
+// Acts on Esc in the window; false when the window should close.
+bool HandleEscape() {
+  const std::string scene = engine::SceneManager::GetActiveSceneName();
+  battle::GameManager* battle = battle::GameManager::instance.Get();
+  screens::HomeManager* home = screens::HomeManager::instance.Get();
+  const bool pauseShowing = battle && Showing(battle->GamePause.Get());
+  const bool exitShowing = home && Showing(home->Quit.Get());
+  const bool panelShowing = home && (Showing(home->Shop.Get()) || Showing(home->Setting.Get()) || Showing(home->OKGiftBox.Get()));
+  const std::string_view action =
+      EscapeAction(scene, battle ? battle->Phase() : battle::BattlePhase::Loadout, engine::Time::timeScale() > 0,
+                   pauseShowing, exitShowing, panelShowing);
+  if (action == "quit") return false;
+  if (action == "pause" && battle) battle->PauseClick();
+  if (action == "continue" && battle)
+    if (auto* pause = battle->GamePause ? battle->GamePause->GetComponent<screens::Pause>() : nullptr) pause->ContinueClick();
+  if (action == "exit_dialog" && home) home->ExitClick();
+  if (action == "cancel_exit" && home)
+    if (auto* dialog = home->Quit ? home->Quit->GetComponent<screens::ExitDialog>() : nullptr) dialog->CancelClick();
+  if (action == "menu")
+    if (screens::LevelManager* levels = screens::LevelManager::instance.Get()) levels->BackMenu();
+  return true;
+}
+
+}  // namespace
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
@@ -200,7 +263,7 @@ bool GameApp::PumpWindowEvents() {
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11) window_->ToggleFullscreen();
         if (e.key.keysym.sym == SDLK_F3) showColliders_ = !showColliders_;
-        if (e.key.keysym.sym == SDLK_ESCAPE && engine::SceneManager::GetActiveSceneName() == "Sandbox") keepGoing = false;
+        if (e.key.keysym.sym == SDLK_ESCAPE && e.key.repeat == 0 && !HandleEscape()) keepGoing = false;
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT)
