@@ -1,0 +1,534 @@
+// Drawing in the game window: what a frame of a full battle costs to draw, and how long the
+// game takes from process start to its first drawn frame of the menu. Meant to run under
+// Xvfb with SDL's software renderer (see render_bench.sh).
+//
+// Modes:
+// - frame (default): the battle of a five-lane level in a 1280 x 720 window with the game's
+//   window options, brought to its waves by the idle bot; then every one of the 45 cells holds
+//   a shooter and monsters are kept at a few hundred, set up the way battle_bench's stress
+//   scenario does (cards dropped on cells, the spawn chain's SetData and SetWalk). Each frame
+//   runs the world's tick, then the timed render: BuildDrawList, BeginFrame, Draw, Present,
+//   exactly as the game renders. Every run is a forked child that opens its own window.
+// - --first-frame GAME: starts the game executable (`GAME --drive --window`) and times, from
+//   just before the fork, the driver's answers to: `scene` (set-up done, window open), `load`
+//   of "Menu", and the first `step` (the menu's first frame ticked, drawn and presented);
+//   then one more `step` for a steady frame.
+//
+// Usage: render_bench [--runs N] [--stress-level L] [--monsters M] [--warmup-frames W]
+//                     [--frames F] [--supersample S]
+//        render_bench --first-frame GAME [--runs N]
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/autoplay_bot.h"
+#include "app/game_app.h"
+#include "battle/base_oder.h"
+#include "battle/base_plant.h"
+#include "battle/cell.h"
+#include "battle/end_game.h"
+#include "battle/game_manager.h"
+#include "battle/monter_base.h"
+#include "battle/seeding.h"
+#include "battle/sun_shine.h"
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/content.h"
+#include "engine/draw_list.h"
+#include "engine/input.h"
+#include "engine/instantiate.h"
+#include "engine/log.h"
+#include "engine/prefs_store.h"
+#include "engine/random.h"
+#include "engine/render_components.h"
+#include "engine/scene_manager.h"
+#include "engine/sdl/null_backend.h"
+#include "engine/sdl/sdl_window_backend.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+#ifndef BW_CONTENT_DIR
+#define BW_CONTENT_DIR ""
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60;
+
+struct Options {
+  int runs = 3;
+  int stressLevel = 12;
+  int monsters = 300;
+  int warmupFrames = 20;
+  int frames = 240;
+  int supersample = engine::WindowOptions{}.supersample;
+  std::string game;  // --first-frame
+};
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t i =
+      std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+// ---- frame: the stress battle drawn in the window --------------------------------------
+
+struct FrameResult {
+  int ok = 0;
+  char note[64] = {};
+  char renderer[32] = {};
+  double totalMedianUs = 0, totalP99Us = 0, totalMaxUs = 0;
+  double buildMedianUs = 0, drawMedianUs = 0, presentMedianUs = 0;  // BeginFrame counts with Draw
+  double tickMedianUs = 0;
+  double aliveMean = 0, plantsMean = 0, itemsMean = 0, trianglesMean = 0;  // per frame
+};
+
+void FreshGame() {
+  engine::Debug::SetEchoToStderr(false);
+  engine::Time::Reset();
+  engine::Content::SetRoot(BW_CONTENT_DIR);
+  engine::SceneManager::Reset();
+  app::GameApp::RegisterComponents();
+  engine::ConnectRenderToInput();
+  engine::Input::Reset();
+  engine::PlayerPrefs::Close();
+  engine::PlayerPrefs::DeleteAll();
+  engine::Random::Seed(engine::RandomGenerator::kDefaultSeed);
+}
+
+// One tick of the main loop. The null sound backend records every request; a long run would
+// pile them up, so they are dropped each frame.
+void Tick(engine::World& world) {
+  engine::Audio::Backend().Update();
+  world.Tick(kFrame);
+  if (auto* null = dynamic_cast<engine::NullAudioBackend*>(&engine::Audio::Backend()))
+    null->ClearHistory();
+}
+
+void PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+  }
+}
+
+// Keeps the field full: every cell planted with a shooter, monsters topped up at the spawn
+// points, the lane end switched off (monsters past it are removed) so the battle never ends.
+class Stress {
+ public:
+  Stress(engine::World& world, battle::GameManager& gm, int monsters) : gm_(gm), target_(monsters) {
+    for (const battle::Plant& p : gm.dataPlants->plants) {
+      auto probe = engine::BuildTemplate(p.PlantPrefab.name);
+      if (probe && !probe->GetComponent<battle::SunShine>()) shooters_.push_back(&p);
+    }
+    for (const battle::Swamp& s : gm.dataLevel->levels[static_cast<size_t>(gm.level)].listSwamp) {
+      const battle::Monter& m = gm.dataMonter->monters[static_cast<size_t>(s.monterId)];
+      if (m.type != battle::Monter::Type::Boss &&
+          std::find(walkers_.begin(), walkers_.end(), &m) == walkers_.end())
+        walkers_.push_back(&m);
+    }
+    if (auto* end = world.FindObjectOfType<battle::EndGame>())
+      if (auto* box = end->GetComponent<engine::Collider2D>()) {
+        box->SetEnabled(false);
+        laneEndX_ = end->gameObject()->position().x;
+      }
+  }
+
+  bool Usable() const {
+    return !shooters_.empty() && !walkers_.empty() && gm_.GridCell.size() == 45;
+  }
+
+  // Plants every empty cell, as a card dropped on it does.
+  void FillCells() {
+    for (const auto& handle : gm_.GridCell) {
+      battle::Cell* cell = handle.Get();
+      if (!cell || cell->hasPlant) continue;
+      const battle::Plant& record = *shooters_[static_cast<size_t>(cell->id) % shooters_.size()];
+      const engine::Vec3 at = cell->gameObject()->position();
+      engine::GameObject* plant = engine::Instantiate(record.PlantPrefab, {at.x, at.y, 0});
+      if (!plant) continue;
+      battle::BaseOder::FindChildSetRow(plant, cell->row);
+      if (auto* base = plant->GetComponent<battle::BasePlant>()) {
+        base->SetPlantData(record);
+        base->cell = cell;
+      }
+      plant->SetActive(true);
+      cell->hasPlant = true;
+    }
+  }
+
+  int PlantCount() const {
+    int n = 0;
+    for (const auto& handle : gm_.GridCell)
+      if (const battle::Cell* cell = handle.Get(); cell && cell->hasPlant) ++n;
+    return n;
+  }
+
+  // Removes monsters past the lane end, then spawns up to the target as the spawn chain does;
+  // `spread` scatters x behind the spawn points (the first fill).
+  void TopUp(float spread) {
+    int alive = 0;
+    for (const auto& handle : gm_.montersList) {
+      engine::GameObject* m = handle.Get();
+      if (!m || m->IsDestroyed()) continue;
+      if (m->position().x < laneEndX_) {
+        engine::Destroy(m);
+        continue;
+      }
+      const auto* walker = m->GetComponent<battle::MonterBase>();
+      if (!walker || walker->state != battle::MonterState::Dead) ++alive;
+    }
+    std::erase_if(gm_.montersList, [](const auto& h) { return !h || h->IsDestroyed(); });
+    alive_ = alive;
+    for (; alive_ < target_; ++alive_) {
+      const battle::Monter& record = *walkers_[static_cast<size_t>(next_++) % walkers_.size()];
+      const int32_t row = engine::Random::Range(0, 5);
+      engine::GameObject* spawn = gm_.swampPosition[static_cast<size_t>(row)].Get();
+      engine::Vec3 at = spawn->position();
+      at.x += engine::Random::Range(0.0f, spread);
+      engine::GameObject* monster = engine::Instantiate(record.prefab, at);
+      if (!monster) break;
+      battle::BaseOder::FindChildSetRow(monster, row);
+      if (auto* walker = monster->GetComponent<battle::MonterBase>()) {
+        walker->SetData(record);
+        walker->SetWalk();
+      }
+      gm_.montersList.emplace_back(monster);
+      ++gm_.monterCounter;  // counted like a scheduled monster, so the victory never comes early
+    }
+  }
+
+  int Alive() const { return alive_; }
+
+ private:
+  battle::GameManager& gm_;
+  int target_;
+  int alive_ = 0;
+  int next_ = 0;
+  float laneEndX_ = -1e9f;
+  std::vector<const battle::Plant*> shooters_;
+  std::vector<const battle::Monter*> walkers_;
+};
+
+double Us(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+FrameResult RunFrames(const Options& o) {
+  FrameResult r;
+  FreshGame();
+  engine::World world;
+  engine::WindowOptions wo;
+  wo.supersample = o.supersample;
+  std::string error;
+  auto window = engine::SdlWindowBackend::Create(wo, error);
+  if (!window) {
+    std::snprintf(r.note, sizeof r.note, "no window: %s", error.c_str());
+    return r;
+  }
+  std::snprintf(r.renderer, sizeof r.renderer, "%s", window->RendererName().c_str());
+
+  battle::SeedPreferences(false, false, false);
+  engine::PlayerPrefs::SetInt("Selected_Level", o.stressLevel - 1);
+  engine::PlayerPrefs::SetInt("Unlock_Level", o.stressLevel);
+  engine::SceneManager::LoadSceneNow(world, "Game");
+  battle::GameManager* gm = battle::GameManager::instance.Get();
+  if (!gm || !gm->dataLevel || !gm->dataMonter || !gm->dataPlants || gm->NumberRow != 5) {
+    std::snprintf(r.note, sizeof r.note, "no five-lane battle");
+    return r;
+  }
+  // The idle bot picks five plants and presses play; the opening runs to the first wave.
+  app::AutoplayBot bot(true);
+  for (int i = 0; i < 60 * 60 && gm->Phase() != battle::BattlePhase::Waves; ++i) {
+    bot.BeforeFrame(world);
+    Tick(world);
+  }
+  Stress stress(world, *gm, o.monsters);
+  if (gm->Phase() != battle::BattlePhase::Waves || !stress.Usable()) {
+    std::snprintf(r.note, sizeof r.note, "stress setup failed");
+    return r;
+  }
+  stress.FillCells();
+  stress.TopUp(3.0f);
+
+  engine::DrawList list;
+  std::vector<double> total, build, draw, present, tick;
+  double alive = 0, plants = 0, items = 0, triangles = 0;
+  for (int i = -o.warmupFrames; i < o.frames; ++i) {
+    stress.FillCells();
+    stress.TopUp(0.0f);
+    PumpEvents();
+    const auto t0 = Clock::now();
+    Tick(world);
+    const auto t1 = Clock::now();
+    engine::BuildDrawList(world, list);
+    const auto t2 = Clock::now();
+    window->BeginFrame();
+    window->Draw(list, engine::Camera::main());
+    const auto t3 = Clock::now();
+    window->Present();
+    const auto t4 = Clock::now();
+    if (i < 0) continue;
+    tick.push_back(Us(t0, t1));
+    build.push_back(Us(t1, t2));
+    draw.push_back(Us(t2, t3));
+    present.push_back(Us(t3, t4));
+    total.push_back(Us(t1, t4));
+    alive += stress.Alive();
+    plants += stress.PlantCount();
+    items += static_cast<double>(list.worldItems().size() + list.canvasItems().size());
+    triangles += static_cast<double>(list.vertexCount() / 3);
+  }
+  r.totalMedianUs = Percentile(total, 0.5);
+  r.totalP99Us = Percentile(total, 0.99);
+  r.totalMaxUs = Percentile(total, 1.0);
+  r.buildMedianUs = Percentile(build, 0.5);
+  r.drawMedianUs = Percentile(draw, 0.5);
+  r.presentMedianUs = Percentile(present, 0.5);
+  r.tickMedianUs = Percentile(tick, 0.5);
+  r.aliveMean = alive / o.frames;
+  r.plantsMean = plants / o.frames;
+  r.itemsMean = items / o.frames;
+  r.trianglesMean = triangles / o.frames;
+  r.ok = gm->Phase() == battle::BattlePhase::Waves;
+  if (!r.ok) std::snprintf(r.note, sizeof r.note, "battle ended early");
+  return r;
+}
+
+// Runs `body` in a forked child (its own window and SDL state) and returns what it reported.
+template <typename Result>
+Result InChild(const std::function<Result()>& body) {
+  int fds[2];
+  Result r;
+  if (pipe(fds) != 0) return r;
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const Result mine = body();
+    const ssize_t written = write(fds[1], &mine, sizeof mine);
+    _exit(written == static_cast<ssize_t>(sizeof mine) ? 0 : 1);
+  }
+  close(fds[1]);
+  if (pid < 0) {
+    close(fds[0]);
+    return r;
+  }
+  const ssize_t got = read(fds[0], &r, sizeof r);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (got != static_cast<ssize_t>(sizeof r)) r = Result{};
+  return r;
+}
+
+template <typename Result>
+double Median(const std::vector<Result>& runs, double Result::*field) {
+  std::vector<double> v;
+  for (const Result& r : runs) v.push_back(r.*field);
+  return Percentile(v, 0.5);
+}
+
+bool ReportFrames(const Options& o, const std::vector<FrameResult>& runs) {
+  const char* driver = std::getenv("SDL_RENDER_DRIVER");
+  std::printf(
+      "frame: level %d's battle, 45 plants, %d monsters, 1280 x 720 window, supersample %d, "
+      "SDL_RENDER_DRIVER=%s, %d frames after %d warm-up, %d runs\n",
+      o.stressLevel, o.monsters, o.supersample, driver ? driver : "(unset)", o.frames,
+      o.warmupFrames, o.runs);
+  std::printf("  render = BuildDrawList + BeginFrame + Draw + Present (the tick is not counted)\n");
+  std::printf(
+      "  run  renderer  render_med_ms  render_p99_ms  render_max_ms  build_med_ms  draw_med_ms"
+      "  present_med_ms  tick_med_ms  alive  plants  items  triangles\n");
+  bool ok = true;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const FrameResult& r = runs[i];
+    ok = ok && r.ok;
+    std::printf(
+        "  %3zu  %-8s  %13.2f  %13.2f  %13.2f  %12.2f  %11.2f  %14.2f  %11.2f  %5.0f  %6.1f  %5.0f "
+        " %9.0f%s%s\n",
+        i + 1, r.renderer, r.totalMedianUs / 1e3, r.totalP99Us / 1e3, r.totalMaxUs / 1e3,
+        r.buildMedianUs / 1e3, r.drawMedianUs / 1e3, r.presentMedianUs / 1e3, r.tickMedianUs / 1e3,
+        r.aliveMean, r.plantsMean, r.itemsMean, r.trianglesMean, r.ok ? "" : "  ",
+        r.ok ? "" : r.note);
+  }
+  std::printf(
+      "  median          %13.2f  %13.2f  %13.2f  %12.2f  %11.2f  %14.2f  %11.2f  %5.0f  %6.1f  "
+      "%5.0f  %9.0f\n",
+      Median(runs, &FrameResult::totalMedianUs) / 1e3, Median(runs, &FrameResult::totalP99Us) / 1e3,
+      Median(runs, &FrameResult::totalMaxUs) / 1e3, Median(runs, &FrameResult::buildMedianUs) / 1e3,
+      Median(runs, &FrameResult::drawMedianUs) / 1e3,
+      Median(runs, &FrameResult::presentMedianUs) / 1e3,
+      Median(runs, &FrameResult::tickMedianUs) / 1e3, Median(runs, &FrameResult::aliveMean),
+      Median(runs, &FrameResult::plantsMean), Median(runs, &FrameResult::itemsMean),
+      Median(runs, &FrameResult::trianglesMean));
+  return ok;
+}
+
+// ---- first frame: the game executable, timed from outside ------------------------------
+
+struct StartResult {
+  bool ok = false;
+  std::string note;
+  double readyMs = 0;   // the answer to `scene`: set-up done, window open
+  double loadedMs = 0;  // the answer to `load` Menu
+  double firstMs = 0;   // the answer to the first `step`: the first frame drawn and presented
+  double secondMs = 0;  // the answer to the second `step`
+};
+
+StartResult RunGame(const std::string& game, const std::filesystem::path& dataDir) {
+  StartResult r;
+  int toGame[2], fromGame[2];
+  if (pipe(toGame) != 0 || pipe(fromGame) != 0) {
+    r.note = "no pipe";
+    return r;
+  }
+  const std::string data = dataDir.string();
+  const auto start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(toGame[0], STDIN_FILENO);
+    dup2(fromGame[1], STDOUT_FILENO);
+    close(toGame[0]);
+    close(toGame[1]);
+    close(fromGame[0]);
+    close(fromGame[1]);
+    execl(game.c_str(), game.c_str(), "--drive", "--window", "--data-dir", data.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toGame[0]);
+  close(fromGame[1]);
+  if (pid < 0) {
+    close(toGame[1]);
+    close(fromGame[0]);
+    r.note = "no fork";
+    return r;
+  }
+  const std::string requests =
+      "{\"id\":1,\"op\":\"scene\"}\n"
+      "{\"id\":2,\"op\":\"load\",\"scene\":\"Menu\"}\n"
+      "{\"id\":3,\"op\":\"step\",\"frames\":1}\n"
+      "{\"id\":4,\"op\":\"step\",\"frames\":1}\n"
+      "{\"id\":5,\"op\":\"quit\"}\n";
+  const bool sent =
+      write(toGame[1], requests.data(), requests.size()) == static_cast<ssize_t>(requests.size());
+  close(toGame[1]);
+  std::string pending;
+  char buffer[4096];
+  int answered = 0;
+  while (answered < 5) {
+    const ssize_t got = read(fromGame[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    const auto now = Clock::now();
+    pending.append(buffer, static_cast<size_t>(got));
+    for (size_t eol; (eol = pending.find('\n')) != std::string::npos;) {
+      const auto answer = nlohmann::json::parse(pending.substr(0, eol), nullptr, false);
+      pending.erase(0, eol + 1);
+      if (answer.is_discarded() || !answer.value("ok", false)) {
+        r.note = "bad answer";
+        continue;
+      }
+      const double ms = std::chrono::duration<double, std::milli>(now - start).count();
+      const int id = answer.value("id", 0);
+      if (id == 1) r.readyMs = ms;
+      if (id == 2) r.loadedMs = ms;
+      if (id == 3) r.firstMs = ms;
+      if (id == 4) r.secondMs = ms;
+      ++answered;
+    }
+  }
+  close(fromGame[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.ok = sent && answered == 5 && r.note.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!r.ok && r.note.empty()) r.note = "the game did not answer every request";
+  return r;
+}
+
+bool RunFirstFrames(const Options& o) {
+  namespace fs = std::filesystem;
+  std::vector<StartResult> runs;
+  for (int i = 0; i < o.runs; ++i) {
+    // A fresh data folder each run: the first start of a new player, no saved store.
+    const fs::path dir = fs::temp_directory_path() /
+                         ("render_bench_" + std::to_string(getpid()) + "_" + std::to_string(i));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    runs.push_back(RunGame(o.game, dir));
+    fs::remove_all(dir, ec);
+  }
+  const char* driver = std::getenv("SDL_RENDER_DRIVER");
+  std::printf(
+      "first frame: %s --drive --window, SDL_RENDER_DRIVER=%s, fresh data folder, %d runs\n",
+      o.game.c_str(), driver ? driver : "(unset)", o.runs);
+  std::printf("  ms from just before the fork to each answer\n");
+  std::printf("  run  window_ready_ms  menu_loaded_ms  first_frame_ms  second_frame_ms\n");
+  bool ok = true;
+  std::vector<double> ready, loaded, first, second;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const StartResult& r = runs[i];
+    ok = ok && r.ok;
+    ready.push_back(r.readyMs);
+    loaded.push_back(r.loadedMs);
+    first.push_back(r.firstMs);
+    second.push_back(r.secondMs);
+    std::printf("  %3zu  %15.1f  %14.1f  %14.1f  %15.1f%s%s\n", i + 1, r.readyMs, r.loadedMs,
+                r.firstMs, r.secondMs, r.ok ? "" : "  ", r.note.c_str());
+  }
+  std::printf("  median  %12.1f  %14.1f  %14.1f  %15.1f\n", Percentile(ready, 0.5),
+              Percentile(loaded, 0.5), Percentile(first, 0.5), Percentile(second, 0.5));
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    const char* value = argv[i + 1];
+    if (flag == "--runs")
+      o.runs = std::max(1, std::atoi(value));
+    else if (flag == "--stress-level")
+      o.stressLevel = std::atoi(value);
+    else if (flag == "--monsters")
+      o.monsters = std::max(1, std::atoi(value));
+    else if (flag == "--warmup-frames")
+      o.warmupFrames = std::max(0, std::atoi(value));
+    else if (flag == "--frames")
+      o.frames = std::max(1, std::atoi(value));
+    else if (flag == "--supersample")
+      o.supersample = std::max(1, std::atoi(value));
+    else if (flag == "--first-frame")
+      o.game = value;
+    else {
+      std::fprintf(stderr, "render_bench: unknown option %s\n", argv[i]);
+      return 2;
+    }
+  }
+  if (!o.game.empty()) return RunFirstFrames(o) ? 0 : 1;
+  std::vector<FrameResult> runs;
+  for (int i = 0; i < o.runs; ++i)
+    runs.push_back(InChild<FrameResult>([&] { return RunFrames(o); }));
+  return ReportFrames(o, runs) ? 0 : 1;
+}
