@@ -65,7 +65,8 @@ std::string_view EscapeAction(std::string_view scene, battle::BattlePhase phase,
   if (scene == "Game") {
     if (pauseShowing) return "continue";
     // Only a battle under way pauses: not the loadout, not a result dialog (they stop time).
-    const bool underWay = phase == battle::BattlePhase::Opening || phase == battle::BattlePhase::Waves;
+    const bool underWay =
+        phase == battle::BattlePhase::Opening || phase == battle::BattlePhase::Waves;
     return underWay && timeRunning ? "pause" : "";
   }
   if (scene == "Menu") {
@@ -93,17 +94,21 @@ bool HandleEscape() {
   screens::HomeManager* home = screens::HomeManager::instance.Get();
   const bool pauseShowing = battle && Showing(battle->GamePause.Get());
   const bool exitShowing = home && Showing(home->Quit.Get());
-  const bool panelShowing = home && (Showing(home->Shop.Get()) || Showing(home->Setting.Get()) || Showing(home->OKGiftBox.Get()));
+  const bool panelShowing = home && (Showing(home->Shop.Get()) || Showing(home->Setting.Get()) ||
+                                     Showing(home->OKGiftBox.Get()));
   const std::string_view action =
-      EscapeAction(scene, battle ? battle->Phase() : battle::BattlePhase::Loadout, engine::Time::timeScale() > 0,
-                   pauseShowing, exitShowing, panelShowing);
+      EscapeAction(scene, battle ? battle->Phase() : battle::BattlePhase::Loadout,
+                   engine::Time::timeScale() > 0, pauseShowing, exitShowing, panelShowing);
   if (action == "quit") return false;
   if (action == "pause" && battle) battle->PauseClick();
   if (action == "continue" && battle)
-    if (auto* pause = battle->GamePause ? battle->GamePause->GetComponent<screens::Pause>() : nullptr) pause->ContinueClick();
+    if (auto* pause =
+            battle->GamePause ? battle->GamePause->GetComponent<screens::Pause>() : nullptr)
+      pause->ContinueClick();
   if (action == "exit_dialog" && home) home->ExitClick();
   if (action == "cancel_exit" && home)
-    if (auto* dialog = home->Quit ? home->Quit->GetComponent<screens::ExitDialog>() : nullptr) dialog->CancelClick();
+    if (auto* dialog = home->Quit ? home->Quit->GetComponent<screens::ExitDialog>() : nullptr)
+      dialog->CancelClick();
   if (action == "menu")
     if (screens::LevelManager* levels = screens::LevelManager::instance.Get()) levels->BackMenu();
   return true;

@@ -122,7 +122,8 @@ TEST_F(FlowTest, FromTheLoadingScreenThroughAWonBattleToTheNextLevel) {
   for (size_t i = 0; i < 5; ++i) {
     const json entry = Ask({{"op", "find"}, {"id", entries[i]}})["objects"];
     ASSERT_EQ(entry.size(), 1u);
-    const double x = entry[0]["position"][0].get<double>() + 640, y = entry[0]["position"][1].get<double>() + 360;
+    const double x = entry[0]["position"][0].get<double>() + 640,
+                 y = entry[0]["position"][1].get<double>() + 360;
     Ask({{"op", "click"}, {"x", x}, {"y", y}, {"space", "screen"}});
     Ask({{"op", "step"}});
   }
@@ -133,7 +134,8 @@ TEST_F(FlowTest, FromTheLoadingScreenThroughAWonBattleToTheNextLevel) {
 
   // The bot plays the battle to its end.
   Ask({{"op", "autoplay"}, {"on", true}});
-  ASSERT_TRUE(AdvanceUntil([&] { return Get(kBattle, "phase") == "victory"; }, 900, 5)) << Get(kBattle, "phase");
+  ASSERT_TRUE(AdvanceUntil([&] { return Get(kBattle, "phase") == "victory"; }, 900, 5))
+      << Get(kBattle, "phase");
   Ask({{"op", "autoplay"}, {"on", false}});
 
   // The victory dialog opens after the gold reward, counts the gold in, then its buttons work.

@@ -41,7 +41,8 @@ size_t DistinctColours(const std::string& path) {
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return 0;
   std::set<uint32_t> colours;
   for (size_t i = 0; i + 3 < pixels.size(); i += 4)
-    colours.insert(uint32_t{pixels[i]} << 24 | uint32_t{pixels[i + 1]} << 16 | uint32_t{pixels[i + 2]} << 8 | pixels[i + 3]);
+    colours.insert(uint32_t{pixels[i]} << 24 | uint32_t{pixels[i + 1]} << 16 |
+                   uint32_t{pixels[i + 2]} << 8 | pixels[i + 3]);
   return colours.size();
 }
 
@@ -214,7 +215,11 @@ TEST_F(ScreensScreenshotTest, BusyBattlePauseAndVictory) {
 
   ASSERT_TRUE(AdvanceUntil([&] { return Get(kBattle, "phase") == "victory"; }, 1200, 5));
   Ask({{"op", "autoplay"}, {"on", false}});
-  ASSERT_TRUE(AdvanceUntil([&] { return Get({{"type", "Victory"}}, "hasClick") == true; }, 20, 0.5));
+  ASSERT_TRUE(AdvanceUntil(
+      [&] {
+        return Get({{"type", "Victory"}}, "hasClick") == true;
+      },
+      20, 0.5));
   Shot("victory");
 }
 
