@@ -53,13 +53,6 @@
 namespace app {
 namespace fs = std::filesystem;
 
-// What Esc does in the window, from the active scene and what it shows: "pause" (the
-// battle's pause), "continue" (the pause dialog's continue), "exit_dialog" (the home
-// screen's exit question), "cancel_exit" (its cancel), "menu" (back to the home screen),
-// "quit" (close the window) or "" (nothing). Kept apart from the event loop for its test.
-std::string_view EscapeAction(std::string_view scene, battle::BattlePhase phase, bool timeRunning,
-                              bool pauseShowing, bool exitShowing, bool panelShowing);
-
 std::string_view EscapeAction(std::string_view scene, battle::BattlePhase phase, bool timeRunning,
                               bool pauseShowing, bool exitShowing, bool panelShowing) {
   if (scene == "Game") {

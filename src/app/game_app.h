@@ -1,8 +1,10 @@
 #pragma once
 // The game process: sets up content, the preference store, the log and the world, then runs
 // one of its modes (the window, the driver, the autoplay bot).
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/options.h"
 
@@ -13,9 +15,20 @@ class DrawList;
 class SdlWindowBackend;
 }
 
+namespace battle {
+enum class BattlePhase : int32_t;
+}
+
 namespace app {
 
 class AutoplayBot;
+
+// What Esc does in the window, from the active scene and what it shows: "pause" (the
+// battle's pause), "continue" (the pause dialog's continue), "exit_dialog" (the home
+// screen's exit question), "cancel_exit" (its cancel), "menu" (back to the home screen),
+// "quit" (close the window) or "" (nothing).
+std::string_view EscapeAction(std::string_view scene, battle::BattlePhase phase, bool timeRunning,
+                              bool pauseShowing, bool exitShowing, bool panelShowing);
 
 class GameApp {
  public:

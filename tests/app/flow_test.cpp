@@ -19,12 +19,6 @@
 #include "engine/time.h"
 #include "engine/world.h"
 
-namespace app {
-// Defined in game_app.cpp beside the window's event loop.
-std::string_view EscapeAction(std::string_view scene, battle::BattlePhase phase, bool timeRunning,
-                              bool pauseShowing, bool exitShowing, bool panelShowing);
-}  // namespace app
-
 using json = nlohmann::json;
 
 namespace {
