@@ -45,6 +45,7 @@
 #include "battle/monter_base.h"
 #include "battle/seeding.h"
 #include "battle/sun_shine.h"
+#include "battle_stress.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
@@ -69,7 +70,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60;
+using benchstress::FreshGame;
+using benchstress::kFrame;
+using benchstress::Percentile;
+using benchstress::Stress;
+// One tick of the main loop, as the headless frame of the battle bench.
+inline void Tick(engine::World& world) {
+  benchstress::Frame(world);
+}
 
 struct Options {
   int runs = 3;
@@ -80,14 +88,6 @@ struct Options {
   int supersample = engine::WindowOptions{}.supersample;
   std::string game;  // --first-frame
 };
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t i =
-      std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-  return v[i];
-}
 
 // ---- frame: the stress battle drawn in the window --------------------------------------
 
@@ -101,131 +101,11 @@ struct FrameResult {
   double aliveMean = 0, plantsMean = 0, itemsMean = 0, trianglesMean = 0;  // per frame
 };
 
-void FreshGame() {
-  engine::Debug::SetEchoToStderr(false);
-  engine::Time::Reset();
-  engine::Content::SetRoot(BW_CONTENT_DIR);
-  engine::SceneManager::Reset();
-  app::GameApp::RegisterComponents();
-  engine::ConnectRenderToInput();
-  engine::Input::Reset();
-  engine::PlayerPrefs::Close();
-  engine::PlayerPrefs::DeleteAll();
-  engine::Random::Seed(engine::RandomGenerator::kDefaultSeed);
-}
-
-// One tick of the main loop. The null sound backend records every request; a long run would
-// pile them up, so they are dropped each frame.
-void Tick(engine::World& world) {
-  engine::Audio::Backend().Update();
-  world.Tick(kFrame);
-  if (auto* null = dynamic_cast<engine::NullAudioBackend*>(&engine::Audio::Backend()))
-    null->ClearHistory();
-}
-
 void PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
   }
 }
-
-// Keeps the field full: every cell planted with a shooter, monsters topped up at the spawn
-// points, the lane end switched off (monsters past it are removed) so the battle never ends.
-class Stress {
- public:
-  Stress(engine::World& world, battle::GameManager& gm, int monsters) : gm_(gm), target_(monsters) {
-    for (const battle::Plant& p : gm.dataPlants->plants) {
-      auto probe = engine::BuildTemplate(p.PlantPrefab.name);
-      if (probe && !probe->GetComponent<battle::SunShine>()) shooters_.push_back(&p);
-    }
-    for (const battle::Swamp& s : gm.dataLevel->levels[static_cast<size_t>(gm.level)].listSwamp) {
-      const battle::Monter& m = gm.dataMonter->monters[static_cast<size_t>(s.monterId)];
-      if (m.type != battle::Monter::Type::Boss &&
-          std::find(walkers_.begin(), walkers_.end(), &m) == walkers_.end())
-        walkers_.push_back(&m);
-    }
-    if (auto* end = world.FindObjectOfType<battle::EndGame>())
-      if (auto* box = end->GetComponent<engine::Collider2D>()) {
-        box->SetEnabled(false);
-        laneEndX_ = end->gameObject()->position().x;
-      }
-  }
-
-  bool Usable() const {
-    return !shooters_.empty() && !walkers_.empty() && gm_.GridCell.size() == 45;
-  }
-
-  // Plants every empty cell, as a card dropped on it does.
-  void FillCells() {
-    for (const auto& handle : gm_.GridCell) {
-      battle::Cell* cell = handle.Get();
-      if (!cell || cell->hasPlant) continue;
-      const battle::Plant& record = *shooters_[static_cast<size_t>(cell->id) % shooters_.size()];
-      const engine::Vec3 at = cell->gameObject()->position();
-      engine::GameObject* plant = engine::Instantiate(record.PlantPrefab, {at.x, at.y, 0});
-      if (!plant) continue;
-      battle::BaseOder::FindChildSetRow(plant, cell->row);
-      if (auto* base = plant->GetComponent<battle::BasePlant>()) {
-        base->SetPlantData(record);
-        base->cell = cell;
-      }
-      plant->SetActive(true);
-      cell->hasPlant = true;
-    }
-  }
-
-  int PlantCount() const {
-    int n = 0;
-    for (const auto& handle : gm_.GridCell)
-      if (const battle::Cell* cell = handle.Get(); cell && cell->hasPlant) ++n;
-    return n;
-  }
-
-  // Removes monsters past the lane end, then spawns up to the target as the spawn chain does;
-  // `spread` scatters x behind the spawn points (the first fill).
-  void TopUp(float spread) {
-    int alive = 0;
-    for (const auto& handle : gm_.montersList) {
-      engine::GameObject* m = handle.Get();
-      if (!m || m->IsDestroyed()) continue;
-      if (m->position().x < laneEndX_) {
-        engine::Destroy(m);
-        continue;
-      }
-      const auto* walker = m->GetComponent<battle::MonterBase>();
-      if (!walker || walker->state != battle::MonterState::Dead) ++alive;
-    }
-    std::erase_if(gm_.montersList, [](const auto& h) { return !h || h->IsDestroyed(); });
-    alive_ = alive;
-    for (; alive_ < target_; ++alive_) {
-      const battle::Monter& record = *walkers_[static_cast<size_t>(next_++) % walkers_.size()];
-      const int32_t row = engine::Random::Range(0, 5);
-      engine::GameObject* spawn = gm_.swampPosition[static_cast<size_t>(row)].Get();
-      engine::Vec3 at = spawn->position();
-      at.x += engine::Random::Range(0.0f, spread);
-      engine::GameObject* monster = engine::Instantiate(record.prefab, at);
-      if (!monster) break;
-      battle::BaseOder::FindChildSetRow(monster, row);
-      if (auto* walker = monster->GetComponent<battle::MonterBase>()) {
-        walker->SetData(record);
-        walker->SetWalk();
-      }
-      gm_.montersList.emplace_back(monster);
-      ++gm_.monterCounter;  // counted like a scheduled monster, so the victory never comes early
-    }
-  }
-
-  int Alive() const { return alive_; }
-
- private:
-  battle::GameManager& gm_;
-  int target_;
-  int alive_ = 0;
-  int next_ = 0;
-  float laneEndX_ = -1e9f;
-  std::vector<const battle::Plant*> shooters_;
-  std::vector<const battle::Monter*> walkers_;
-};
 
 double Us(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::micro>(b - a).count();
