@@ -4,6 +4,7 @@
 
 #include "app/autoplay_bot.h"
 #include "app/driver.h"
+#include "app_test_support.h"
 #include "app/game_app.h"
 #include "battle/game_data.h"
 #include "engine/content.h"
@@ -20,18 +21,6 @@ using json = nlohmann::json;
 
 namespace {
 
-void FreshGame() {
-  engine::Time::Reset();
-  engine::Content::SetRoot(BW_CONTENT_DIR);
-  engine::SceneManager::Reset();
-  app::GameApp::RegisterComponents();
-  engine::ConnectRenderToInput();
-  engine::Input::Reset();
-  engine::PlayerPrefs::Close();
-  engine::PlayerPrefs::DeleteAll();
-  engine::Random::Seed(engine::RandomGenerator::kDefaultSeed);
-}
-
 int32_t LevelCount() {
   engine::Content::SetRoot(BW_CONTENT_DIR);
   return static_cast<int32_t>(battle::GameData::Levels().levels.size());
@@ -45,7 +34,7 @@ TEST_P(Balance, TheBotWinsAndTheIdleBotLoses) {
   const int32_t level = GetParam();
   for (const bool idle : {false, true}) {
     SCOPED_TRACE(idle ? "idle" : "playing");
-    FreshGame();
+    apptest::FreshGame();
     engine::World world;
     const app::AutoplayOutcome outcome = app::PlayLevel(world, level, idle, [&] { world.Tick(1.0f / 60); });
     EXPECT_EQ(outcome.result, idle ? "defeat" : "victory") << "level " << level << " after " << outcome.simulatedSeconds << " s";
@@ -55,7 +44,7 @@ TEST_P(Balance, TheBotWinsAndTheIdleBotLoses) {
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Balance, ::testing::Range(1, LevelCount() + 1));
 
 TEST(Autoplay, FinishesABattleScriptedHalfwayThroughTheDriver) {
-  FreshGame();
+  apptest::FreshGame();
   engine::World world;
   std::unique_ptr<app::AutoplayBot> bot;
   app::Driver::Hooks hooks;

@@ -8,6 +8,7 @@
 
 #include "app/autoplay_bot.h"
 #include "app/driver.h"
+#include "app_test_support.h"
 #include "app/game_app.h"
 #include "battle/game_manager.h"
 #include "engine/content.h"
@@ -26,15 +27,7 @@ namespace {
 class FlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Time::Reset();
-    engine::Content::SetRoot(BW_CONTENT_DIR);
-    engine::SceneManager::Reset();
-    app::GameApp::RegisterComponents();
-    engine::ConnectRenderToInput();
-    engine::Input::Reset();
-    engine::PlayerPrefs::Close();
-    engine::PlayerPrefs::DeleteAll();
-    engine::Random::Seed(engine::RandomGenerator::kDefaultSeed);
+    apptest::FreshGame();
     hooks.frame = [this](float dt) {
       if (bot) bot->BeforeFrame(world);
       world.Tick(dt);

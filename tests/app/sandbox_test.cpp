@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/driver.h"
+#include "app_test_support.h"
 #include "app/game_app.h"
 #include "engine/content.h"
 #include "engine/draw_list.h"
@@ -22,20 +23,6 @@
 using json = nlohmann::json;
 
 namespace {
-
-// Distinct colours of a PNG, read back with libpng.
-size_t DistinctColours(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return 0;
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return 0;
-  std::set<uint32_t> colours;
-  for (size_t i = 0; i + 3 < pixels.size(); i += 4)
-    colours.insert(uint32_t{pixels[i]} << 24 | uint32_t{pixels[i + 1]} << 16 | uint32_t{pixels[i + 2]} << 8 | pixels[i + 3]);
-  return colours.size();
-}
 
 class SandboxTest : public ::testing::Test {
  protected:
@@ -104,7 +91,7 @@ TEST_F(SandboxTest, ShapesFallThroughTheZoneAndTheCrateDragsOntoThePad) {
 
   const std::string shot = (std::filesystem::temp_directory_path() / "bramblewatch_sandbox_test.png").string();
   AskOk({{"op", "screenshot"}, {"path", shot}});
-  EXPECT_GT(DistinctColours(shot), 50u) << "the frame is neither blank nor one colour";
+  EXPECT_GT(apptest::DistinctColours(shot), 50u) << "the frame is neither blank nor one colour";
   std::filesystem::remove(shot);
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/autoplay_bot.h"
 #include "app/driver.h"
+#include "app_test_support.h"
 #include "app/game_app.h"
 #include "engine/camera.h"
 #include "engine/content.h"
@@ -31,20 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Distinct colours of a PNG, read back with libpng; 0 when it cannot be read.
-size_t DistinctColours(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return 0;
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return 0;
-  std::set<uint32_t> colours;
-  for (size_t i = 0; i + 3 < pixels.size(); i += 4)
-    colours.insert(uint32_t{pixels[i]} << 24 | uint32_t{pixels[i + 1]} << 16 |
-                   uint32_t{pixels[i + 2]} << 8 | pixels[i + 3]);
-  return colours.size();
-}
 
 // Level 10 (position 9) is the first one with five lanes.
 constexpr int32_t kFiveLaneLevel = 9;
@@ -55,15 +42,7 @@ class ScreensScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::ConfigureHeadless();
-    engine::Time::Reset();
-    engine::Content::SetRoot(BW_CONTENT_DIR);
-    engine::SceneManager::Reset();
-    app::GameApp::RegisterComponents();
-    engine::ConnectRenderToInput();
-    engine::Input::Reset();
-    engine::PlayerPrefs::Close();
-    engine::PlayerPrefs::DeleteAll();
-    engine::Random::Seed(engine::RandomGenerator::kDefaultSeed);
+    apptest::FreshGame();
     // Frames only simulate; a picture is drawn when one is asked for.
     hooks.frame = [this](float dt) {
       if (bot) bot->BeforeFrame(world);
@@ -111,7 +90,7 @@ class ScreensScreenshotTest : public ::testing::Test {
     const fs::path path = dir / ((keep && *keep ? "" : "bramblewatch_screens_") + name + ".png");
     Ask({{"op", "screenshot"}, {"path", path.string()}});
     ASSERT_TRUE(fs::exists(path));
-    EXPECT_GT(DistinctColours(path.string()), 500u) << "the frame is neither blank nor one colour";
+    EXPECT_GT(apptest::DistinctColours(path.string()), 500u) << "the frame is neither blank nor one colour";
     EXPECT_LT(fs::file_size(path), 1000u * 1000u);
     if (!(keep && *keep)) fs::remove(path);
   }
