@@ -61,10 +61,10 @@ class SandboxTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SandboxTest, IsTheFirstSceneWhileTheGameHasNoOther) {
-  if (engine::SceneManager::SceneExists("Loading") || engine::SceneManager::SceneExists("Menu"))
-    GTEST_SKIP() << "the game has its own first scene now";
-  EXPECT_EQ(app::GameApp::FirstScene(), "Sandbox");
+TEST_F(SandboxTest, TheGameOpensAtItsLoadingScreenAndKeepsTheSandboxByName) {
+  // The Sandbox was the first scene only while the game had none of its own.
+  EXPECT_EQ(app::GameApp::FirstScene(), "Loading");
+  EXPECT_TRUE(engine::SceneManager::SceneExists("Sandbox"));
 }
 
 TEST_F(SandboxTest, ShapesFallThroughTheZoneAndTheCrateDragsOntoThePad) {
