@@ -93,6 +93,14 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const WindowOptions& 
     error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
     return nullptr;
   }
+  // The software rasteriser pays for every supersampled pixel (a full battle takes about
+  // twice as long), so without a GPU the frame is painted straight into the window.
+  SDL_RendererInfo info;
+  if (impl->options.supersample > 1 && SDL_GetRendererInfo(impl->renderer, &info) == 0 &&
+      (info.flags & SDL_RENDERER_SOFTWARE)) {
+    Debug::Log("software renderer: drawing without supersampling");
+    impl->options.supersample = 1;
+  }
   impl->painter = std::make_unique<SdlPainter>(impl->renderer, options.fonts);
   impl->QueryOutput();
   return std::unique_ptr<SdlWindowBackend>(new SdlWindowBackend(std::move(impl)));
