@@ -116,23 +116,14 @@ RunResult RunStress(const Options& o) {
   FreshGame();
   RunResult r;
   engine::World world;
-  battle::SeedPreferences(false, false, false);
-  engine::PlayerPrefs::SetInt("Selected_Level", o.stressLevel - 1);
-  engine::PlayerPrefs::SetInt("Unlock_Level", o.stressLevel);
-  engine::SceneManager::LoadSceneNow(world, "Game");
-  battle::GameManager* gm = battle::GameManager::instance.Get();
-  if (!gm || !gm->dataLevel || !gm->dataMonter || !gm->dataPlants || gm->NumberRow != 5) {
-    std::snprintf(r.result, sizeof r.result, "no five-lane battle");
+  std::string error;
+  battle::GameManager* gm = benchstress::OpenFiveLaneBattle(world, o.stressLevel, error);
+  if (!gm) {
+    std::snprintf(r.result, sizeof r.result, "%s", error.c_str());
     return r;
   }
-  // The idle bot picks the plants and presses play; the opening runs to the first wave.
-  app::AutoplayBot bot(true);
-  for (int i = 0; i < 60 * 60 && gm->Phase() != battle::BattlePhase::Waves; ++i) {
-    bot.BeforeFrame(world);
-    Frame(world);
-  }
   Stress stress(world, *gm, o.monsters);
-  if (gm->Phase() != battle::BattlePhase::Waves || !stress.Usable()) {
+  if (!stress.Usable()) {
     std::snprintf(r.result, sizeof r.result, "stress setup failed");
     return r;
   }

@@ -177,4 +177,29 @@ class Stress {
   std::vector<const battle::Monter*> walkers_;
 };
 
+// Loads the battle of a five-lane level and brings it to its first wave with the idle bot
+// (it picks five plants and presses play). The manager, or nullptr with `error` set.
+inline battle::GameManager* OpenFiveLaneBattle(engine::World& world, int level,
+                                               std::string& error) {
+  battle::SeedPreferences(false, false, false);
+  engine::PlayerPrefs::SetInt("Selected_Level", level - 1);
+  engine::PlayerPrefs::SetInt("Unlock_Level", level);
+  engine::SceneManager::LoadSceneNow(world, "Game");
+  battle::GameManager* gm = battle::GameManager::instance.Get();
+  if (!gm || !gm->dataLevel || !gm->dataMonter || !gm->dataPlants || gm->NumberRow != 5) {
+    error = "no five-lane battle";
+    return nullptr;
+  }
+  app::AutoplayBot bot(true);
+  for (int i = 0; i < 60 * 60 && gm->Phase() != battle::BattlePhase::Waves; ++i) {
+    bot.BeforeFrame(world);
+    Frame(world);
+  }
+  if (gm->Phase() != battle::BattlePhase::Waves) {
+    error = "the battle never reached its waves";
+    return nullptr;
+  }
+  return gm;
+}
+
 }  // namespace benchstress

@@ -125,23 +125,13 @@ FrameResult RunFrames(const Options& o) {
   }
   std::snprintf(r.renderer, sizeof r.renderer, "%s", window->RendererName().c_str());
 
-  battle::SeedPreferences(false, false, false);
-  engine::PlayerPrefs::SetInt("Selected_Level", o.stressLevel - 1);
-  engine::PlayerPrefs::SetInt("Unlock_Level", o.stressLevel);
-  engine::SceneManager::LoadSceneNow(world, "Game");
-  battle::GameManager* gm = battle::GameManager::instance.Get();
-  if (!gm || !gm->dataLevel || !gm->dataMonter || !gm->dataPlants || gm->NumberRow != 5) {
-    std::snprintf(r.note, sizeof r.note, "no five-lane battle");
+  battle::GameManager* gm = benchstress::OpenFiveLaneBattle(world, o.stressLevel, error);
+  if (!gm) {
+    std::snprintf(r.note, sizeof r.note, "%s", error.c_str());
     return r;
   }
-  // The idle bot picks five plants and presses play; the opening runs to the first wave.
-  app::AutoplayBot bot(true);
-  for (int i = 0; i < 60 * 60 && gm->Phase() != battle::BattlePhase::Waves; ++i) {
-    bot.BeforeFrame(world);
-    Tick(world);
-  }
   Stress stress(world, *gm, o.monsters);
-  if (gm->Phase() != battle::BattlePhase::Waves || !stress.Usable()) {
+  if (!stress.Usable()) {
     std::snprintf(r.note, sizeof r.note, "stress setup failed");
     return r;
   }
