@@ -188,38 +188,13 @@ RunResult RunStress(const Options& o) {
 
 // Runs `body` in a child process and returns what it reported.
 RunResult InChild(const std::function<RunResult()>& body) {
-  int fds[2];
-  RunResult r;
-  if (pipe(fds) != 0) return r;
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    const RunResult mine = body();
-    const ssize_t written = write(fds[1], &mine, sizeof mine);
-    _exit(written == static_cast<ssize_t>(sizeof mine) ? 0 : 1);
-  }
-  close(fds[1]);
-  if (pid < 0) {
-    close(fds[0]);
-    return r;
-  }
-  const ssize_t got = read(fds[0], &r, sizeof r);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (got != static_cast<ssize_t>(sizeof r)) {
-    r = RunResult{};
-    std::snprintf(r.result, sizeof r.result, "child failed");
-  }
+  bool failed = false;
+  RunResult r = benchstress::InChild(body, failed);
+  if (failed) std::snprintf(r.result, sizeof r.result, "child failed");
   return r;
 }
 
-double Median(const std::vector<RunResult>& runs, double RunResult::*field) {
-  std::vector<double> v;
-  for (const RunResult& r : runs) v.push_back(r.*field);
-  return Percentile(v, 0.5);
-}
+using benchstress::Median;
 
 double HwmMb(const RunResult& r) {
   return static_cast<double>(r.hwmKb) / 1024.0;

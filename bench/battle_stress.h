@@ -1,7 +1,12 @@
 #pragma once
 // The stress field shared by the battle and render benchmarks: a five-lane battle with every
 // cell planted and a few hundred monsters walking, kept full between frames.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -176,6 +181,45 @@ class Stress {
   std::vector<const battle::Plant*> shooters_;
   std::vector<const battle::Monter*> walkers_;
 };
+
+// The median of one field over the runs.
+template <typename Result>
+double Median(const std::vector<Result>& runs, double Result::*field) {
+  std::vector<double> v;
+  for (const Result& r : runs) v.push_back(r.*field);
+  return Percentile(v, 0.5);
+}
+
+// Runs `body` in a forked child (a clean process with its own peak memory, window and SDL
+// state) and returns the plain-data result it reported; `failed` when the child reported
+// nothing whole.
+template <typename Result>
+Result InChild(const std::function<Result()>& body, bool& failed) {
+  int fds[2];
+  Result r{};
+  failed = true;
+  if (pipe(fds) != 0) return r;
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const Result mine = body();
+    const ssize_t written = write(fds[1], &mine, sizeof mine);
+    _exit(written == static_cast<ssize_t>(sizeof mine) ? 0 : 1);
+  }
+  close(fds[1]);
+  if (pid < 0) {
+    close(fds[0]);
+    return r;
+  }
+  const ssize_t got = read(fds[0], &r, sizeof r);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (got != static_cast<ssize_t>(sizeof r)) return Result{};
+  failed = false;
+  return r;
+}
 
 // Loads the battle of a five-lane level and brings it to its first wave with the idle bot
 // (it picks five plants and presses play). The manager, or nullptr with `error` set.

@@ -185,36 +185,11 @@ FrameResult RunFrames(const Options& o) {
 // Runs `body` in a forked child (its own window and SDL state) and returns what it reported.
 template <typename Result>
 Result InChild(const std::function<Result()>& body) {
-  int fds[2];
-  Result r;
-  if (pipe(fds) != 0) return r;
-  std::fflush(stdout);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    const Result mine = body();
-    const ssize_t written = write(fds[1], &mine, sizeof mine);
-    _exit(written == static_cast<ssize_t>(sizeof mine) ? 0 : 1);
-  }
-  close(fds[1]);
-  if (pid < 0) {
-    close(fds[0]);
-    return r;
-  }
-  const ssize_t got = read(fds[0], &r, sizeof r);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (got != static_cast<ssize_t>(sizeof r)) r = Result{};
-  return r;
+  bool failed = false;
+  return benchstress::InChild(body, failed);
 }
 
-template <typename Result>
-double Median(const std::vector<Result>& runs, double Result::*field) {
-  std::vector<double> v;
-  for (const Result& r : runs) v.push_back(r.*field);
-  return Percentile(v, 0.5);
-}
+using benchstress::Median;
 
 bool ReportFrames(const Options& o, const std::vector<FrameResult>& runs) {
   const char* driver = std::getenv("SDL_RENDER_DRIVER");
