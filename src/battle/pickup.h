@@ -1,0 +1,42 @@
+#pragma once
+// Pickup: what the sun and the gold drop share: their state, where they start, where they
+// land and where they fly once collected.
+
+#include <cstdint>
+
+#include "engine/reflect.h"
+
+namespace battle {
+
+class Pickup : public ::engine::Component {
+  BW_COMPONENT(Pickup, ::engine::Component)
+ public:
+  int32_t type = 0;     // 0 falling; 1 made by a plant (sun) or paid by a cannon (gold)
+  int32_t state = 0;    // 0 not started, 1 moving, 2 lying, 3 flying to the counter, 4 finished
+  float speed = 0;      // world units per second
+  float timeDelay = 0;  // seconds it lies
+  engine::Vec3 sunBar{-28, 25, -8};  // where collected pickups fly to
+  int32_t row = 0;
+  float moveFromX = 0;
+  float moveFromY = 0;
+  float moveToX = 0;
+  float moveToY = 0;
+  float time = 0;  // seconds spent lying
+
+  template <class B>
+  static void Describe(B& b) {
+    b.Field("type", &Pickup::type);
+    b.Field("state", &Pickup::state);
+    b.Field("speed", &Pickup::speed);
+    b.Field("timeDelay", &Pickup::timeDelay);
+    b.Field("sunBar", &Pickup::sunBar);
+    b.Field("row", &Pickup::row);
+    b.Field("moveFromX", &Pickup::moveFromX);
+    b.Field("moveFromY", &Pickup::moveFromY);
+    b.Field("moveToX", &Pickup::moveToX);
+    b.Field("moveToY", &Pickup::moveToY);
+    b.Field("time", &Pickup::time);
+  }
+};
+
+}  // namespace battle
