@@ -4,42 +4,19 @@
 
 #include <cstdint>
 
+#include "battle/area_effect.h"
 #include "battle/explo_type.h"
 #include "engine/coroutine.h"
 #include "engine/reflect.h"
 
 namespace battle {
 
-class BulletAutoDestroy : public ::engine::Component {
-  BW_COMPONENT(BulletAutoDestroy, ::engine::Component)
+class BulletAutoDestroy : public AreaEffect {
+  BW_COMPONENT(BulletAutoDestroy, AreaEffect)
  public:
-  int32_t minOderRow1 = 5;
-  int32_t minOderRow2 = 15;
-  int32_t minOderRow3 = 25;
-  int32_t minOderRow4 = 35;
-  int32_t minOderRow5 = 45;
-  int32_t addOderByType = 3;
-  bool hasTakenDame = true;  // deals damage at all
-  ExploType type = ExploType::Single;
-  int32_t damage = 10;  // per hit
-  bool auto_ = true;    // removes itself after time
-  float time = 1;       // lifetime, seconds
-  int32_t row = 0;
-
   template <class B>
   static void Describe(B& b) {
-    b.Field("minOderRow1", &BulletAutoDestroy::minOderRow1);
-    b.Field("minOderRow2", &BulletAutoDestroy::minOderRow2);
-    b.Field("minOderRow3", &BulletAutoDestroy::minOderRow3);
-    b.Field("minOderRow4", &BulletAutoDestroy::minOderRow4);
-    b.Field("minOderRow5", &BulletAutoDestroy::minOderRow5);
-    b.Field("addOderByType", &BulletAutoDestroy::addOderByType);
-    b.Field("hasTakenDame", &BulletAutoDestroy::hasTakenDame);
-    b.Field("type", &BulletAutoDestroy::type);
-    b.Field("damage", &BulletAutoDestroy::damage);
-    b.Field("auto", &BulletAutoDestroy::auto_);
-    b.Field("time", &BulletAutoDestroy::time);
-    b.Field("row", &BulletAutoDestroy::row);
+    AreaEffect::Describe(b);
     b.Method("SetDamage", &BulletAutoDestroy::SetDamage);
     b.Method("SetRowOder", &BulletAutoDestroy::SetRowOder);
     b.Message("SetDamage", &BulletAutoDestroy::SetDamage);
