@@ -98,7 +98,7 @@ struct FrameResult {
   double totalMedianUs = 0, totalP99Us = 0, totalMaxUs = 0;
   double buildMedianUs = 0, drawMedianUs = 0, presentMedianUs = 0;  // BeginFrame counts with Draw
   double tickMedianUs = 0;
-  double aliveMean = 0, plantsMean = 0, itemsMean = 0, trianglesMean = 0;  // per frame
+  double aliveMean = 0, plantsMean = 0, itemsMean = 0, spritesMean = 0, trianglesMean = 0;  // per frame
 };
 
 void PumpEvents() {
@@ -140,7 +140,7 @@ FrameResult RunFrames(const Options& o) {
 
   engine::DrawList list;
   std::vector<double> total, build, draw, present, tick;
-  double alive = 0, plants = 0, items = 0, triangles = 0;
+  double alive = 0, plants = 0, items = 0, sprites = 0, triangles = 0;
   for (int i = -o.warmupFrames; i < o.frames; ++i) {
     stress.FillCells();
     stress.TopUp(0.0f);
@@ -164,7 +164,8 @@ FrameResult RunFrames(const Options& o) {
     alive += stress.Alive();
     plants += stress.PlantCount();
     items += static_cast<double>(list.worldItems().size() + list.canvasItems().size());
-    triangles += static_cast<double>(list.vertexCount() / 3);
+    sprites += static_cast<double>(list.spriteCount());
+    triangles += static_cast<double>(list.TriangleCount());
   }
   r.totalMedianUs = Percentile(total, 0.5);
   r.totalP99Us = Percentile(total, 0.99);
@@ -176,6 +177,7 @@ FrameResult RunFrames(const Options& o) {
   r.aliveMean = alive / o.frames;
   r.plantsMean = plants / o.frames;
   r.itemsMean = items / o.frames;
+  r.spritesMean = sprites / o.frames;
   r.trianglesMean = triangles / o.frames;
   r.ok = gm->Phase() == battle::BattlePhase::Waves;
   if (!r.ok) std::snprintf(r.note, sizeof r.note, "battle ended early");
@@ -199,31 +201,32 @@ bool ReportFrames(const Options& o, const std::vector<FrameResult>& runs) {
       o.stressLevel, o.monsters, o.supersample, driver ? driver : "(unset)", o.frames,
       o.warmupFrames, o.runs);
   std::printf("  render = BuildDrawList + BeginFrame + Draw + Present (the tick is not counted)\n");
+  std::printf("  sprites: items drawn from a cached copy; triangles: what the items stand for\n");
   std::printf(
       "  run  renderer  render_med_ms  render_p99_ms  render_max_ms  build_med_ms  draw_med_ms"
-      "  present_med_ms  tick_med_ms  alive  plants  items  triangles\n");
+      "  present_med_ms  tick_med_ms  alive  plants  items  sprites  triangles\n");
   bool ok = true;
   for (size_t i = 0; i < runs.size(); ++i) {
     const FrameResult& r = runs[i];
     ok = ok && r.ok;
     std::printf(
         "  %3zu  %-8s  %13.2f  %13.2f  %13.2f  %12.2f  %11.2f  %14.2f  %11.2f  %5.0f  %6.1f  %5.0f "
-        " %9.0f%s%s\n",
+        " %7.0f  %9.0f%s%s\n",
         i + 1, r.renderer, r.totalMedianUs / 1e3, r.totalP99Us / 1e3, r.totalMaxUs / 1e3,
         r.buildMedianUs / 1e3, r.drawMedianUs / 1e3, r.presentMedianUs / 1e3, r.tickMedianUs / 1e3,
-        r.aliveMean, r.plantsMean, r.itemsMean, r.trianglesMean, r.ok ? "" : "  ",
+        r.aliveMean, r.plantsMean, r.itemsMean, r.spritesMean, r.trianglesMean, r.ok ? "" : "  ",
         r.ok ? "" : r.note);
   }
   std::printf(
       "  median          %13.2f  %13.2f  %13.2f  %12.2f  %11.2f  %14.2f  %11.2f  %5.0f  %6.1f  "
-      "%5.0f  %9.0f\n",
+      "%5.0f  %7.0f  %9.0f\n",
       Median(runs, &FrameResult::totalMedianUs) / 1e3, Median(runs, &FrameResult::totalP99Us) / 1e3,
       Median(runs, &FrameResult::totalMaxUs) / 1e3, Median(runs, &FrameResult::buildMedianUs) / 1e3,
       Median(runs, &FrameResult::drawMedianUs) / 1e3,
       Median(runs, &FrameResult::presentMedianUs) / 1e3,
       Median(runs, &FrameResult::tickMedianUs) / 1e3, Median(runs, &FrameResult::aliveMean),
       Median(runs, &FrameResult::plantsMean), Median(runs, &FrameResult::itemsMean),
-      Median(runs, &FrameResult::trianglesMean));
+      Median(runs, &FrameResult::spritesMean), Median(runs, &FrameResult::trianglesMean));
   return ok;
 }
 

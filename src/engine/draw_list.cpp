@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/render_geometry.h"
 #include "engine/render_renderer.h"
+#include "engine/sprite.h"
 #include "engine/ui_graphic.h"
 #include "engine/world.h"
 
@@ -39,6 +40,7 @@ DebugShape DebugShape::Segment(Vec2 from, Vec2 to, Color color) {
 void DrawList::Clear() {
   vertices_.clear();
   texts_.clear();
+  sprites_.clear();
   world_.clear();
   canvasItems_.clear();
   layers_.clear();
@@ -94,6 +96,68 @@ void DrawList::AddCanvasMesh(std::span<const Vertex> local, const Affine2& m, Co
   const size_t before = vertices_.size();
   AddCanvasTriangles(local);
   TransformVertices(std::span<Vertex>(vertices_).subspan(before), m, tint);
+}
+
+void DrawList::AddWorldSprite(int32_t sortingOrder, float z, const Sprite& sprite,
+                              const Affine2& m, Color tint) {
+  std::shared_ptr<const Sprite> shared = sprite.weak_from_this().lock();
+  if (!shared) {
+    AddWorldMesh(sortingOrder, z, sprite.triangles, m, tint);
+    return;
+  }
+  if (sprite.triangles.empty()) return;
+  DrawItem item;
+  item.kind = DrawItem::Kind::Sprite;
+  item.sortingOrder = sortingOrder;
+  item.z = z;
+  item.sequence = sequence_++;
+  item.textIndex = static_cast<uint32_t>(sprites_.size());
+  item.source = object_;
+  sprites_.push_back({std::move(shared), m, tint});
+  world_.push_back(item);
+}
+
+void DrawList::AddCanvasSprite(const Sprite& sprite, const Affine2& m, Color tint) {
+  if (layer_ < 0) return;
+  std::shared_ptr<const Sprite> shared = sprite.weak_from_this().lock();
+  if (!shared) {
+    AddCanvasMesh(sprite.triangles, m, tint);
+    return;
+  }
+  if (sprite.triangles.empty()) return;
+  DrawItem item;
+  item.kind = DrawItem::Kind::Sprite;
+  item.sortingOrder = layers_[static_cast<size_t>(layer_)].sortingOrder;
+  item.sequence = sequence_++;
+  item.textIndex = static_cast<uint32_t>(sprites_.size());
+  item.layer = static_cast<uint32_t>(layer_);
+  item.source = object_;
+  sprites_.push_back({std::move(shared), m, tint});
+  canvasItems_.push_back(item);
+}
+
+void DrawList::AppendTriangles(const DrawItem& item, std::vector<Vertex>& out) const {
+  if (item.kind == DrawItem::Kind::Triangles) {
+    const auto v = VerticesOf(item);
+    out.insert(out.end(), v.begin(), v.end());
+  } else if (item.kind == DrawItem::Kind::Sprite) {
+    const SpriteDraw& d = SpriteOf(item);
+    const size_t before = out.size();
+    out.insert(out.end(), d.sprite->triangles.begin(), d.sprite->triangles.end());
+    TransformVertices(std::span<Vertex>(out).subspan(before), d.matrix, d.tint);
+  }
+}
+
+std::vector<Vertex> DrawList::TrianglesOf(const DrawItem& item) const {
+  std::vector<Vertex> out;
+  AppendTriangles(item, out);
+  return out;
+}
+
+size_t DrawList::TriangleCount() const {
+  size_t n = vertices_.size();
+  for (const SpriteDraw& d : sprites_) n += d.sprite->triangles.size();
+  return n / 3;
 }
 
 void DrawList::AddText(TextRun run) {

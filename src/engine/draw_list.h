@@ -9,6 +9,7 @@
 // sortingOrder, then tree order), each in tree order.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ namespace engine {
 
 class Canvas;
 class GameObject;
+class Sprite;
 class World;
 
 // A line of text for a backend to lay out: it wraps at the box width (when the box has
@@ -35,15 +37,24 @@ struct TextRun {
   Rect box;       // x, y is the bottom-left corner
 };
 
+// A whole loaded sprite drawn at a transform: kept as the sprite itself rather than its
+// triangles, so a backend can paint it from a rasterised copy (one textured quad instead of
+// hundreds of triangles a frame). `matrix` maps sprite units to world or canvas units.
+struct SpriteDraw {
+  std::shared_ptr<const Sprite> sprite;
+  Affine2 matrix;
+  Color tint;
+};
+
 struct DrawItem {
-  enum class Kind : uint8_t { Triangles, Text };
+  enum class Kind : uint8_t { Triangles, Text, Sprite };
   Kind kind = Kind::Triangles;
   int32_t sortingOrder = 0;
   float z = 0;
   uint32_t sequence = 0;  // collection order, which is tree order
   uint32_t firstVertex = 0;
   uint32_t vertexCount = 0;
-  uint32_t textIndex = 0;
+  uint32_t textIndex = 0;  // Text: into the texts; Sprite: into the sprite draws
   uint32_t layer = 0;  // canvas items: index into canvases()
   Handle<GameObject> source;
 };
@@ -91,6 +102,11 @@ class DrawList {
   // Canvas triangles and text for the canvas being collected; ignored outside a canvas.
   void AddCanvasTriangles(std::span<const Vertex> canvasVertices);
   void AddCanvasMesh(std::span<const Vertex> local, const Affine2& m, Color tint = {});
+  // A loaded sprite (see Sprite::Load) as one item; a sprite that the sprite cache does not
+  // own (parsed by hand) is added as its triangles instead.
+  void AddWorldSprite(int32_t sortingOrder, float z, const Sprite& sprite, const Affine2& m,
+                      Color tint = {});
+  void AddCanvasSprite(const Sprite& sprite, const Affine2& m, Color tint = {});
   void AddText(TextRun run);
   void AddDebugShape(DebugShape shape) { debug_.push_back(std::move(shape)); }
 
@@ -101,12 +117,21 @@ class DrawList {
   std::span<const DrawItem> ItemsOf(const CanvasLayer& layer) const {
     return std::span<const DrawItem>(canvasItems_).subspan(layer.firstItem, layer.itemCount);
   }
+  // A triangle item's vertices (empty for text and sprite items).
   std::span<const Vertex> VerticesOf(const DrawItem& item) const {
     return std::span<const Vertex>(vertices_).subspan(item.firstVertex, item.vertexCount);
   }
+  const SpriteDraw& SpriteOf(const DrawItem& item) const { return sprites_[item.textIndex]; }
+  // Any item's triangles in its final space and colours: a sprite item's sprite transformed
+  // and tinted, a triangle item's own vertices, nothing for text. Appends to `out`.
+  void AppendTriangles(const DrawItem& item, std::vector<Vertex>& out) const;
+  std::vector<Vertex> TrianglesOf(const DrawItem& item) const;
   const TextRun& TextOf(const DrawItem& item) const { return texts_[item.textIndex]; }
   const std::vector<DebugShape>& debugShapes() const { return debug_; }
   size_t vertexCount() const { return vertices_.size(); }
+  size_t spriteCount() const { return sprites_.size(); }
+  // Triangles the list stands for, sprite items counted by their sprite's triangles.
+  size_t TriangleCount() const;
 
  private:
   friend class DrawListBuilder;
@@ -115,6 +140,7 @@ class DrawList {
 
   std::vector<Vertex> vertices_;
   std::vector<TextRun> texts_;
+  std::vector<SpriteDraw> sprites_;
   std::vector<DrawItem> world_;
   std::vector<DrawItem> canvasItems_;
   std::vector<CanvasLayer> layers_;

@@ -108,19 +108,24 @@ void ParticleSystem::CollectDraw(DrawList& list) {
   // A sprite is scaled so its longer side is the particle's size.
   const float unit = s ? 1.0f / std::max(s->size.x, s->size.y) : 1.0f;
   const Affine2 space = worldSpace ? Affine2{} : list.objectMatrix();
-  TriangleList all;
-  all.reserve(shape.size() * particles_.size());
+  // Sprite particles go as one sprite item each; discs are gathered into one triangle item.
+  TriangleList discs;
+  if (!s) discs.reserve(shape.size() * particles_.size());
   for (const Particle& p : particles_) {
     const float t = Clamp01(p.age / p.lifetime);
     const float size = Lerp(startSize, endSize, t) * unit;
     const Color c = LerpColor(startColor, endColor, t);
     if (size <= 0 || c.a <= 0) continue;
     const Affine2 m = space * Affine2::Translate(p.position) * Affine2::Scale({size, size});
-    const size_t before = all.size();
-    all.insert(all.end(), shape.begin(), shape.end());
-    TransformVertices(std::span<Vertex>(all).subspan(before), m, c);
+    if (s) {
+      list.AddWorldSprite(sortingOrder, list.objectZ(), *s, m, c);
+      continue;
+    }
+    const size_t before = discs.size();
+    discs.insert(discs.end(), shape.begin(), shape.end());
+    TransformVertices(std::span<Vertex>(discs).subspan(before), m, c);
   }
-  list.AddWorldTriangles(sortingOrder, list.objectZ(), all);
+  if (!discs.empty()) list.AddWorldTriangles(sortingOrder, list.objectZ(), discs);
 }
 
 }  // namespace engine

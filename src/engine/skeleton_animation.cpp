@@ -534,8 +534,8 @@ void SkeletonAnimation::CollectDraw(DrawList& list) {
     const Sprite* sprite = Sprite::TryLoad(a->sprite);
     if (!sprite) continue;
     const Bone& bone = skeleton_->bones()[static_cast<size_t>(slot.bone)];
-    list.AddWorldMesh(sortingOrder, list.objectZ(), sprite->triangles,
-                      object * bone.world * a->offset, tint);
+    list.AddWorldSprite(sortingOrder, list.objectZ(), *sprite, object * bone.world * a->offset,
+                        tint);
   }
 }
 

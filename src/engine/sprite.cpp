@@ -1,6 +1,7 @@
 #include "engine/sprite.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -297,7 +298,7 @@ struct ShapeBuilder {
 };
 
 struct Cache {
-  std::map<std::string, std::unique_ptr<Sprite>, std::less<>> loaded;
+  std::map<std::string, std::shared_ptr<Sprite>, std::less<>> loaded;
   std::set<std::string, std::less<>> failed;  // logged once, answered nullptr after
 };
 
@@ -341,6 +342,16 @@ Sprite Sprite::Parse(const json& data, const std::string& file, std::string name
   const Vec2 origin{s.pivot.x * s.size.x, s.pivot.y * s.size.y};
   for (Vertex& v : tris) v.position = v.position - origin;
   s.triangles = std::move(tris);
+  if (!s.triangles.empty()) {
+    Vec2 lo = s.triangles[0].position, hi = lo;
+    for (const Vertex& v : s.triangles) {
+      lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+      hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    s.extent = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  }
+  static std::atomic<uint64_t> nextId{1};
+  s.id = nextId.fetch_add(1, std::memory_order_relaxed);
   return s;
 }
 
@@ -349,7 +360,7 @@ const Sprite& Sprite::Load(std::string_view name) {
   const std::string key = CacheKey(name);
   if (auto it = cache.loaded.find(key); it != cache.loaded.end()) return *it->second;
   const json& data = Content::Load("sprites", name);
-  auto sprite = std::make_unique<Sprite>(
+  auto sprite = std::make_shared<Sprite>(
       Parse(data, Content::DisplayPath("sprites", name), std::string(name)));
   return *cache.loaded.emplace(key, std::move(sprite)).first->second;
 }

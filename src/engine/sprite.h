@@ -21,6 +21,8 @@
 //   "outline": {"color": colour, "width": w} (centred on the edge); "alpha": 0..1 (multiplies
 //   every colour of the shape); "segments": curve resolution (3..256).
 // Colours are "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,13 +34,21 @@
 
 namespace engine {
 
-class Sprite {
+// Loaded sprites are shared: a draw list holds on to the sprites it names, so a frame kept
+// for a later screenshot still draws after the cache is cleared.
+class Sprite : public std::enable_shared_from_this<Sprite> {
  public:
   std::string name;
   Vec2 size{1, 1};
   Vec2 pivot{0.5f, 0.5f};
   // Triangles relative to the pivot, in sprite units, with final shape colours.
   std::vector<Vertex> triangles;
+  // What the triangles cover, relative to the pivot (outlines and shapes may reach past the
+  // box); empty when there are no triangles.
+  Rect extent{0, 0, 0, 0};
+  // Unique for every parsed sprite of the process, so a backend can key its rasterised copy
+  // of the sprite by it without mistaking a reloaded sprite for the old one.
+  uint64_t id = 0;
 
   // The box relative to the pivot: x, y is its bottom-left corner.
   Rect bounds() const { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }

@@ -14,7 +14,7 @@ void SpriteRenderer::CollectDraw(DrawList& list) {
   if (!s || color.a <= 0) return;
   Affine2 m = list.objectMatrix();
   if (flipX || flipY) m = m * Affine2::Scale({flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f});
-  list.AddWorldMesh(sortingOrder, list.objectZ(), s->triangles, m, color);
+  list.AddWorldSprite(sortingOrder, list.objectZ(), *s, m, color);
 }
 
 }  // namespace engine

@@ -8,6 +8,16 @@
 #include "engine/ui_rect.h"
 
 namespace engine {
+namespace {
+
+// The sprite's box stretched over the rectangle.
+Affine2 FitSprite(const Sprite& s, Rect r) {
+  const Rect box = s.bounds();
+  return Affine2::Translate({r.x, r.y}) * Affine2::Scale({r.w / box.w, r.h / box.h}) *
+         Affine2::Translate({-box.x, -box.y});
+}
+
+}  // namespace
 
 void ApplyFill(std::span<const Vertex> in, Rect rect, FillMethod method, int32_t origin,
                bool clockwise, float amount, TriangleList& out) {
@@ -73,13 +83,8 @@ void Image::BuildGeometry(TriangleList& out) const {
   TriangleList full;
   const Sprite* s = Sprite::TryLoad(sprite);
   if (s) {
-    // The sprite's box stretched over the rectangle.
-    const Rect box = s->bounds();
-    const Affine2 fit = Affine2::Translate({r.x, r.y}) *
-                        Affine2::Scale({r.w / box.w, r.h / box.h}) *
-                        Affine2::Translate({-box.x, -box.y});
     full = s->triangles;
-    TransformVertices(full, fit, color);
+    TransformVertices(full, FitSprite(*s, r), color);
   } else if (sprite.empty()) {
     const Vertex v[4] = {{{r.x, r.y}, color},
                          {{r.x + r.w, r.y}, color},
@@ -92,6 +97,13 @@ void Image::BuildGeometry(TriangleList& out) const {
 
 void Image::CollectDraw(DrawList& list) {
   if (color.a <= 0) return;
+  // A whole sprite stretched over the rectangle goes as one sprite item; a partly filled
+  // one needs its clipped triangles.
+  if (const Sprite* s = Sprite::TryLoad(sprite); s && Clamp01(fillAmount) >= 1) {
+    list.AddCanvasSprite(*s, list.objectMatrix() * FitSprite(*s, UIRect::RectOf(*gameObject())),
+                         color);
+    return;
+  }
   TriangleList tris;
   BuildGeometry(tris);
   list.AddCanvasMesh(tris, list.objectMatrix());

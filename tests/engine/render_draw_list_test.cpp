@@ -149,7 +149,11 @@ TEST_F(DrawListTest, SpriteTrianglesArriveInWorldUnitsTintedAndFlipped) {
   const engine::Sprite& sprite = engine::Sprite::Load("crate");
   const DrawList list = engine::BuildDrawList(world);
   ASSERT_EQ(list.worldItems().size(), 1u);
-  const auto verts = list.VerticesOf(list.worldItems()[0]);
+  // A loaded sprite stays one sprite item, so a backend can draw it from a cached copy.
+  EXPECT_EQ(list.worldItems()[0].kind, DrawItem::Kind::Sprite);
+  EXPECT_EQ(list.SpriteOf(list.worldItems()[0]).sprite.get(), &sprite);
+  EXPECT_EQ(list.TriangleCount(), sprite.triangles.size() / 3);
+  const auto verts = list.TrianglesOf(list.worldItems()[0]);
   ASSERT_EQ(verts.size(), sprite.triangles.size());
   for (size_t i = 0; i < verts.size(); ++i) {
     EXPECT_NEAR(verts[i].position.x, 10 - 2 * sprite.triangles[i].position.x, 1e-4);

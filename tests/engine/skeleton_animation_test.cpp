@@ -560,10 +560,10 @@ TEST_F(SkeletonAnimationDrawTest, SlotsDrawBackToFrontAtTheFigureSortingOrder) {
   const auto& front = list.worldItems()[1];
   EXPECT_EQ(back.sortingOrder, 7);
   EXPECT_EQ(front.sortingOrder, 7);
-  EXPECT_EQ(back.vertexCount, engine::Sprite::Load("square").triangles.size());
-  ExpectNear(Centre(list.VerticesOf(back)), {10, 0});
-  ExpectNear(Centre(list.VerticesOf(front)), {12, 1});  // the arm turns the offset upwards
-  const engine::Vertex& v = list.VerticesOf(front)[0];
+  EXPECT_EQ(list.TrianglesOf(back).size(), engine::Sprite::Load("square").triangles.size());
+  ExpectNear(Centre(list.TrianglesOf(back)), {10, 0});
+  ExpectNear(Centre(list.TrianglesOf(front)), {12, 1});  // the arm turns the offset upwards
+  const engine::Vertex v = list.TrianglesOf(front)[0];
   EXPECT_EQ(v.color.g, 0.0f);
   EXPECT_NEAR(v.color.a, 0.5f, 1e-6f);
   EXPECT_EQ(o->GetComponent<engine::MeshRenderer>(), pip);  // row ordering finds it

@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "engine/render_geometry.h"
+#include "engine/sprite.h"
 
 namespace engine {
 namespace {
@@ -19,6 +20,20 @@ constexpr int64_t kTextKeepFrames = 120;
 constexpr size_t kTextCacheCap = 2048;
 constexpr int kMaxFontPixels = 400;
 constexpr float kDebugLinePixels = 2.0f;
+
+// Sprites are drawn from copies rasterised at the size they appear on screen, rounded to
+// quarter octaves so a sprite that grows or shrinks a little reuses its copy; the textured
+// quad is then scaled by at most 9 %, which linear filtering hides.
+constexpr float kScaleStepsPerOctave = 4;
+constexpr int kMinScaleStep = -48;  // 1/4096 pixel per sprite unit
+constexpr int kMaxScaleStep = 64;   // 65536 pixels per sprite unit
+constexpr int kMaxSpriteTexture = 2048;
+constexpr int kSpritePad = 1;  // transparent texels around the copy, so edges filter cleanly
+constexpr int64_t kSpriteKeepFrames = 300;
+constexpr size_t kSpriteCacheBytes = size_t{192} << 20;
+// Near-opaque coverage counts as opaque: SDL's blend arithmetic loses a step or two of alpha
+// where translucent shapes stack on opaque ones, which would let the lawn show through.
+constexpr unsigned kOpaqueAlpha = 250;
 
 Uint8 ToByte(float v) {
   return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
@@ -42,6 +57,102 @@ struct CachedText {
   int64_t lastFrame = 0;
 };
 
+struct SpriteKey {
+  uint64_t id = 0;
+  int32_t stepX = 0, stepY = 0;
+  bool operator==(const SpriteKey&) const = default;
+};
+struct SpriteKeyHash {
+  size_t operator()(const SpriteKey& k) const {
+    return std::hash<uint64_t>{}(k.id * 0x9E3779B97F4A7C15ull ^
+                                 (static_cast<uint64_t>(static_cast<uint32_t>(k.stepX)) << 32) ^
+                                 static_cast<uint32_t>(k.stepY));
+  }
+};
+
+// A sprite rasterised at one scale. Texel (0, 0) is the top-left corner of the copy, at
+// `topLeft` in sprite units; each texel is `texel` sprite units wide and high.
+struct CachedSprite {
+  SDL_Texture* texture = nullptr;  // nullptr: the copy could not be made (not retried)
+  int w = 0, h = 0;
+  Vec2 topLeft;
+  Vec2 texel;
+  int64_t lastFrame = 0;
+  size_t bytes = 0;
+};
+
+int ScaleStep(float pixelsPerUnit) {
+  const float step = std::round(std::log2(pixelsPerUnit) * kScaleStepsPerOctave);
+  return std::clamp(static_cast<int>(step), kMinScaleStep, kMaxScaleStep);
+}
+float StepScale(int step) {
+  return std::exp2(static_cast<float>(step) / kScaleStepsPerOctave);
+}
+
+// Rasterises `sprite` at `scale` pixels per sprite unit into straight-alpha ARGB pixels,
+// `supersample` times finer and averaged down so its edges are smooth. SDL blends into a
+// transparent surface as premultiplied colour, so the average is taken premultiplied and
+// divided out at the end.
+bool RasteriseSprite(const Sprite& sprite, Vec2 scale, Vec2 topLeft, int w, int h,
+                     std::vector<Uint32>& out) {
+  const int texels = w * h;
+  const int ss = texels <= 256 * 256 ? 4 : texels <= 1024 * 1024 ? 2 : 1;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, w * ss, h * ss, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  if (!r) {
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderClear(r);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  std::vector<SDL_Vertex> verts;
+  verts.reserve(sprite.triangles.size());
+  // The software rasteriser cuts vertex positions down to whole pixels; adding half a pixel
+  // makes that rounding, so the copy does not lean towards its top-left corner.
+  const float kx = scale.x * static_cast<float>(ss), ky = scale.y * static_cast<float>(ss);
+  for (const Vertex& v : sprite.triangles)
+    verts.push_back(SDL_Vertex{{(v.position.x - topLeft.x) * kx + 0.5f,
+                                (topLeft.y - v.position.y) * ky + 0.5f},
+                               ToSdl(v.color),
+                               {0, 0}});
+  SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+  SDL_RenderFlush(r);
+  out.assign(static_cast<size_t>(texels), 0);
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  const auto* base = static_cast<const uint8_t*>(surface->pixels);
+  const unsigned n = static_cast<unsigned>(ss * ss);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      unsigned sum[4] = {0, 0, 0, 0};  // a, r, g, b (premultiplied)
+      for (int sy = 0; sy < ss; ++sy) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            base + static_cast<size_t>(y * ss + sy) * static_cast<size_t>(surface->pitch));
+        for (int sx = 0; sx < ss; ++sx) {
+          const Uint32 px = row[x * ss + sx];
+          sum[0] += px >> 24;
+          sum[1] += (px >> 16) & 0xff;
+          sum[2] += (px >> 8) & 0xff;
+          sum[3] += px & 0xff;
+        }
+      }
+      if (sum[0] == 0) continue;
+      unsigned rgb[3];
+      for (int k = 0; k < 3; ++k) rgb[k] = std::min(255u, (sum[k + 1] * 255 + sum[0] / 2) / sum[0]);
+      unsigned a = (sum[0] + n / 2) / n;
+      if (a >= kOpaqueAlpha) a = 255;
+      out[static_cast<size_t>(y * w + x)] = (a << 24) | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+  return true;
+}
+
 }  // namespace
 
 struct SdlPainter::Impl {
@@ -51,12 +162,18 @@ struct SdlPainter::Impl {
   TTF_Font* bold = nullptr;
   std::string fontError;
   std::unordered_map<std::string, CachedText> texts;
+  std::unordered_map<SpriteKey, CachedSprite, SpriteKeyHash> sprites;
+  size_t spriteBytes = 0;
+  int maxTexture = kMaxSpriteTexture;
+  std::vector<Uint32> rasterPixels;
   int64_t frame = 0;
   std::vector<SDL_Vertex> batch;
   TriangleList scratch;
 
   ~Impl() {
     for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
+    for (auto& [key, t] : sprites)
+      if (t.texture) SDL_DestroyTexture(t.texture);
     if (bold && bold != regular) TTF_CloseFont(bold);
     if (regular) TTF_CloseFont(regular);
   }
@@ -141,6 +258,109 @@ struct SdlPainter::Impl {
     }
   }
 
+  CachedSprite& SpriteTexture(const Sprite& sprite, int stepX, int stepY) {
+    const SpriteKey key{sprite.id, stepX, stepY};
+    if (auto it = sprites.find(key); it != sprites.end()) {
+      it->second.lastFrame = frame;
+      return it->second;
+    }
+    // The copy covers what the triangles cover plus the padding, at the rounded scale, made
+    // smaller (blurrier, but drawn) when it would not fit in a texture.
+    Vec2 scale{StepScale(stepX), StepScale(stepY)};
+    const Rect e = sprite.extent;
+    const float limit = static_cast<float>(maxTexture - 2 * kSpritePad - 1);
+    if (e.w * scale.x > limit) scale.x = limit / e.w;
+    if (e.h * scale.y > limit) scale.y = limit / e.h;
+    CachedSprite c;
+    c.w = static_cast<int>(std::ceil(e.w * scale.x)) + 2 * kSpritePad;
+    c.h = static_cast<int>(std::ceil(e.h * scale.y)) + 2 * kSpritePad;
+    c.texel = {1 / scale.x, 1 / scale.y};
+    c.topLeft = {e.x - kSpritePad * c.texel.x, e.y + e.h + kSpritePad * c.texel.y};
+    c.lastFrame = frame;
+    if (RasteriseSprite(sprite, scale, c.topLeft, c.w, c.h, rasterPixels)) {
+      c.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                    c.w, c.h);
+      if (c.texture) {
+        SDL_UpdateTexture(c.texture, nullptr, rasterPixels.data(), c.w * 4);
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+        c.bytes = static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 4;
+      }
+    }
+    if (!c.texture)
+      Debug::LogWarning("sprite \"" + sprite.name + "\" is not drawn at " + std::to_string(c.w) +
+                        " x " + std::to_string(c.h) + " pixels: " + SDL_GetError());
+    if (spriteBytes + c.bytes > kSpriteCacheBytes) EvictSprites(frame);
+    spriteBytes += c.bytes;
+    return sprites.emplace(key, c).first->second;
+  }
+
+  void EvictSprites(int64_t olderThan) {
+    for (auto it = sprites.begin(); it != sprites.end();) {
+      if (it->second.lastFrame < olderThan) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        spriteBytes -= it->second.bytes;
+        it = sprites.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // Draws a sprite item through `toOutput`, an affine map from the item's space (world or
+  // canvas units) to output pixels.
+  template <class Map>
+  void DrawSprite(const SpriteDraw& d, Map toOutput) {
+    const Sprite& sprite = *d.sprite;
+    const Affine2& m = d.matrix;
+    // Sprite units to output pixels, as an origin and the images of the unit axes.
+    const Vec2 o = toOutput(m.Apply({0, 0}));
+    const Vec2 ax = toOutput(m.Apply({1, 0})) - o;
+    const Vec2 ay = toOutput(m.Apply({0, 1})) - o;
+    const float lx = std::hypot(ax.x, ax.y), ly = std::hypot(ay.x, ay.y);
+    if (!(lx > 1e-4f) || !(ly > 1e-4f) || !std::isfinite(lx) || !std::isfinite(ly)) return;
+    CachedSprite& c = SpriteTexture(sprite, ScaleStep(lx), ScaleStep(ly));
+    if (!c.texture) return;
+    const SDL_Color tint = ToSdl(d.tint);
+    SDL_SetTextureColorMod(c.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(c.texture, tint.a);
+    const float wUnits = static_cast<float>(c.w) * c.texel.x;
+    const float hUnits = static_cast<float>(c.h) * c.texel.y;
+    auto at = [&](float x, float y) { return o + ax * x + ay * y; };
+    // Texture right and down, in output pixels.
+    const Vec2 u{ax.x / lx, ax.y / lx};
+    const Vec2 v{-ay.x / ly, -ay.y / ly};
+    const bool upright = std::abs(u.y) < 1e-4f && std::abs(v.x) < 1e-4f;
+    if (upright) {
+      // Scaled or mirrored, not turned: one copy call, which the software renderer blits.
+      const Vec2 centre = at(c.topLeft.x + wUnits / 2, c.topLeft.y - hUnits / 2);
+      const float w = wUnits * lx, h = hUnits * ly;
+      const int flip = (u.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (v.y < 0 ? SDL_FLIP_VERTICAL : 0);
+      // Whole pixels: the software renderer would otherwise cut the fractions off and move
+      // the sprite by up to a pixel.
+      const float left = std::round(centre.x - w / 2), top = std::round(centre.y - h / 2);
+      const SDL_FRect dst{left, top, std::round(centre.x + w / 2) - left,
+                          std::round(centre.y + h / 2) - top};
+      SDL_RenderCopyExF(renderer, c.texture, nullptr, &dst, 0, nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
+      return;
+    }
+    // Turned or sheared: a textured quad, which the software renderer maps pixel by pixel
+    // without the temporary surface a turned copy call makes.
+    const Vec2 tl = at(c.topLeft.x, c.topLeft.y);
+    const Vec2 tr = at(c.topLeft.x + wUnits, c.topLeft.y);
+    const Vec2 br = at(c.topLeft.x + wUnits, c.topLeft.y - hUnits);
+    const Vec2 bl = at(c.topLeft.x, c.topLeft.y - hUnits);
+    const SDL_Vertex quad[4] = {{{tl.x, tl.y}, tint, {0, 0}},
+                                {{tr.x, tr.y}, tint, {1, 0}},
+                                {{br.x, br.y}, tint, {1, 1}},
+                                {{bl.x, bl.y}, tint, {0, 1}}};
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(c.texture, 255);
+    SDL_RenderGeometry(renderer, c.texture, quad, 4, kQuad, 6);
+  }
+
   void DrawText(const TextRun& run, float canvasToOutput, Vec2 canvasOriginOutput) {
     const int pixels =
         std::min(kMaxFontPixels, static_cast<int>(std::lround(run.fontSize * canvasToOutput)));
@@ -173,6 +393,13 @@ struct SdlPainter::Impl {
 SdlPainter::SdlPainter(SDL_Renderer* renderer, const FontOptions& fonts)
     : impl_(std::make_unique<Impl>()) {
   impl_->renderer = renderer;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    if (info.max_texture_width > 0)
+      impl_->maxTexture = std::min(impl_->maxTexture, info.max_texture_width);
+    if (info.max_texture_height > 0)
+      impl_->maxTexture = std::min(impl_->maxTexture, info.max_texture_height);
+  }
   impl_->OpenFonts(fonts);
 }
 
@@ -185,6 +412,7 @@ const std::string& SdlPainter::fontError() const {
 void SdlPainter::EndFrame() {
   ++impl_->frame;
   impl_->Evict(impl_->frame - kTextKeepFrames);
+  impl_->EvictSprites(impl_->frame - kSpriteKeepFrames);
 }
 
 void SdlPainter::Paint(const DrawList& list, const CameraView* view, Vec2 designSize,
@@ -207,8 +435,14 @@ void SdlPainter::Paint(const DrawList& list, const CameraView* view, Vec2 design
 
   if (view) {
     auto worldToOutput = [&](Vec2 w) { return box.ToOutput(view->WorldToScreen(w), designSize); };
-    for (const DrawItem& item : list.worldItems())
-      m.AddTriangles(list.VerticesOf(item), worldToOutput);
+    for (const DrawItem& item : list.worldItems()) {
+      if (item.kind == DrawItem::Kind::Sprite) {
+        m.Flush();
+        m.DrawSprite(list.SpriteOf(item), worldToOutput);
+      } else {
+        m.AddTriangles(list.VerticesOf(item), worldToOutput);
+      }
+    }
     // The debug overlay: fixed-width lines over the world, under the UI.
     for (const DebugShape& s : list.debugShapes()) {
       std::vector<Vec2> pts;
@@ -233,6 +467,9 @@ void SdlPainter::Paint(const DrawList& list, const CameraView* view, Vec2 design
       if (item.kind == DrawItem::Kind::Text) {
         m.Flush();
         m.DrawText(list.TextOf(item), toOutput, origin);
+      } else if (item.kind == DrawItem::Kind::Sprite) {
+        m.Flush();
+        m.DrawSprite(list.SpriteOf(item), canvasToOutput);
       } else {
         m.AddTriangles(list.VerticesOf(item), canvasToOutput);
       }
