@@ -9,6 +9,9 @@
 //   scenario does (cards dropped on cells, the spawn chain's SetData and SetWalk). Each frame
 //   runs the world's tick, then the timed render: BuildDrawList, BeginFrame, Draw, Present,
 //   exactly as the game renders. Every run is a forked child that opens its own window.
+// - --play-level N: the autoplay bot plays level N from its loadout to the result in the
+//   window, every frame ticked and rendered as the game does; the render of every frame is
+//   timed (what a player's battle costs, where the stress battle is the worst case).
 // - --first-frame GAME: starts the game executable (`GAME --drive --window`) and times, from
 //   just before the fork, the driver's answers to: `scene` (set-up done, window open), `load`
 //   of "Menu", and the first `step` (the menu's first frame ticked, drawn and presented);
@@ -16,6 +19,7 @@
 //
 // Usage: render_bench [--runs N] [--stress-level L] [--monsters M] [--warmup-frames W]
 //                     [--frames F] [--supersample S]
+//        render_bench --play-level N [--runs R] [--supersample S]
 //        render_bench --first-frame GAME [--runs N]
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +91,7 @@ struct Options {
   int frames = 240;
   int supersample = engine::WindowOptions{}.supersample;
   std::string game;  // --first-frame
+  int playLevel = 0;  // --play-level
 };
 
 // ---- frame: the stress battle drawn in the window --------------------------------------
@@ -230,6 +235,86 @@ bool ReportFrames(const Options& o, const std::vector<FrameResult>& runs) {
   return ok;
 }
 
+// ---- a level as played: the bot's battle, every frame drawn -----------------------------
+
+struct PlayResult {
+  int ok = 0;
+  char note[64] = {};
+  char renderer[32] = {};
+  char result[16] = {};
+  double simulatedSeconds = 0;
+  int frames = 0;
+  double renderMedianUs = 0, renderP99Us = 0, renderMaxUs = 0, itemsMean = 0;
+};
+
+PlayResult RunPlayed(const Options& o) {
+  PlayResult r;
+  FreshGame();
+  engine::World world;
+  engine::WindowOptions wo;
+  wo.supersample = o.supersample;
+  std::string error;
+  auto window = engine::SdlWindowBackend::Create(wo, error);
+  if (!window) {
+    std::snprintf(r.note, sizeof r.note, "no window: %s", error.c_str());
+    return r;
+  }
+  std::snprintf(r.renderer, sizeof r.renderer, "%s", window->RendererName().c_str());
+  engine::DrawList list;
+  std::vector<double> render;
+  double items = 0;
+  const app::AutoplayOutcome outcome = app::PlayLevel(world, o.playLevel, false, [&] {
+    PumpEvents();
+    Tick(world);
+    const auto t0 = Clock::now();
+    engine::BuildDrawList(world, list);
+    window->BeginFrame();
+    window->Draw(list, engine::Camera::main());
+    window->Present();
+    render.push_back(Us(t0, Clock::now()));
+    items += static_cast<double>(list.worldItems().size() + list.canvasItems().size());
+  });
+  std::snprintf(r.result, sizeof r.result, "%s", outcome.result.c_str());
+  r.simulatedSeconds = outcome.simulatedSeconds;
+  r.frames = static_cast<int>(render.size());
+  r.renderMedianUs = Percentile(render, 0.5);
+  r.renderP99Us = Percentile(render, 0.99);
+  r.renderMaxUs = render.empty() ? 0 : *std::max_element(render.begin(), render.end());
+  r.itemsMean = render.empty() ? 0 : items / static_cast<double>(render.size());
+  r.ok = outcome.result == "victory";
+  if (!r.ok) std::snprintf(r.note, sizeof r.note, "the bot did not win");
+  return r;
+}
+
+bool ReportPlayed(const Options& o, const std::vector<PlayResult>& runs) {
+  const char* driver = std::getenv("SDL_RENDER_DRIVER");
+  std::printf(
+      "played: level %d by the autoplay bot, loadout to result, 1280 x 720 window, supersample %d, "
+      "SDL_RENDER_DRIVER=%s, %d runs\n",
+      o.playLevel, o.supersample, driver ? driver : "(unset)", o.runs);
+  std::printf("  render = BuildDrawList + BeginFrame + Draw + Present of every frame\n");
+  std::printf(
+      "  run  renderer  result   simulated_s  frames  render_med_ms  render_p99_ms  render_max_ms"
+      "  items\n");
+  bool ok = true;
+  std::vector<double> med, p99, max, items;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const PlayResult& r = runs[i];
+    ok = ok && r.ok;
+    med.push_back(r.renderMedianUs);
+    p99.push_back(r.renderP99Us);
+    max.push_back(r.renderMaxUs);
+    items.push_back(r.itemsMean);
+    std::printf("  %3zu  %-8s  %-7s  %11.1f  %6d  %13.2f  %13.2f  %13.2f  %5.0f%s%s\n", i + 1,
+                r.renderer, r.result, r.simulatedSeconds, r.frames, r.renderMedianUs / 1e3,
+                r.renderP99Us / 1e3, r.renderMaxUs / 1e3, r.itemsMean, r.ok ? "" : "  ", r.note);
+  }
+  std::printf("  median                                          %13.2f  %13.2f  %13.2f  %5.0f\n",
+              Percentile(med, 0.5) / 1e3, Percentile(p99, 0.5) / 1e3, Percentile(max, 0.5) / 1e3,
+              Percentile(items, 0.5));
+  return ok;
+}
+
 // ---- first frame: the game executable, timed from outside ------------------------------
 
 struct StartResult {
@@ -369,12 +454,20 @@ int main(int argc, char** argv) {
       o.supersample = std::max(1, std::atoi(value));
     else if (flag == "--first-frame")
       o.game = value;
+    else if (flag == "--play-level")
+      o.playLevel = std::max(1, std::atoi(value));
     else {
       std::fprintf(stderr, "render_bench: unknown option %s\n", argv[i]);
       return 2;
     }
   }
   if (!o.game.empty()) return RunFirstFrames(o) ? 0 : 1;
+  if (o.playLevel > 0) {
+    std::vector<PlayResult> played;
+    for (int i = 0; i < o.runs; ++i)
+      played.push_back(InChild<PlayResult>([&] { return RunPlayed(o); }));
+    return ReportPlayed(o, played) ? 0 : 1;
+  }
   std::vector<FrameResult> runs;
   for (int i = 0; i < o.runs; ++i)
     runs.push_back(InChild<FrameResult>([&] { return RunFrames(o); }));
