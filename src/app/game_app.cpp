@@ -237,6 +237,20 @@ int GameApp::RunDriver() {
   } else {
     backend_ = std::make_unique<engine::NullBackend>();
   }
+  // The driver starts on an empty world unless a scene is named, so a script can open the
+  // game where a player would (--scene Loading) without a load request of its own.
+  if (!options_.scene.empty()) {
+    if (!engine::SceneManager::SceneExists(options_.scene)) {
+      std::cerr << "bramblewatch: there is no scene named " << options_.scene << "\n";
+      return 1;
+    }
+    try {
+      engine::SceneManager::LoadSceneNow(*world_, options_.scene);
+    } catch (const engine::ContentError& e) {
+      std::cerr << "bramblewatch: the scene " << options_.scene << " could not be loaded: " << e.what() << "\n";
+      return 1;
+    }
+  }
   Driver::Hooks hooks;
   hooks.frame = [this](float dt) {
     if (window_) PumpWindowEvents();
