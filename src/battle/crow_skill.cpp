@@ -1,5 +1,6 @@
 #include "battle/crow_skill.h"
 
+#include <algorithm>
 #include <string>
 
 #include "battle/game_data.h"
@@ -9,6 +10,7 @@
 #include "engine/instantiate.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
+#include "engine/ui_rect.h"
 #include "engine/world.h"
 
 namespace battle {
@@ -26,6 +28,27 @@ constexpr double kBetweenSlots = 0.3;
 SkillItem* SlotAt(const std::vector<engine::Handle<engine::GameObject>>& slots, size_t i) {
   engine::GameObject* o = slots[i].Get();
   return o ? o->GetComponent<SkillItem>() : nullptr;
+}
+
+// The box around the first `count` slots in their parent's space (x, y the bottom-left), or
+// none when one of them is missing, has no UIRect or hangs under another parent.
+std::optional<engine::Rect> SlotsBox(const std::vector<engine::Handle<engine::GameObject>>& slots,
+                                     size_t count, const engine::GameObject* parent) {
+  if (count == 0 || count > slots.size()) return std::nullopt;
+  float left = 0, bottom = 0, right = 0, top = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const engine::GameObject* o = slots[i].Get();
+    if (!o || o->parent() != parent || !o->GetComponent<engine::UIRect>()) return std::nullopt;
+    const engine::Rect r = engine::UIRect::RectOf(*o);
+    const float x0 = o->localPosition.x + r.x, y0 = o->localPosition.y + r.y;
+    if (i == 0) {
+      left = x0, bottom = y0, right = x0 + r.w, top = y0 + r.h;
+    } else {
+      left = std::min(left, x0), bottom = std::min(bottom, y0);
+      right = std::max(right, x0 + r.w), top = std::max(top, y0 + r.h);
+    }
+  }
+  return engine::Rect{left, bottom, right - left, top - bottom};
 }
 
 }  // namespace
@@ -66,6 +89,26 @@ void CrowSkill::Init(const std::vector<int32_t>& ids) {
     item->itemDragPrefab = record.iconDrag;
     item->timeReload = kSlotReload;
   }
+  FitBar();
+}
+
+void CrowSkill::FitBar() {
+  engine::GameObject* figure = bar.Get();
+  if (!figure) return;
+  auto* rect = figure->GetComponent<engine::UIRect>();
+  if (!rect) return;
+  if (!barAuthored_) barAuthored_ = BarLayout{rect->size, figure->localPosition};
+  const size_t shown = std::min(skillId.size(), SkillOj.size());
+  const auto all = SlotsBox(SkillOj, SkillOj.size(), figure->parent());
+  const auto some = SlotsBox(SkillOj, shown, figure->parent());
+  if (!all || !some) return;  // nothing chosen: the reveal keeps the figure hidden anyway
+  // The authored figure frames every slot with some margin; the fitted one frames the chosen
+  // slots with the same margin and the same offset from their centre.
+  rect->size = {barAuthored_->size.x - all->w + some->w, barAuthored_->size.y - all->h + some->h};
+  const float dx = (some->x + some->w / 2) - (all->x + all->w / 2);
+  const float dy = (some->y + some->h / 2) - (all->y + all->h / 2);
+  figure->localPosition = {barAuthored_->position.x + dx, barAuthored_->position.y + dy,
+                           barAuthored_->position.z};
 }
 
 void CrowSkill::Show() {
@@ -123,6 +166,9 @@ void CrowSkill::BuffSpeek() {}
 
 engine::Task CrowSkill::Reveal() {
   co_await engine::Wait(kRevealDelay);
+  // With no item taken into the battle there is nothing to frame: an empty back panel would
+  // only look like a missing picture.
+  if (skillId.empty()) co_return;
   if (bar) bar->SetActive(true);
   co_await engine::Wait(kBarToFirstSlot);
   for (size_t i = 0; i < skillId.size(); ++i) {

@@ -2,6 +2,7 @@
 // CrowSkill: the battle's magic-item bar, one SkillItem slot per chosen item.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "battle/data_shop.h"
@@ -17,8 +18,9 @@ class CrowSkill : public ::engine::Component {
   static inline engine::Handle<CrowSkill> instance;
 
   std::vector<engine::Handle<engine::GameObject>> SkillOj;  // the slots, each with a SkillItem
-  engine::Handle<engine::GameObject>
-      bar;  // the bar's figure, shown by the reveal and hidden by Hiden
+  // The bar's figure (the back panel behind the slots): shown by the reveal only when items
+  // were chosen, fitted to their slots, and hidden by Hiden.
+  engine::Handle<engine::GameObject> bar;
   engine::TemplateRef BombPrefab;
   engine::TemplateRef ThunderPrefab;
   DataShop* ItemsData = nullptr;  // shared with GameData (not authored)
@@ -46,6 +48,7 @@ class CrowSkill : public ::engine::Component {
   }
 
   void Init(const std::vector<int32_t>& ids);
+  // Starts the reveal: the figure, then one slot after another; nothing with no item chosen.
   void Show();
   void Hiden();
   void DataChangle();
@@ -56,11 +59,24 @@ class CrowSkill : public ::engine::Component {
   void BuffAttack();
   void BuffSpeek();
 
+  // Sizes and centres the figure over the slots of the chosen items, keeping the margin it was
+  // authored with around all the slots. A figure or slot without a UIRect, or a figure that is
+  // not the slots' sibling, is left as authored.
+  void FitBar();
+
   // Timed sequences, started with StartCoroutine and owned by this component.
   engine::Task Reveal();
 
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  // The figure's authored size and position, taken on the first fit (the fit moves both).
+  struct BarLayout {
+    engine::Vec2 size;
+    engine::Vec3 position;
+  };
+  std::optional<BarLayout> barAuthored_;
 };
 
 }  // namespace battle

@@ -26,6 +26,7 @@
 #include "engine/reflect.h"
 #include "engine/time.h"
 #include "engine/ui_image.h"
+#include "engine/ui_rect.h"
 #include "engine/ui_text.h"
 #include "engine/world.h"
 
@@ -206,6 +207,43 @@ TEST_F(SkillsTest, RevealShowsTheBarThenEachChosenSlotInTurn) {
   EXPECT_TRUE(slots[1]->gameObject()->activeSelf());
   Run(2);
   EXPECT_FALSE(slots[2]->gameObject()->activeSelf()) << "only chosen items get a slot";
+}
+
+TEST_F(SkillsTest, RevealWithNoItemChosenLeavesTheBarHidden) {
+  bar->bar->SetActive(false);
+  bar->Init({});
+  bar->Show();
+  Run(3);
+  EXPECT_FALSE(bar->bar->activeSelf()) << "no empty back panel without items";
+  for (auto* slot : slots) EXPECT_FALSE(slot->gameObject()->activeSelf());
+}
+
+// The scene's layout: a 320 x 104 back panel behind three 84 x 84 slots 100 apart.
+TEST_F(SkillsTest, TheBarIsFittedToTheSlotsOfTheChosenItems) {
+  bar->bar->localPosition = {0, 0, 0};
+  bar->bar->AddComponent<engine::UIRect>()->size = {320, 104};
+  for (size_t i = 0; i < slots.size(); ++i) {
+    GameObject* o = slots[i]->gameObject();
+    o->localPosition = {-100.0f + 100.0f * static_cast<float>(i), 0, 0};
+    o->AddComponent<engine::UIRect>()->size = {84, 84};
+  }
+  auto* rect = bar->bar->GetComponent<engine::UIRect>();
+  const float margin = 320 - 284;  // around the three slots, as authored
+  bar->Init({4});
+  EXPECT_FLOAT_EQ(rect->size.x, 84 + margin);
+  EXPECT_FLOAT_EQ(rect->size.y, 104);
+  EXPECT_FLOAT_EQ(bar->bar->localPosition.x, -100) << "centred on the only slot";
+  bar->Init({4, 1});
+  EXPECT_FLOAT_EQ(rect->size.x, 184 + margin);
+  EXPECT_FLOAT_EQ(bar->bar->localPosition.x, -50);
+  bar->Init({4, 1, 6});
+  EXPECT_FLOAT_EQ(rect->size.x, 320) << "three items: the authored panel";
+  EXPECT_FLOAT_EQ(bar->bar->localPosition.x, 0);
+  bar->Init({2});
+  bar->Show();
+  Run(0.22);
+  EXPECT_TRUE(bar->bar->activeSelf());
+  EXPECT_FLOAT_EQ(rect->size.x, 84 + margin) << "the margin stays the authored one";
 }
 
 TEST_F(SkillsTest, HidenHidesTheFigureAndDataChangleRefreshesEveryCount) {
