@@ -19,6 +19,7 @@
 #include "screens/shop.h"
 #include "screens/shop_gold_item.h"
 #include "screens/shop_item.h"
+#include "screens/stored_text.h"
 
 namespace screens {
 
@@ -33,6 +34,7 @@ void RegisterMenuComponents() {
   engine::TypeRegistry::Register<ShopItem>();
   engine::TypeRegistry::Register<ShopGoldItem>();
   engine::TypeRegistry::Register<Setting>();
+  engine::TypeRegistry::Register<StoredText>();
   engine::TypeRegistry::Register<payment::WebPayManager>();
 }
 

@@ -12,8 +12,9 @@ class Text;
 
 namespace screens {
 
-// Registers the component types of the home, level select, shop and settings screens (and
-// the payment layer's WebPayManager), so templates and scenes can name them.
+// Registers the component types of the home, level select, shop and settings screens (their
+// StoredText captions included, and the payment layer's WebPayManager), so templates and
+// scenes can name them.
 void RegisterMenuComponents();
 
 // The label of a parent's child (on the child itself or below it), or nullptr. Inactive

@@ -24,6 +24,8 @@
 #include "battle/heal_plants.h"
 #include "battle/item_drag.h"
 #include "battle/monter_base.h"
+#include "battle/plant_item.h"
+#include "battle/prefs_keys.h"
 #include "battle/skill_item_drag.h"
 #include "engine/animator.h"
 #include "engine/collider.h"
@@ -31,6 +33,7 @@
 #include "engine/engine_components.h"
 #include "engine/instantiate.h"
 #include "engine/log.h"
+#include "engine/prefs_store.h"
 #include "engine/reflect.h"
 #include "engine/scene_manager.h"
 #include "engine/world.h"
@@ -295,6 +298,26 @@ TEST_F(ContentCheck, EveryTextKeyTheGameReadsExists) {
   for (const std::string& key : keys)
     EXPECT_TRUE(byKey.count(key)) << "tables/MutilLangue.json: langs: no entry for the key \""
                                   << key << "\"";
+
+  // Static captions (StoredText) in every scene and template read their own keys.
+  std::vector<std::pair<std::string, std::string>> captions;  // key, where
+  std::function<void(const json&, const std::string&)> walk = [&](const json& j,
+                                                                  const std::string& file) {
+    if (j.is_object()) {
+      if (j.value("type", "") == "StoredText")
+        captions.emplace_back(j.value("key", ""), file + ": StoredText.key");
+      for (auto& [k, value] : j.items()) walk(value, file);
+    } else if (j.is_array()) {
+      for (const auto& e : j) walk(e, file);
+    }
+  };
+  for (const std::string& name : engine::Content::Names("scenes"))
+    walk(engine::Content::Load("scenes", name), engine::Content::DisplayPath("scenes", name));
+  for (const std::string& name : engine::Content::Names("templates"))
+    walk(engine::Content::Load("templates", name), engine::Content::DisplayPath("templates", name));
+  EXPECT_FALSE(captions.empty()) << "the shop's count captions are StoredText";
+  for (const auto& [key, where] : captions)
+    EXPECT_TRUE(byKey.count(key)) << where << ": no text-table entry for the key \"" << key << "\"";
 }
 
 // ---- templates and the scene ------------------------------------------------------------
@@ -476,6 +499,39 @@ TEST_F(ContentCheck, ArtReferencesAreInTheNamingContract) {
     check(sprites, gold.icon, "tables/DataShop.json: goldShop " + gold.name);
 }
 
+// The authored plant entries: a picked entry, and only a picked one, wears the golden frame
+// with its tick; an open entry shows its price behind a sun bead, a locked one the lock text
+// alone (no bead); every entry shows its own plant's picture.
+TEST_F(ContentCheck, LoadoutEntriesMarkExactlyThePickedPlants) {
+  engine::World world;
+  ASSERT_TRUE(Loads([&] { engine::SceneManager::LoadSceneNow(world, "Game"); }, "scene Game"));
+  for (int i = 0; i < 30; ++i) world.Tick(1.0f / 60);
+  battle::GameManager* manager = battle::GameManager::instance.Get();
+  ASSERT_NE(manager, nullptr);
+  auto* loadout = manager->PlantsAndSkillTables->GetComponent<screens::PlantAndSkill>();
+  ASSERT_NE(loadout, nullptr);
+  const std::set<int32_t> picked = {0, 2, 3};
+  for (int32_t id : picked) loadout->ItemTableClick(id);
+  const auto& table = battle::GameData::Plants().plants;
+  ASSERT_EQ(loadout->plants.size(), table.size());
+  for (size_t i = 0; i < loadout->plants.size(); ++i) {
+    SCOPED_TRACE("plant entry " + std::to_string(i));
+    battle::PlantItem* entry = loadout->plants[i].Get();
+    ASSERT_NE(entry, nullptr);
+    engine::GameObject* frame = entry->iconSeleted->gameObject();
+    engine::GameObject* mark = frame->GetChild(0);
+    EXPECT_EQ(mark->name, "Picked");
+    EXPECT_EQ(mark->activeInHierarchy(), picked.count(static_cast<int32_t>(i)) == 1);
+    const battle::Plant& plant = table[i];
+    const bool open = manager->Level() >= plant.levelUnlock;
+    EXPECT_EQ(entry->icon->sprite, open ? plant.icon : plant.iconLock);
+    EXPECT_EQ(frame->activeSelf(), open) << "the sun bead goes with a price only";
+    EXPECT_EQ(entry->price->text,
+              open ? std::to_string(plant.price)
+                   : engine::PlayerPrefs::GetString(battle::prefs::kLockText, "Lock"));
+  }
+}
+
 // The scene runs: the loadout takes five plants, the opening plays, the first monster comes
 // and the battle ends in a defeat, without an error in the log.
 TEST_F(ContentCheck, BattleScenePlaysFromTheLoadoutIntoTheWaves) {
@@ -501,6 +557,9 @@ TEST_F(ContentCheck, BattleScenePlaysFromTheLoadoutIntoTheWaves) {
     EXPECT_TRUE(manager->plantSeleted[i]->gameObject()->activeSelf()) << "card " << i;
   for (size_t r = 0; r < manager->CanonList.size(); ++r)
     EXPECT_TRUE(manager->CanonList[r]->gameObject()->activeSelf()) << "cannon " << r;
+  engine::GameObject* itemBar = world.Find("Canvas/SkillBar/Back");
+  ASSERT_NE(itemBar, nullptr);
+  EXPECT_FALSE(itemBar->activeSelf()) << "no item taken into the battle: no empty item bar";
   run(22.0f);  // the first spawn comes 15-20 s after the waves start
   EXPECT_GE(manager->curMontSwamp, 1);
   EXPECT_FALSE(manager->montersList.empty());

@@ -10,6 +10,7 @@
 #include "screens/setting.h"
 #include "screens/shop.h"
 #include "screens/sound_manager.h"
+#include "screens/stored_text.h"
 
 namespace {
 
@@ -89,6 +90,45 @@ TEST_F(MenuScenes, MenuShopSellsTheTableItems) {
   EXPECT_EQ(world.Find("Canvas/GoldBar/Amount")->GetComponent<engine::Text>()->text,
             std::to_string(1000 - price));
   EXPECT_EQ(Errors(), "");
+}
+
+// Both count labels read the same stored text ("Amount: "); the captions beside them say
+// which count is the shop's stock and which the player's own, in the player's language.
+TEST_F(MenuScenes, MenuShopCaptionsTellTheStockFromTheOwnedCount) {
+  engine::World world;
+  engine::SceneManager::LoadSceneNow(world, "Menu");
+  world.Tick(menutest::kDt);
+  PlayerPrefs::SetString("Shops Owned", "Bạn có");  // as a Vietnamese first start stores it
+  Click(world, "Canvas/Shop");
+  menutest::MenuTest::Run(world, 0.5);
+  const std::string info = "Canvas/ShopPanel/Panel/ItemPage/Info/";
+  auto text = [&](const std::string& name) {
+    engine::GameObject* o = world.Find(info + name);
+    EXPECT_NE(o, nullptr) << name;
+    return o ? o->GetComponent<engine::Text>()->text : std::string();
+  };
+  EXPECT_EQ(text("ItemSll"), "Amount: 20");
+  EXPECT_EQ(text("sll"), "Amount: 0");
+  EXPECT_EQ(text("StockCaption"), "In shop");
+  EXPECT_EQ(text("OwnedCaption"), "Bạn có");
+  // The tab that is off is dimmed, so the open page's tab stands out.
+  EXPECT_FALSE(world.Find("Canvas/ShopPanel/Panel/ItemTab/Off")->activeSelf());
+  EXPECT_TRUE(world.Find("Canvas/ShopPanel/Panel/GoldTab/Off")->activeSelf());
+  EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(MenuScenes, StoredTextFallsBackWhenTheStoreHasNoText) {
+  engine::World world;
+  engine::GameObject* o = world.CreateObject("Caption");
+  auto* label = o->AddComponent<engine::Text>();
+  auto* caption = o->AddComponent<screens::StoredText>();
+  caption->key = "No Such Text";
+  caption->fallback = "Fallback";
+  world.Tick(menutest::kDt);
+  EXPECT_EQ(label->text, "Fallback");
+  PlayerPrefs::SetString("No Such Text", "Stored");
+  caption->Refresh();
+  EXPECT_EQ(label->text, "Stored");
 }
 
 TEST_F(MenuScenes, MenuSettingsSwitchMusic) {

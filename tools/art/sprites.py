@@ -423,17 +423,20 @@ def widgets():
                                   rect(6, 5, 288, 6, 3, fill="#000000", a=0.3)])
     ui("ui/bar_fill", (300, 30), [rect(4, 4, 292, 22, 11, grad=("#c8f060", "#4aa020")), rect(10, 16, 280, 6, 3, fill="#ffffff", a=0.45),
                                   rect(4, 4, 292, 22, 11, outline="#2a6010", ow=1.5)])
-    sc = [rect(0, 0, 200, 64, 32, fill="#2a1a08", a=0.75), rect(2, 2, 196, 60, 30, outline="#ffd040", ow=3), rect(14, 40, 172, 10, 5, fill="#ffffff", a=0.12)]
-    sc += fit_into(sun_shapes(0.16), (2, 2, 60, 60))
-    ui("ui/sun_counter", (200, 64), sc)
+    # The battle's sun counter (140 x 56, drawn at that size): a dark pill with the sun in its
+    # left end, where collected suns fly to, and a darker well on the right for the light number.
+    sc = [rect(0, 0, 140, 56, 28, fill="#1e1206"), rect(2, 2, 136, 52, 26, outline="#ffd040", ow=3),
+          rect(54, 9, 76, 38, 17, fill="#000000", a=0.25), rect(14, 38, 112, 8, 4, fill="#ffffff", a=0.10)]
+    sc += fit_into(sun_shapes(0.16), (3, 3, 50, 50))
+    ui("ui/sun_counter", (140, 56), sc)
     # The card a plant's icon sits on (92 x 116): a leafy frame, a window for the icon and a
-    # price strip with a sun bead; the price text is drawn over the strip's middle.
+    # label strip along the bottom (x 6..86, y 5..27). The strip is plain: a price adds its own
+    # sun bead (ui/icon_sun) at the strip's left end, a "Locked" label uses the whole strip.
     back = [rect(1, 0, 90, 114, 12, fill="#143010", a=0.6),
             rect(1, 3, 90, 112, 12, grad=("#7ab850", "#3a7a2a"), outline="#143010", ow=3),
             rect(7, 31, 78, 78, 9, fill="#1e4a16", a=0.45),
-            rect(8, 5, 76, 22, 10, grad=("#5a3a18", "#3a2208"), outline="#1a0e04", ow=2),
-            rect(12, 19, 68, 5, 2.5, fill="#ffffff", a=0.15)]
-    back += fit_into(sun_shapes(0.16, face=False), (8, 4, 24, 24))
+            rect(6, 5, 80, 22, 10, grad=("#5a3a18", "#3a2208"), outline="#1a0e04", ow=2),
+            rect(10, 19, 72, 5, 2.5, fill="#ffffff", a=0.15)]
     for (x, y, a) in ((6, 110, -45), (86, 110, -135)):
         back.append(poly(leaf((x, y), (x + 18 * math.cos(math.radians(a)), y + 18 * math.sin(math.radians(a))), 9), fill="#a8e070", outline="#143010", ow=1.5))
     ui("ui/card_back", (92, 116), back)
@@ -444,8 +447,14 @@ def widgets():
     for k in range(6):
         x = 10 + k * 12.5
         slot += [line([(x, 4), (x + 7, 4)], 2.5, "#ffffff", a=0.5), line([(x, 106), (x + 7, 106)], 2.5, "#ffffff", a=0.5)]
-    slot += [line([(45, 45), (45, 65)], 4, "#ffffff", a=0.45), line([(35, 55), (55, 55)], 4, "#ffffff", a=0.45)]
+    # A dashed frame only: pictures are drawn over it, so it carries no mark of its own.
     ui("ui/slot", (90, 110), slot)
+    # The picked mark of a loadout or shop entry: a golden glow around the entry (drawn over
+    # it, so only the border is painted).
+    pick = [rect(1, 1, 98, 118, 14, outline=alpha("#fff2a0", 0.6), ow=5),
+            rect(3, 3, 94, 114, 12, outline="#ffc820", ow=3.5),
+            rect(6, 6, 88, 108, 10, outline=alpha("#ffffff", 0.55), ow=1.5)]
+    ui("ui/pick_frame", (100, 120), pick)
     ui("ui/lock_overlay", (90, 110), [rect(2, 2, 86, 106, 11, fill="#10121a", a=0.6)] + padlock(45, 55, 34))
     ui("ui/check", (48, 48), [circle((24, 23), 22, fill="#0e4a10"), circle((24, 25), 21, radial=("#9af070", "#3aa02a"), outline="#0e3a0a", ow=2.5),
                               line([(13, 25), (21, 16), (36, 34)], 8, "#0e3a0a"), line([(13, 25), (21, 16), (36, 34)], 5, "#ffffff")])
