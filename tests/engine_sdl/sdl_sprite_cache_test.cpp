@@ -21,6 +21,7 @@ struct Placement {
   engine::Vec2 scale;
   bool flipX;
   engine::Color tint;
+  engine::Vec2 parentScale{1, 1};  // uneven, under a turned sprite: sheared
 };
 
 class SpriteCopyTest : public ::testing::TestWithParam<Placement> {
@@ -85,7 +86,9 @@ double MeanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
 
 TEST_P(SpriteCopyTest, MatchesTheSpritesOwnTriangles) {
   const Placement& p = GetParam();
-  auto* o = world.CreateObject("Flag");
+  auto* parent = world.CreateObject("Pole");
+  parent->localScale = p.parentScale;
+  auto* o = world.CreateObject("Flag", parent);
   o->localPosition = {-0.5f, -0.8f, 0};
   o->localRotation = p.rotation;
   o->localScale = p.scale;
@@ -123,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Placement{"stretched", 0, {1.6f, 0.7f}, false, {1, 1, 1, 1}},
                       Placement{"upside down", 180, {0.8f, -0.8f}, false, {1, 1, 1, 1}},
                       Placement{"tinted", 0, {1, 1}, false, {1, 0.3f, 0.3f, 1}},
-                      Placement{"faded", 10, {1, 1}, false, {1, 1, 1, 0.5f}}),
+                      Placement{"faded", 10, {1, 1}, false, {1, 1, 1, 0.5f}},
+                      Placement{"sheared", 35, {1, 1}, false, {1, 1, 1, 1}, {1.5f, 0.6f}}),
     [](const auto& test) {
       std::string n = test.param.name;
       for (char& c : n)

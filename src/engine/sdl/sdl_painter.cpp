@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <unordered_map>
 #include <vector>
 
@@ -57,26 +58,34 @@ struct CachedText {
   int64_t lastFrame = 0;
 };
 
+// Turned copies (see DrawSprite) are made at 256 angles a turn: 1.4 degrees, under half a
+// pixel at the rim of a part 40 pixels across.
+constexpr int kAngleSteps = 256;
+constexpr float kAngleStep = 2 * std::numbers::pi_v<float> / kAngleSteps;
+constexpr int kMaxTurnedTexels = 256 * 256;
+
 struct SpriteKey {
   uint64_t id = 0;
   int32_t stepX = 0, stepY = 0;
+  int32_t turn = -1;  // upright copy, or the angle step (+ kAngleSteps when mirrored)
   bool operator==(const SpriteKey&) const = default;
 };
 struct SpriteKeyHash {
   size_t operator()(const SpriteKey& k) const {
-    return std::hash<uint64_t>{}(k.id * 0x9E3779B97F4A7C15ull ^
-                                 (static_cast<uint64_t>(static_cast<uint32_t>(k.stepX)) << 32) ^
-                                 static_cast<uint32_t>(k.stepY));
+    uint64_t h = k.id * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<uint64_t>(static_cast<uint32_t>(k.stepX)) << 40;
+    h ^= static_cast<uint64_t>(static_cast<uint32_t>(k.stepY)) << 20;
+    h ^= static_cast<uint32_t>(k.turn);
+    return std::hash<uint64_t>{}(h);
   }
 };
 
-// A sprite rasterised at one scale. Texel (0, 0) is the top-left corner of the copy, at
-// `topLeft` in sprite units; each texel is `texel` sprite units wide and high.
+// A sprite rasterised at one scale (and, for turned copies, one angle). `toTexel` maps
+// sprite units to the copy's texels, y down from its top-left corner.
 struct CachedSprite {
   SDL_Texture* texture = nullptr;  // nullptr: the copy could not be made (not retried)
   int w = 0, h = 0;
-  Vec2 topLeft;
-  Vec2 texel;
+  Affine2 toTexel;
   int64_t lastFrame = 0;
   size_t bytes = 0;
 };
@@ -93,7 +102,7 @@ float StepScale(int step) {
 // `supersample` times finer and averaged down so its edges are smooth. SDL blends into a
 // transparent surface as premultiplied colour, so the average is taken premultiplied and
 // divided out at the end.
-bool RasteriseSprite(const Sprite& sprite, Vec2 scale, Vec2 topLeft, int w, int h,
+bool RasteriseSprite(const Sprite& sprite, const Affine2& toTexel, int w, int h,
                      std::vector<Uint32>& out) {
   const int texels = w * h;
   const int ss = texels <= 256 * 256 ? 4 : texels <= 1024 * 1024 ? 2 : 1;
@@ -113,12 +122,12 @@ bool RasteriseSprite(const Sprite& sprite, Vec2 scale, Vec2 topLeft, int w, int 
   verts.reserve(sprite.triangles.size());
   // The software rasteriser cuts vertex positions down to whole pixels; adding half a pixel
   // makes that rounding, so the copy does not lean towards its top-left corner.
-  const float kx = scale.x * static_cast<float>(ss), ky = scale.y * static_cast<float>(ss);
-  for (const Vertex& v : sprite.triangles)
-    verts.push_back(SDL_Vertex{{(v.position.x - topLeft.x) * kx + 0.5f,
-                                (topLeft.y - v.position.y) * ky + 0.5f},
-                               ToSdl(v.color),
-                               {0, 0}});
+  const Affine2 m = Affine2::Translate({0.5f, 0.5f}) *
+                    Affine2::Scale({static_cast<float>(ss), static_cast<float>(ss)}) * toTexel;
+  for (const Vertex& v : sprite.triangles) {
+    const Vec2 p = m.Apply(v.position);
+    verts.push_back(SDL_Vertex{{p.x, p.y}, ToSdl(v.color), {0, 0}});
+  }
   SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
   SDL_RenderFlush(r);
   out.assign(static_cast<size_t>(texels), 0);
@@ -165,6 +174,7 @@ struct SdlPainter::Impl {
   std::unordered_map<SpriteKey, CachedSprite, SpriteKeyHash> sprites;
   size_t spriteBytes = 0;
   int maxTexture = kMaxSpriteTexture;
+  bool softwareRenderer = false;
   std::vector<Uint32> rasterPixels;
   int64_t frame = 0;
   std::vector<SDL_Vertex> batch;
@@ -258,26 +268,45 @@ struct SdlPainter::Impl {
     }
   }
 
-  CachedSprite& SpriteTexture(const Sprite& sprite, int stepX, int stepY) {
-    const SpriteKey key{sprite.id, stepX, stepY};
+  // The copy of `sprite` for `key`, made on first use. It covers what the triangles cover
+  // plus the padding: upright at the rounded scale (made smaller, blurrier but drawn, when it
+  // would not fit in a texture), or turned to the key's angle.
+  CachedSprite& SpriteTexture(const Sprite& sprite, const SpriteKey& key) {
     if (auto it = sprites.find(key); it != sprites.end()) {
       it->second.lastFrame = frame;
       return it->second;
     }
-    // The copy covers what the triangles cover plus the padding, at the rounded scale, made
-    // smaller (blurrier, but drawn) when it would not fit in a texture.
-    Vec2 scale{StepScale(stepX), StepScale(stepY)};
+    Vec2 scale{StepScale(key.stepX), StepScale(key.stepY)};
     const Rect e = sprite.extent;
-    const float limit = static_cast<float>(maxTexture - 2 * kSpritePad - 1);
-    if (e.w * scale.x > limit) scale.x = limit / e.w;
-    if (e.h * scale.y > limit) scale.y = limit / e.h;
+    // Sprite units to output-oriented pixels (y down), before placing the copy's corner.
+    Affine2 shape;
+    if (key.turn < 0) {
+      const float limit = static_cast<float>(maxTexture - 2 * kSpritePad - 1);
+      if (e.w * scale.x > limit) scale.x = limit / e.w;
+      if (e.h * scale.y > limit) scale.y = limit / e.h;
+      shape = Affine2::Scale({scale.x, -scale.y});
+    } else {
+      const bool mirrored = key.turn >= kAngleSteps;
+      const float angle = static_cast<float>(key.turn % kAngleSteps) * kAngleStep;
+      const float cs = std::cos(angle), sn = std::sin(angle);
+      // Local y points a quarter turn anticlockwise of the angle on screen (y down); local x
+      // along the angle, or against it when mirrored.
+      const float xSign = mirrored ? -1.0f : 1.0f;
+      shape = {xSign * cs * scale.x, xSign * sn * scale.x, sn * scale.y, -cs * scale.y, 0, 0};
+    }
+    const Vec2 corners[4] = {shape.Apply({e.x, e.y}), shape.Apply({e.x + e.w, e.y}),
+                             shape.Apply({e.x, e.y + e.h}), shape.Apply({e.x + e.w, e.y + e.h})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& p : corners) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
     CachedSprite c;
-    c.w = static_cast<int>(std::ceil(e.w * scale.x)) + 2 * kSpritePad;
-    c.h = static_cast<int>(std::ceil(e.h * scale.y)) + 2 * kSpritePad;
-    c.texel = {1 / scale.x, 1 / scale.y};
-    c.topLeft = {e.x - kSpritePad * c.texel.x, e.y + e.h + kSpritePad * c.texel.y};
+    c.w = static_cast<int>(std::ceil(hi.x - lo.x)) + 2 * kSpritePad;
+    c.h = static_cast<int>(std::ceil(hi.y - lo.y)) + 2 * kSpritePad;
+    c.toTexel = Affine2::Translate({kSpritePad - lo.x, kSpritePad - lo.y}) * shape;
     c.lastFrame = frame;
-    if (RasteriseSprite(sprite, scale, c.topLeft, c.w, c.h, rasterPixels)) {
+    if (RasteriseSprite(sprite, c.toTexel, c.w, c.h, rasterPixels)) {
       c.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                     c.w, c.h);
       if (c.texture) {
@@ -319,38 +348,61 @@ struct SdlPainter::Impl {
     const Vec2 ay = toOutput(m.Apply({0, 1})) - o;
     const float lx = std::hypot(ax.x, ax.y), ly = std::hypot(ay.x, ay.y);
     if (!(lx > 1e-4f) || !(ly > 1e-4f) || !std::isfinite(lx) || !std::isfinite(ly)) return;
-    CachedSprite& c = SpriteTexture(sprite, ScaleStep(lx), ScaleStep(ly));
-    if (!c.texture) return;
     const SDL_Color tint = ToSdl(d.tint);
-    SDL_SetTextureColorMod(c.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(c.texture, tint.a);
-    const float wUnits = static_cast<float>(c.w) * c.texel.x;
-    const float hUnits = static_cast<float>(c.h) * c.texel.y;
-    auto at = [&](float x, float y) { return o + ax * x + ay * y; };
     // Texture right and down, in output pixels.
     const Vec2 u{ax.x / lx, ax.y / lx};
     const Vec2 v{-ay.x / ly, -ay.y / ly};
     const bool upright = std::abs(u.y) < 1e-4f && std::abs(v.x) < 1e-4f;
-    if (upright) {
-      // Scaled or mirrored, not turned: one copy call, which the software renderer blits.
-      const Vec2 centre = at(c.topLeft.x + wUnits / 2, c.topLeft.y - hUnits / 2);
-      const float w = wUnits * lx, h = hUnits * ly;
-      const int flip = (u.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (v.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    const bool sheared = std::abs(u.x * v.x + u.y * v.y) > 0.01f;
+    SpriteKey key{sprite.id, ScaleStep(lx), ScaleStep(ly), -1};
+    if (!upright && !sheared && softwareRenderer) {
+      // The software renderer maps turned quads pixel by pixel, several times slower than a
+      // blit; it gets copies rasterised at the nearest of a set of angles instead.
+      const bool mirrored = u.x * v.y - u.y * v.x < 0;
+      const float angle = std::atan2(mirrored ? -u.y : u.y, mirrored ? -u.x : u.x);
+      const int step = static_cast<int>(std::lround(angle / kAngleStep));
+      key.turn = (step % kAngleSteps + kAngleSteps) % kAngleSteps + (mirrored ? kAngleSteps : 0);
+      const Rect e = sprite.extent;
+      if ((e.w * StepScale(key.stepX) + 3) * (e.h * StepScale(key.stepY) + 3) > kMaxTurnedTexels)
+        key.turn = -1;
+    }
+    CachedSprite& c = SpriteTexture(sprite, key);
+    if (!c.texture) return;
+    SDL_SetTextureColorMod(c.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(c.texture, tint.a);
+    // Where the copy's corners land: texel space back to sprite units, then to output.
+    const Affine2 fromTexel = c.toTexel.Inverse();
+    auto at = [&](float tx, float ty) {
+      const Vec2 p = fromTexel.Apply({tx, ty});
+      return o + ax * p.x + ay * p.y;
+    };
+    const float w = static_cast<float>(c.w), h = static_cast<float>(c.h);
+    if (upright || key.turn >= 0) {
+      // One blit. An upright copy is stretched to the exact size and mirrored by flags; a
+      // turned copy is scaled evenly by what the rounded scale left over.
+      const Vec2 a = at(0, 0), b = at(w, h);
+      int flip = SDL_FLIP_NONE;
+      if (upright) flip = (u.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (v.y < 0 ? SDL_FLIP_VERTICAL : 0);
+      Vec2 topLeft{std::min(a.x, b.x), std::min(a.y, b.y)};
+      Vec2 size{std::abs(b.x - a.x), std::abs(b.y - a.y)};
+      if (key.turn >= 0) {
+        // The sprite's origin sits on `o`; the copy is laid out around it.
+        const float k = std::sqrt(lx * ly / (StepScale(key.stepX) * StepScale(key.stepY)));
+        const Vec2 originTexel = c.toTexel.Apply({0, 0});
+        topLeft = o - originTexel * k;
+        size = {w * k, h * k};
+      }
       // Whole pixels: the software renderer would otherwise cut the fractions off and move
       // the sprite by up to a pixel.
-      const float left = std::round(centre.x - w / 2), top = std::round(centre.y - h / 2);
-      const SDL_FRect dst{left, top, std::round(centre.x + w / 2) - left,
-                          std::round(centre.y + h / 2) - top};
+      const float left = std::round(topLeft.x), top = std::round(topLeft.y);
+      const SDL_FRect dst{left, top, std::round(topLeft.x + size.x) - left,
+                          std::round(topLeft.y + size.y) - top};
       SDL_RenderCopyExF(renderer, c.texture, nullptr, &dst, 0, nullptr,
                         static_cast<SDL_RendererFlip>(flip));
       return;
     }
-    // Turned or sheared: a textured quad, which the software renderer maps pixel by pixel
-    // without the temporary surface a turned copy call makes.
-    const Vec2 tl = at(c.topLeft.x, c.topLeft.y);
-    const Vec2 tr = at(c.topLeft.x + wUnits, c.topLeft.y);
-    const Vec2 br = at(c.topLeft.x + wUnits, c.topLeft.y - hUnits);
-    const Vec2 bl = at(c.topLeft.x, c.topLeft.y - hUnits);
+    // Turned on a renderer that maps quads itself, or sheared: a textured quad.
+    const Vec2 tl = at(0, 0), tr = at(w, 0), br = at(w, h), bl = at(0, h);
     const SDL_Vertex quad[4] = {{{tl.x, tl.y}, tint, {0, 0}},
                                 {{tr.x, tr.y}, tint, {1, 0}},
                                 {{br.x, br.y}, tint, {1, 1}},
@@ -395,6 +447,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const FontOptions& fonts)
   impl_->renderer = renderer;
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    impl_->softwareRenderer = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (info.max_texture_width > 0)
       impl_->maxTexture = std::min(impl_->maxTexture, info.max_texture_width);
     if (info.max_texture_height > 0)
