@@ -1,6 +1,6 @@
 #pragma once
 // StoredText: a static caption in the player's language. The home screen copies the text
-// table into the store at start (Part 1.1); this shows the stored text under `key` in the
+// table into the store at start (battle/seeding.h); this shows the stored text under `key` in the
 // label on its own object, or `fallback` while the store has none. Captions are authored
 // on panels that open after the home screen woke, so the copy is there when they start.
 
