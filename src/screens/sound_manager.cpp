@@ -45,8 +45,17 @@ void SoundManager::UI_Press_touch() {}
 
 void SoundManager::Setup() {}
 
+void SoundManager::SwitchMusic(const std::string& clip) {
+  if (!BgMusic || clip.empty() || BgMusic->clip == clip) return;
+  BgMusic->clip = clip;
+  BgMusic->Play();
+}
+
 void SoundManager::Awake() {
   if (instance && instance.Get() != this) {
+    // The manager that lives on keeps playing, but every scene has its own tune: the first
+    // clip of this scene's list.
+    if (!MusicList.empty()) instance->SwitchMusic(MusicList.front());
     engine::Destroy(gameObject());
     return;
   }

@@ -42,6 +42,9 @@ class SoundManager : public ::engine::Component {
   // The button-press hook every button calls; it plays nothing.
   void UI_Press_touch();
   void Setup();
+  // Plays `clip` as the background music unless it already is (the music switch still
+  // mutes it). A scene's own manager hands its first music clip over this way as it goes.
+  void SwitchMusic(const std::string& clip);
 
   void Awake() override;
   void OnDestroy() override;

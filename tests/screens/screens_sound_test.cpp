@@ -121,6 +121,30 @@ TEST_F(SoundTest, TheFirstManagerStaysAndSurvivesSceneLoads) {
   EXPECT_TRUE(first->gameObject()->isPersistent());
 }
 
+TEST_F(SoundTest, ALaterScenesManagerHandsOverItsMusicAndGoes) {
+  SoundManager* first = MakeManager();
+  first->BgMusic->clip = "music_menu";
+  first->BgMusic->loop = true;
+  first->BgMusic->Play();
+  world.Tick(kDt);
+  const size_t played = audio->history().size();
+  // The battle scene's manager names its own tune first; the same tune again changes nothing.
+  world.ClearScene();
+  GameObject* o = world.CreateObject("Battle");
+  o->SetActive(false);
+  o->AddComponent<SoundManager>()->MusicList = {"music_battle"};
+  o->SetActive(true);
+  world.Tick(kDt);
+  EXPECT_EQ(SoundManager::instance.Get(), first);
+  EXPECT_EQ(first->BgMusic->clip, "music_battle");
+  ASSERT_GT(audio->history().size(), played);
+  EXPECT_EQ(Last().clip, "music_battle");
+  EXPECT_TRUE(Last().loop);
+  const size_t after = audio->history().size();
+  first->SwitchMusic("music_battle");
+  EXPECT_EQ(audio->history().size(), after);
+}
+
 TEST_F(SoundTest, AnUnknownSoundNumberIsLoggedAndPlaysNothing) {
   SoundManager* manager = MakeManager();
   engine::LogCapture log;
