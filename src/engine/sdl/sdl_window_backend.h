@@ -1,8 +1,11 @@
 #pragma once
 // The game window: an SDL2 window (resizable, 1280 x 720 by default) and an accelerated
 // renderer with vsync (software when there is no accelerated one). The design screen is
-// fitted into the window with letterbox bars; frames are painted `supersample` times larger
-// into a texture and filtered down for smooth edges. Events stay with the app: it pumps
+// fitted into the window with letterbox bars; with `supersample` above 1, frames are painted
+// that many times larger into a texture and filtered down. Sprites are smooth without it
+// (the painter rasterises them smoothed), so by default the frame is painted straight into
+// the window, which saves most of the fill cost on a CPU renderer such as Mesa's. Events
+// stay with the app: it pumps
 // SDL's queue and maps pointer positions through WindowToScreen.
 #include <cstdint>
 #include <memory>
@@ -19,7 +22,7 @@ struct WindowOptions {
   int32_t height = 720;
   bool fullscreen = false;
   bool vsync = true;
-  int32_t supersample = 2;  // 1 paints straight into the window
+  int32_t supersample = 1;  // 1 paints straight into the window
   FontOptions fonts;
 };
 
