@@ -12,9 +12,13 @@ cmake --build "$build" -j4 --target render_bench bramblewatch >/dev/null
 
 xvfb=(xvfb-run -a -s "-screen 0 1280x720x24")
 bench=(env SDL_RENDER_DRIVER=software "${xvfb[@]}" "$build/bench/render_bench")
-# A stress frame takes over half a second in software, so runs are kept short.
+# SDL's own choice of renderer: under Xvfb that is OpenGL on Mesa's CPU rasteriser.
+sdl_choice=(env -u SDL_RENDER_DRIVER "${xvfb[@]}" "$build/bench/render_bench")
 frame_cmd=("${bench[@]}" --runs 3 --frames 240 --warmup-frames 20)
-frame1_cmd=("${frame_cmd[@]}" --supersample 1)
+frame2_cmd=("${frame_cmd[@]}" --supersample 2)
+gl_cmd=("${sdl_choice[@]}" --runs 3 --frames 240 --warmup-frames 20)
+# Level 1 takes about 85 simulated seconds, a little over a minute and a half a run here.
+play_cmd=("${bench[@]}" --runs 3 --play-level 1)
 first_cmd=("${bench[@]}" --runs 7 --first-frame "$build/apps/bramblewatch/bramblewatch")
 
 mkdir -p "$(dirname "$out")"
@@ -28,12 +32,18 @@ mkdir -p "$(dirname "$out")"
   echo "# commands:"
   echo "#   bench/render_bench.sh"
   echo "#   $(printf '%q ' "${frame_cmd[@]}")"
-  echo "#   $(printf '%q ' "${frame1_cmd[@]}")"
+  echo "#   $(printf '%q ' "${frame2_cmd[@]}")"
+  echo "#   $(printf '%q ' "${gl_cmd[@]}")"
+  echo "#   $(printf '%q ' "${play_cmd[@]}")"
   echo "#   $(printf '%q ' "${first_cmd[@]}")"
   echo
   "${frame_cmd[@]}"
   echo
-  "${frame1_cmd[@]}"
+  "${frame2_cmd[@]}"
+  echo
+  "${gl_cmd[@]}"
+  echo
+  "${play_cmd[@]}"
   echo
   "${first_cmd[@]}" 2>/dev/null
 } | tee "$out"
