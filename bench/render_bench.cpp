@@ -32,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,19 +117,29 @@ double Us(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::micro>(b - a).count();
 }
 
-FrameResult RunFrames(const Options& o) {
-  FrameResult r;
+// A fresh game and its window with the bench's painting options; nullptr with the reason in
+// the result's note. The result's renderer names what SDL gave the window.
+template <class Result>
+std::unique_ptr<engine::SdlWindowBackend> OpenWindow(const Options& o, Result& r) {
   FreshGame();
-  engine::World world;
   engine::WindowOptions wo;
   wo.supersample = o.supersample;
   std::string error;
   auto window = engine::SdlWindowBackend::Create(wo, error);
   if (!window) {
     std::snprintf(r.note, sizeof r.note, "no window: %s", error.c_str());
-    return r;
+    return nullptr;
   }
   std::snprintf(r.renderer, sizeof r.renderer, "%s", window->RendererName().c_str());
+  return window;
+}
+
+FrameResult RunFrames(const Options& o) {
+  FrameResult r;
+  auto window = OpenWindow(o, r);
+  if (!window) return r;
+  engine::World world;
+  std::string error;
 
   battle::GameManager* gm = benchstress::OpenFiveLaneBattle(world, o.stressLevel, error);
   if (!gm) {
@@ -249,17 +260,9 @@ struct PlayResult {
 
 PlayResult RunPlayed(const Options& o) {
   PlayResult r;
-  FreshGame();
+  auto window = OpenWindow(o, r);
+  if (!window) return r;
   engine::World world;
-  engine::WindowOptions wo;
-  wo.supersample = o.supersample;
-  std::string error;
-  auto window = engine::SdlWindowBackend::Create(wo, error);
-  if (!window) {
-    std::snprintf(r.note, sizeof r.note, "no window: %s", error.c_str());
-    return r;
-  }
-  std::snprintf(r.renderer, sizeof r.renderer, "%s", window->RendererName().c_str());
   engine::DrawList list;
   std::vector<double> render;
   double items = 0;

@@ -52,6 +52,22 @@ void DrawList::Clear() {
   layer_ = -1;
 }
 
+DrawItem DrawList::NewItem(DrawItem::Kind kind, int32_t sortingOrder, float z) {
+  DrawItem item;
+  item.kind = kind;
+  item.sortingOrder = sortingOrder;
+  item.z = z;
+  item.sequence = sequence_++;
+  item.source = object_;
+  return item;
+}
+
+DrawItem DrawList::NewCanvasItem(DrawItem::Kind kind) {
+  DrawItem item = NewItem(kind, layers_[static_cast<size_t>(layer_)].sortingOrder, 0);
+  item.layer = static_cast<uint32_t>(layer_);
+  return item;
+}
+
 uint32_t DrawList::AppendVertices(std::span<const Vertex> v) {
   const auto first = static_cast<uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), v.begin(), v.end());
@@ -62,13 +78,9 @@ void DrawList::AddWorldTriangles(int32_t sortingOrder, float z,
                                  std::span<const Vertex> worldVertices) {
   const size_t n = worldVertices.size() / 3 * 3;
   if (n == 0) return;
-  DrawItem item;
-  item.sortingOrder = sortingOrder;
-  item.z = z;
-  item.sequence = sequence_++;
+  DrawItem item = NewItem(DrawItem::Kind::Triangles, sortingOrder, z);
   item.firstVertex = AppendVertices(worldVertices.first(n));
   item.vertexCount = static_cast<uint32_t>(n);
-  item.source = object_;
   world_.push_back(item);
 }
 
@@ -82,13 +94,9 @@ void DrawList::AddWorldMesh(int32_t sortingOrder, float z, std::span<const Verte
 void DrawList::AddCanvasTriangles(std::span<const Vertex> canvasVertices) {
   const size_t n = canvasVertices.size() / 3 * 3;
   if (layer_ < 0 || n == 0) return;
-  DrawItem item;
-  item.sortingOrder = layers_[static_cast<size_t>(layer_)].sortingOrder;
-  item.sequence = sequence_++;
+  DrawItem item = NewCanvasItem(DrawItem::Kind::Triangles);
   item.firstVertex = AppendVertices(canvasVertices.first(n));
   item.vertexCount = static_cast<uint32_t>(n);
-  item.layer = static_cast<uint32_t>(layer_);
-  item.source = object_;
   canvasItems_.push_back(item);
 }
 
@@ -106,13 +114,8 @@ void DrawList::AddWorldSprite(int32_t sortingOrder, float z, const Sprite& sprit
     return;
   }
   if (sprite.triangles.empty()) return;
-  DrawItem item;
-  item.kind = DrawItem::Kind::Sprite;
-  item.sortingOrder = sortingOrder;
-  item.z = z;
-  item.sequence = sequence_++;
+  DrawItem item = NewItem(DrawItem::Kind::Sprite, sortingOrder, z);
   item.textIndex = static_cast<uint32_t>(sprites_.size());
-  item.source = object_;
   sprites_.push_back({std::move(shared), m, tint});
   world_.push_back(item);
 }
@@ -125,13 +128,8 @@ void DrawList::AddCanvasSprite(const Sprite& sprite, const Affine2& m, Color tin
     return;
   }
   if (sprite.triangles.empty()) return;
-  DrawItem item;
-  item.kind = DrawItem::Kind::Sprite;
-  item.sortingOrder = layers_[static_cast<size_t>(layer_)].sortingOrder;
-  item.sequence = sequence_++;
+  DrawItem item = NewCanvasItem(DrawItem::Kind::Sprite);
   item.textIndex = static_cast<uint32_t>(sprites_.size());
-  item.layer = static_cast<uint32_t>(layer_);
-  item.source = object_;
   sprites_.push_back({std::move(shared), m, tint});
   canvasItems_.push_back(item);
 }
@@ -162,13 +160,8 @@ size_t DrawList::TriangleCount() const {
 
 void DrawList::AddText(TextRun run) {
   if (layer_ < 0 || run.text.empty()) return;
-  DrawItem item;
-  item.kind = DrawItem::Kind::Text;
-  item.sortingOrder = layers_[static_cast<size_t>(layer_)].sortingOrder;
-  item.sequence = sequence_++;
+  DrawItem item = NewCanvasItem(DrawItem::Kind::Text);
   item.textIndex = static_cast<uint32_t>(texts_.size());
-  item.layer = static_cast<uint32_t>(layer_);
-  item.source = object_;
   texts_.push_back(std::move(run));
   canvasItems_.push_back(item);
 }

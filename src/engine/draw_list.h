@@ -135,6 +135,10 @@ class DrawList {
 
  private:
   friend class DrawListBuilder;
+  // An item at the next sequence number for the object being collected.
+  DrawItem NewItem(DrawItem::Kind kind, int32_t sortingOrder, float z);
+  // The same in the canvas being collected (layer_ must name one).
+  DrawItem NewCanvasItem(DrawItem::Kind kind);
   uint32_t AppendVertices(std::span<const Vertex> v);
   void Finish();
 
