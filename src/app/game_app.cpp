@@ -301,23 +301,29 @@ bool GameApp::PumpWindowEvents() {
   return keepGoing;
 }
 
-int GameApp::RunWindow() {
+namespace {
+
+bool HasDisplay() {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (display && *display) || (wayland && *wayland);
+}
+
+int NoWindow(const std::string& why) {
+  std::cerr << "Bramblewatch needs a display to open its window: " << why
+            << ".\nTo run without one, use --autoplay LEVEL (the autoplay bot plays a level and"
+               " prints the result) or --drive (the JSON automation driver on standard input).\n";
+  return 2;
+}
+
+}  // namespace
+
+int GameApp::RunWindow() {
   std::string error;
-  std::unique_ptr<engine::SdlWindowBackend> window;
-  if ((display && *display) || (wayland && *wayland)) {
-    engine::WindowOptions wo;
-    wo.fullscreen = options_.fullscreen;
-    window = engine::SdlWindowBackend::Create(wo, error);
-  } else {
-    error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
-  }
-  if (!window) {
-    std::cerr << "Bramblewatch needs a display to open its window: " << error
-              << ".\nTo run without one, use --drive (the JSON automation driver on standard input).\n";
-    return 2;
-  }
+  engine::WindowOptions wo;
+  wo.fullscreen = options_.fullscreen;
+  std::unique_ptr<engine::SdlWindowBackend> window = engine::SdlWindowBackend::Create(wo, error);
+  if (!window) return NoWindow(error);
   window_ = window.get();
   backend_ = std::move(window);
 
@@ -390,6 +396,9 @@ int GameApp::Run() {
   }
   // Headless runs never touch the window system or the sound device.
   if ((options_.drive && !options_.window) || options_.autoplayLevel) engine::ConfigureHeadless();
+  // Without a display there is no game to play: say so before the sound device is tried.
+  if (!options_.drive && !options_.autoplayLevel && !HasDisplay())
+    return NoWindow("no display (DISPLAY and WAYLAND_DISPLAY are unset)");
   std::string error;
   if (!Setup(error)) {
     std::cerr << "bramblewatch: " << error << "\n";

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -90,5 +91,35 @@ INSTANTIATE_TEST_SUITE_P(Scenes, GameAppDrive,
                                            DriveStart{"Menu", 0, "Menu"},
                                            DriveStart{"", 0, ""},
                                            DriveStart{"NoSuchScene", 1, ""}));
+
+}  // namespace
+
+namespace {
+
+// The play command on a machine without a display: it exits at once, telling the player
+// which ways of running need none.
+TEST(GameAppWindow, WithoutADisplayItNamesTheHeadlessWays) {
+  const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY"};
+  std::string saved[2];
+  bool had[2] = {false, false};
+  for (int i = 0; i < 2; ++i) {
+    if (const char* v = std::getenv(names[i])) {
+      had[i] = true;
+      saved[i] = v;
+    }
+    unsetenv(names[i]);
+  }
+  std::ostringstream err;
+  std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
+  const int status = app::GameApp(app::Options{}).Run();
+  std::cerr.rdbuf(oldErr);
+  for (int i = 0; i < 2; ++i)
+    if (had[i]) setenv(names[i], saved[i].c_str(), 1);
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(err.str().find("needs a display"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("--autoplay"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("--drive"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find("sound"), std::string::npos) << "no sound device is tried first";
+}
 
 }  // namespace
