@@ -8,7 +8,6 @@
 #include "battle/weapon.h"
 #include "engine/collider.h"
 #include "engine/instantiate.h"
-#include "engine/time.h"
 #include "engine/world.h"
 
 namespace battle {
@@ -37,15 +36,10 @@ void BulletBase::SetDamage(int32_t value) {
   damage = value;
 }
 
-void BulletBase::Start() {
-  state = StateBullet::Active;
-}
-
 void BulletBase::Update() {
   if (state != StateBullet::Active || gameObject()->IsDestroyed()) return;
   if (style == Style::Laze) return;
-  const engine::Vec2 step = huong * (speed * engine::Time::deltaTime());
-  gameObject()->SetPosition(gameObject()->position() + engine::Vec3{step.x, step.y, 0});
+  Fly();
   if (style == Style::Link && isBack && gameObject()->position().y < limitY) {
     // Falling mode: the target may be long gone, the shot bursts at the stored height anyway.
     if (engine::GameObject* burst = engine::Instantiate(softExplosion, gameObject()->position())) {

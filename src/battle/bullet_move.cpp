@@ -6,7 +6,6 @@
 #include "engine/collider.h"
 #include "engine/instantiate.h"
 #include "engine/sprite_renderer.h"
-#include "engine/time.h"
 #include "engine/world.h"
 
 namespace battle {
@@ -26,14 +25,8 @@ void BulletMove::SetOderByRow(int32_t value) {
       sprite->sortingOrder = oderDelta + kRowOrder[static_cast<size_t>(value)];
 }
 
-void BulletMove::Start() {
-  state = StateBullet::Active;
-}
-
 void BulletMove::Update() {
-  if (style != Style::Basic || state != StateBullet::Active) return;
-  const engine::Vec2 step = huong * (speed * engine::Time::deltaTime());
-  gameObject()->SetPosition(gameObject()->position() + engine::Vec3{step.x, step.y, 0});
+  if (style == Style::Basic && state == StateBullet::Active) Fly();
 }
 
 void BulletMove::OnTriggerEnter2D(engine::Collider2D& other) {

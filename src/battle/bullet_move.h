@@ -3,40 +3,18 @@
 
 #include <cstdint>
 
-#include "battle/bullet_style.h"
+#include "battle/shot.h"
 #include "engine/reflect.h"
 
 namespace battle {
 
-class BulletMove : public ::engine::Component {
-  BW_COMPONENT(BulletMove, ::engine::Component)
+class BulletMove : public Shot {
+  BW_COMPONENT(BulletMove, Shot)
  public:
-  using Style = BulletStyle;
-  engine::TemplateRef softExplosion;              // burst created on a hit
-  engine::Handle<engine::GameObject> missleSoft;  // trail part
-  engine::Handle<engine::GameObject> image;       // when present, the shot is sorted by row
-  Style style = Style::Basic;
-  StateBullet state = StateBullet::None;
-  int32_t oderDelta = 0;
-  float speed = 0;                                  // world units per second
-  engine::Handle<engine::GameObject> expoPosition;  // where the burst is created
-  engine::Vec2 huong{1, 0};                         // direction of flight
-  int32_t damage = 10;
-  int32_t row = 0;
 
   template <class B>
   static void Describe(B& b) {
-    b.Field("softExplosion", &BulletMove::softExplosion);
-    b.Field("missleSoft", &BulletMove::missleSoft);
-    b.Field("image", &BulletMove::image);
-    b.Field("style", &BulletMove::style);
-    b.Field("state", &BulletMove::state);
-    b.Field("oderDelta", &BulletMove::oderDelta);
-    b.Field("speed", &BulletMove::speed);
-    b.Field("expoPosition", &BulletMove::expoPosition);
-    b.Field("huong", &BulletMove::huong);
-    b.Field("damage", &BulletMove::damage);
-    b.Field("row", &BulletMove::row);
+    Shot::Describe(b);
     b.Method("SetRow", &BulletMove::SetRow);
     b.Method("SetOderByRow", &BulletMove::SetOderByRow);
     b.Message("SetOderByRow", &BulletMove::SetOderByRow);
@@ -46,7 +24,6 @@ class BulletMove : public ::engine::Component {
   // "SetOderByRow"
   void SetOderByRow(int32_t value);
 
-  void Start() override;
   void Update() override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;
 };
