@@ -1,13 +1,13 @@
-#include "battle/item_plant_seleted.h"
+#include "battle/selected_slot.h"
 
 namespace battle {
 
-void ItemPlantSeleted::SetSprite(const std::string& value) {
+void SelectedSlot::SetSprite(const std::string& value) {
   sprite = value;
   if (engine::Image* picture = icon.Get()) picture->sprite = value;
 }
 
-void ItemPlantSeleted::SetTxtprice(const std::string& value) {
+void SelectedSlot::SetTxtprice(const std::string& value) {
   txtprice = value;
   if (engine::Text* label = price.Get()) label->text = value;
 }
