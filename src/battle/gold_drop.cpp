@@ -15,7 +15,6 @@ namespace {
 // Sorting order of a drop flying to the counter, above every lane.
 constexpr int32_t kFlyingOrder = 60;
 constexpr int32_t kGoldPerDrop = 10;
-constexpr float kArrived = 0.001f;
 
 }  // namespace
 
@@ -35,12 +34,7 @@ void GoldDrop::Init(int32_t kind, int32_t lane, float x, float y) {
 
 void GoldDrop::Update() {
   const float dt = engine::Time::deltaTime();
-  if (state == 1) {
-    const engine::Vec3 target{moveToX, moveToY, -8};
-    const engine::Vec3 now = engine::MoveTowards(gameObject()->position(), target, speed * dt);
-    gameObject()->SetPosition(now);
-    if (engine::Distance(now, target) < kArrived) state = 2;
-  }
+  if (state == 1) StepToLanding(dt);
   if (state == 2) {
     time += dt;
     if (time >= timeDelay) {
@@ -54,14 +48,7 @@ void GoldDrop::Update() {
       return;
     }
   }
-  if (state == 3) {
-    const engine::Vec3 now = engine::MoveTowards(gameObject()->position(), sunBar, speed * dt);
-    gameObject()->SetPosition(now);
-    if (engine::Distance(now, sunBar) < kArrived) {
-      state = 4;
-      engine::Destroy(gameObject());
-    }
-  }
+  if (state == 3) StepToCounter(dt);
 }
 
 }  // namespace battle

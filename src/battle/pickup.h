@@ -37,6 +37,12 @@ class Pickup : public ::engine::Component {
     b.Field("moveToY", &Pickup::moveToY);
     b.Field("time", &Pickup::time);
   }
+
+ protected:
+  // Moving (state 1): one step towards the landing point; lying (2) once there.
+  void StepToLanding(float dt);
+  // Flying to the counter (state 3): one step towards it; finished (4) and removed there.
+  void StepToCounter(float dt);
 };
 
 }  // namespace battle

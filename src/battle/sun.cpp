@@ -15,7 +15,6 @@ namespace {
 
 // Sorting order of a collected sun on its way to the counter, above every lane.
 constexpr int32_t kCollectedOrder = 80;
-constexpr float kArrived = 0.001f;
 
 }  // namespace
 
@@ -48,12 +47,7 @@ void Sun::Collect() {
 
 void Sun::Update() {
   const float dt = engine::Time::deltaTime();
-  if (state == 1) {
-    const engine::Vec3 target{moveToX, moveToY, -8};
-    const engine::Vec3 now = engine::MoveTowards(gameObject()->position(), target, speed * dt);
-    gameObject()->SetPosition(now);
-    if (engine::Distance(now, target) < kArrived) state = 2;
-  }
+  if (state == 1) StepToLanding(dt);
   if (state == 2) {
     time += dt;
     if (time >= timeDelay) {
@@ -63,14 +57,7 @@ void Sun::Update() {
       return;
     }
   }
-  if (state == 3) {
-    const engine::Vec3 now = engine::MoveTowards(gameObject()->position(), sunBar, speed * dt);
-    gameObject()->SetPosition(now);
-    if (engine::Distance(now, sunBar) < kArrived) {
-      state = 4;
-      engine::Destroy(gameObject());
-    }
-  }
+  if (state == 3) StepToCounter(dt);
 }
 
 bool Sun::WantsPointer() const {
