@@ -15,19 +15,14 @@ class Defeated : public GoldDialog {
   template <class B>
   static void Describe(B& b) {
     GoldDialog::Describe(b);
-    b.Method("Init", &Defeated::Init);
     b.Method("MenuClick", &Defeated::MenuClick);
     b.Method("ReplayClick", &Defeated::ReplayClick);
     b.Method("ContinueClick", &Defeated::ContinueClick);
   }
 
-  void Init(int32_t drop, int32_t total) override;
   void MenuClick();
   void ReplayClick();
   void ContinueClick();
-
-  // Timed sequences, started with StartCoroutine and owned by this component.
-  engine::Task CountUp();
 };
 
 }  // namespace screens

@@ -28,9 +28,19 @@ class GoldDialog : public ::engine::Component, public battle::BattleDialog {
     b.Field("hasClick", &GoldDialog::hasClick);
     b.Field("goldDrop", &GoldDialog::goldDrop);
     b.Field("goldTotal", &GoldDialog::goldTotal);
+    b.Method("Init", &GoldDialog::Init);
   }
 
+  // Shows both numbers and, when hasUp, (re)starts the count-up from them.
+  void Init(int32_t drop, int32_t total) override;
+  // The count-up: after a second of real time (it runs while the battle is paused), one gold
+  // a step from the earned number to the total, then CountedUp.
+  engine::Task CountUp();
+
  protected:
+  // What a dialog does once the earned gold is all counted into the total.
+  virtual void CountedUp() {}
+
   // The running count-up; a new Init restarts it from the new numbers.
   engine::CoroutineHandle countUp_;
 };

@@ -15,19 +15,14 @@ class Pause : public GoldDialog {
   template <class B>
   static void Describe(B& b) {
     GoldDialog::Describe(b);
-    b.Method("Init", &Pause::Init);
     b.Method("MenuClick", &Pause::MenuClick);
     b.Method("ReplayClick", &Pause::ReplayClick);
     b.Method("ContinueClick", &Pause::ContinueClick);
   }
 
-  void Init(int32_t drop, int32_t total) override;
   void MenuClick();
   void ReplayClick();
   void ContinueClick();
-
-  // Timed sequences, started with StartCoroutine and owned by this component.
-  engine::Task CountUp();
 };
 
 }  // namespace screens

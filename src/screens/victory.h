@@ -16,19 +16,18 @@ class Victory : public GoldDialog {
   template <class B>
   static void Describe(B& b) {
     GoldDialog::Describe(b);
-    b.Method("Init", &Victory::Init);
     b.Method("MenuClick", &Victory::MenuClick);
     b.Method("ReplayClick", &Victory::ReplayClick);
     b.Method("NextClick", &Victory::NextClick);
   }
 
-  void Init(int32_t drop, int32_t total) override;
   void MenuClick();
   void ReplayClick();
   void NextClick();
 
-  // Timed sequences, started with StartCoroutine and owned by this component.
-  engine::Task CountUp();
+ protected:
+  // The total is saved and the buttons come alive.
+  void CountedUp() override;
 };
 
 }  // namespace screens
