@@ -18,6 +18,9 @@ namespace {
 using nlohmann::json;
 
 constexpr int kDefaultSegments = 48;
+// An outline is filled by ear clipping, whose cost grows with the cube of its points; the
+// art needs a few dozen, and this keeps a sprite quick to build (as the segment limit does).
+constexpr size_t kMaxPoints = 256;
 
 // Reads one file's values, turning every problem into a ContentError naming the field.
 struct Reader {
@@ -206,6 +209,9 @@ struct ShapeBuilder {
       in.Fail(F("points"), "expected an array of [x, y], got " + JsonKindName(pts));
     if (pts.size() < minimum)
       in.Fail(F("points"), "needs at least " + std::to_string(minimum) + " points, got " +
+                               std::to_string(pts.size()));
+    if (pts.size() > kMaxPoints)
+      in.Fail(F("points"), "takes at most " + std::to_string(kMaxPoints) + " points, got " +
                                std::to_string(pts.size()));
     std::vector<Vec2> out_;
     for (size_t i = 0; i < pts.size(); ++i)

@@ -233,7 +233,8 @@ TEST_F(DriverTest, PrefsRoundTripWithTypes) {
   EXPECT_EQ(AskOk({{"op", "prefs.get"}, {"key", "name"}})["type"], "absent");
   AskOk({{"op", "prefs.delete"}, {"all", true}});
   EXPECT_EQ(AskOk({{"op", "prefs.get"}, {"key", "PlayerGold_"}})["type"], "absent");
-  AskOk({{"op", "prefs.flush"}});
+  // No store file is open here, so a flush cannot save anything.
+  EXPECT_FALSE(Ask({{"op", "prefs.flush"}})["ok"].get<bool>());
 }
 
 TEST_F(DriverTest, LogLinesAreNumberedAndReadIncrementally) {
