@@ -1,5 +1,9 @@
 // The authored menu scenes ("Menu", "Level", "Finish") load from the game's content with
 // every component type registered, as the driver loads them.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "battle/prefs_keys.h"
 #include "engine/audio.h"
 #include "engine/button.h"
@@ -150,6 +154,45 @@ TEST_F(MenuScenes, MenuSettingsSwitchMusic) {
   toggle->Click();
   EXPECT_EQ(PlayerPrefs::GetInt(keys::kMusic, -1), 1);
   EXPECT_FALSE(screens::SoundManager::instance->BgMusic->mute);
+  EXPECT_EQ(Errors(), "");
+}
+
+// With the switches stored off, the music is silent from its first note in every scene,
+// before any settings click, and the dialog agrees with it.
+TEST_F(MenuScenes, StoredSwitchesHoldFromTheFirstFrameOfEveryScene) {
+  auto backend = std::make_unique<engine::NullAudioBackend>();
+  engine::NullAudioBackend* audio = backend.get();
+  engine::Audio::SetBackend(std::move(backend));
+  PlayerPrefs::SetInt(keys::kMusic, 0);
+  PlayerPrefs::SetInt(keys::kSound, 0);
+  auto musicPlays = [&](const std::string& clip) {
+    std::vector<float> volumes;
+    for (const auto& played : audio->history())
+      if (played.clip == clip) volumes.push_back(played.volume);
+    return volumes;
+  };
+  {
+    engine::World world;
+    engine::SceneManager::LoadSceneNow(world, "Menu");
+    world.Tick(menutest::kDt);
+    screens::SoundManager* sound = screens::SoundManager::instance.Get();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(musicPlays("music_menu"), std::vector<float>{0.0f});
+    EXPECT_TRUE(sound->BgMusic->mute);
+    EXPECT_TRUE(sound->SoundGame->mute);
+    Click(world, "Canvas/Settings");
+    menutest::MenuTest::Run(world, 0.5);
+    EXPECT_EQ(world.Find("Canvas/SettingDialog/Panel/Musics/Switch/Label")
+                  ->GetComponent<engine::Text>()
+                  ->text,
+              PlayerPrefs::GetString(keys::kOff, "Off"));
+    // The battle's manager hands its tune over to the one that lives on: still silent.
+    engine::SceneManager::LoadSceneNow(world, "Game");
+    world.Tick(menutest::kDt);
+    EXPECT_EQ(musicPlays("music_battle"), std::vector<float>{0.0f});
+    EXPECT_TRUE(sound->BgMusic->mute);
+  }
+  engine::Audio::SetBackend(nullptr);
   EXPECT_EQ(Errors(), "");
 }
 
