@@ -288,6 +288,10 @@ json Driver::Advance(const json& r) {
   const double seconds = RequireNumber(r, "seconds");
   if (!(seconds >= 0) || seconds > 1e6) Fail("\"seconds\" must be between 0 and 1000000");
   const float dt = FrameDt(r);
+  // The same bound as "step": a dt too small for the clock to move (or for any end in
+  // sight) would otherwise hold the driver forever.
+  if (!(seconds / dt <= 10'000'000))
+    Fail("\"advance\" would run more than 10000000 frames: use a larger \"dt\"");
   const double until = engine::Time::unscaledTime() + seconds;
   while (engine::Time::unscaledTime() + 1e-9 < until) hooks_.frame(dt);
   return Clock();
