@@ -30,14 +30,17 @@ constexpr int kTypeInt = 1;
 constexpr int kTypeFloat = 2;
 constexpr int kTypeString = 3;
 
-constexpr const char* kCreateSchema =
+// The table exactly as SQLite keeps its text in sqlite_master: a store whose table differs
+// in anything (a constraint, a collation) may refuse every write, so it is not ours.
+constexpr const char* kCreateTable =
     "CREATE TABLE prefs ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " type INTEGER NOT NULL CHECK (type IN (1, 2, 3)),"
-    " value);"
+    " value)";
+constexpr const char* kSchemaPragmas =
     "PRAGMA application_id = 1113018438;"
     "PRAGMA user_version = 1;";
-static_assert(kApplicationId == 1113018438, "kCreateSchema spells the application id");
+static_assert(kApplicationId == 1113018438, "kSchemaPragmas spells the application id");
 
 // Waiting for a lock only matters when another process holds the file (a second instance
 // of the game); a short wait beats failing at once.
@@ -274,7 +277,8 @@ Attempt TryOpen(const std::filesystem::path& path, bool readOnly = false) {
   }
   if (objects == 0 && appId == 0 && version == 0) {
     rc = db->Exec("BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK) rc = db->Exec(kCreateSchema);
+    if (rc == SQLITE_OK) rc = db->Exec(kCreateTable);
+    if (rc == SQLITE_OK) rc = db->Exec(kSchemaPragmas);
     if (rc == SQLITE_OK) rc = db->Exec("COMMIT");
     if (rc != SQLITE_OK) {
       a.outcome = Outcome::Failed;
@@ -292,6 +296,16 @@ Attempt TryOpen(const std::filesystem::path& path, bool readOnly = false) {
     if (rc != SQLITE_OK) return fail(rc, "cannot read the schema");
     if (columns != std::vector<std::string>{"key", "type", "value"})
       return corrupt("wrong schema: table \"prefs\" missing or of another shape");
+    // Same columns are not enough: another constraint or a trigger could turn every flush
+    // into a failure while the file still looked like a store.
+    std::vector<std::string> table;
+    int64_t triggers = 0;
+    if ((rc = db->QueryTexts("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", 0,
+                             table)) != SQLITE_OK ||
+        (rc = db->QueryInt("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'", triggers)) != SQLITE_OK)
+      return fail(rc, "cannot read the schema");
+    if (table != std::vector<std::string>{kCreateTable} || triggers != 0)
+      return corrupt("wrong schema: table \"prefs\" is not the store's own");
   }
 
   // WAL with synchronous=FULL: a commit is one append and one fsync of the log, and it is

@@ -72,7 +72,9 @@ struct Reader {
 
   void CheckKeys(const json& obj, const std::string& at, std::initializer_list<const char*> allowed,
                  const std::string& what) const {
-    for (auto& [key, value] : obj.items()) {
+    for (auto& item : obj.items()) {
+      // A named copy, not a structured binding: lambdas may not capture those before clang 16.
+      const std::string& key = item.key();
       if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) !=
           allowed.end())
         continue;

@@ -160,6 +160,8 @@ TEST_F(DriverTest, BadLinesAreAnsweredAndTheDriverGoesOn) {
       {R"({"op":"step","frames":-1})", "\"frames\" must be between"},
       {R"({"op":"step","dt":0})", "\"dt\" must be above 0"},
       {R"({"op":"advance"})", "missing argument \"seconds\""},
+      {R"({"op":"advance","seconds":1,"dt":1e-300})", "more than 10000000 frames"},
+      {R"({"op":"advance","seconds":1000000,"dt":1e-6})", "more than 10000000 frames"},
       {R"({"op":"find"})", "find needs"},
       {R"({"op":"find","type":"Dragon"})", "unknown component type \"Dragon\""},
       {R"({"op":"find","id":999999})", "no object with id 999999"},

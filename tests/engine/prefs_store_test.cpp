@@ -530,6 +530,23 @@ void MakeWrongShape(const fs::path& p) {
          "PRAGMA user_version = 1;");
 }
 
+// The store's columns, but a constraint that refuses integers: every flush would fail.
+void MakeOtherConstraint(const fs::path& p) {
+  RawSql(p,
+         "CREATE TABLE prefs ( key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL CHECK (type IN "
+         "(0, 2, 3)), value); PRAGMA application_id = 1113018438; PRAGMA user_version = 1;");
+}
+
+// The store's own table with a trigger that refuses every write.
+void MakeRefusingTrigger(const fs::path& p) {
+  {
+    PrefsStore store;
+    ASSERT_TRUE(store.Open(p).Ok());
+  }
+  RawSql(p,
+         "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;");
+}
+
 void MakeBadValueKind(const fs::path& p) {
   {
     PrefsStore store;
@@ -595,6 +612,8 @@ INSTANTIATE_TEST_SUITE_P(Files, PrefsStoreCorrupt,
                          testing::Values(CorruptCase{"Garbage", MakeGarbage},
                                          CorruptCase{"ForeignTable", MakeForeignTable},
                                          CorruptCase{"WrongShape", MakeWrongShape},
+                                         CorruptCase{"OtherConstraint", MakeOtherConstraint},
+                                         CorruptCase{"RefusingTrigger", MakeRefusingTrigger},
                                          CorruptCase{"BadValueKind", MakeBadValueKind},
                                          CorruptCase{"DamagedPage", MakeDamagedPage}),
                          [](const testing::TestParamInfo<CorruptCase>& testInfo) {
