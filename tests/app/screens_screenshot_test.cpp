@@ -180,8 +180,9 @@ TEST_F(ScreensScreenshotTest, BusyBattlePauseAndVictory) {
     }
     return n;
   };
-  ASSERT_TRUE(AdvanceUntil([&] { return onLawn() >= 3; }, 400, 0.5));
-  EXPECT_GE(Ask({{"op", "find"}, {"type", "Sun"}})["objects"].size(), 1u) << "a sun on screen";
+  auto suns = [&] { return Ask({{"op", "find"}, {"type", "Sun"}})["objects"].size(); };
+  ASSERT_TRUE(AdvanceUntil([&] { return onLawn() >= 3 && suns() >= 1; }, 400, 0.5))
+      << "three monsters on the lawn and a sun on screen";
   Shot("battle");
 
   Ask({{"op", "call"}, {"target", kBattle}, {"method", "PauseClick"}, {"args", json::array()}});
