@@ -162,6 +162,10 @@ TEST_F(ScreensScreenshotTest, Loadout) {
   EXPECT_EQ(Get(panel, "listSeleted").size(), 5u);
   Advance(0.5);
   Shot("loadout");
+  // The item shop over the loadout, opened from its button.
+  Ask({{"op", "ui.click"}, {"path", "Canvas/Loadout/Panel/ShopButton"}});
+  Advance(0.8);
+  Shot("loadout_shop");
 }
 
 TEST_F(ScreensScreenshotTest, BusyBattlePauseAndVictory) {

@@ -11,6 +11,7 @@
 #include "screens/home_manager.h"
 #include "screens/level_item.h"
 #include "screens/level_manager.h"
+#include "screens/plant_and_skill.h"
 #include "screens/setting.h"
 #include "screens/shop.h"
 #include "screens/sound_manager.h"
@@ -193,6 +194,42 @@ TEST_F(MenuScenes, StoredSwitchesHoldFromTheFirstFrameOfEveryScene) {
     EXPECT_TRUE(sound->BgMusic->mute);
   }
   engine::Audio::SetBackend(nullptr);
+  EXPECT_EQ(Errors(), "");
+}
+
+// The battle's loadout reaches the item shop through its button: a unit bought there is
+// on the loadout's item bar when the shop closes, and the play button comes back with five
+// plants chosen.
+TEST_F(MenuScenes, LoadoutOpensTheItemShopAndComesBackWithFreshCounts) {
+  engine::World world;
+  engine::SceneManager::LoadSceneNow(world, "Game");
+  world.Tick(menutest::kDt);
+  auto* loadout = world.Find("Canvas/Loadout")->GetComponent<screens::PlantAndSkill>();
+  ASSERT_NE(loadout, nullptr);
+  ASSERT_TRUE(loadout->shops) << "the loadout's shop panel is not in the scene";
+  for (int32_t id = 0; id < 5; ++id) loadout->ItemTableClick(id);
+  engine::GameObject* play = world.Find("Canvas/Loadout/Panel/PlayButton");
+  ASSERT_TRUE(play->activeSelf());
+  Click(world, "Canvas/Loadout/Panel/ShopButton");
+  EXPECT_TRUE(menutest::Shown(loadout->shops.Get()));
+  EXPECT_FALSE(menutest::Shown(world.Find("Canvas/Loadout/Panel/ScareCrow")));
+  EXPECT_FALSE(play->activeSelf());
+  menutest::MenuTest::Run(world, 0.5);
+  ASSERT_TRUE(world.Find("Canvas/LoadoutShop/Panel")->activeInHierarchy());
+  ASSERT_NE(screens::Shop::instance.Get(), nullptr);
+  EXPECT_EQ(screens::Shop::instance->gameObject(), loadout->shops.Get());
+  const int32_t price = battle::GameData::Shop().itemsShop[0].gia;
+  PlayerPrefs::SetInt(keys::kPlayerGold, price + 1);
+  Click(world, "Canvas/LoadoutShop/Panel/ItemPage/Info/Buy");
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::PlayerItemKey(0)), 1);
+  Click(world, "Canvas/LoadoutShop/Panel/Close");
+  EXPECT_FALSE(menutest::Shown(loadout->shops.Get()));
+  EXPECT_TRUE(menutest::Shown(world.Find("Canvas/Loadout/Panel/ScareCrow")));
+  EXPECT_TRUE(play->activeSelf());
+  ASSERT_FALSE(loadout->items.empty());
+  EXPECT_EQ(loadout->items[0]->number, 1);
+  menutest::MenuTest::Run(world, 0.5);
+  EXPECT_FALSE(world.Find("Canvas/LoadoutShop/Panel")->activeInHierarchy());
   EXPECT_EQ(Errors(), "");
 }
 
