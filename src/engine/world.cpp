@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/component.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics_system.h"
 #include "engine/time.h"
@@ -162,6 +163,8 @@ void World::ClearScene() {
 void World::Tick(float unscaledDt) {
   Time::BeginFrame(unscaledDt);
   physics_->Step();
+  // A pointer that stays put still finds what moved under it.
+  Input::RetestHover(*this);
 
   if (!timedObjects_.empty()) {
     const double now = Time::time();

@@ -162,6 +162,10 @@ TEST_F(ScreensScreenshotTest, Loadout) {
   EXPECT_EQ(Get(panel, "listSeleted").size(), 5u);
   Advance(0.5);
   Shot("loadout");
+  // The item shop over the loadout, opened from its button.
+  Ask({{"op", "ui.click"}, {"path", "Canvas/Loadout/Panel/ShopButton"}});
+  Advance(0.8);
+  Shot("loadout_shop");
 }
 
 TEST_F(ScreensScreenshotTest, BusyBattlePauseAndVictory) {
@@ -180,8 +184,9 @@ TEST_F(ScreensScreenshotTest, BusyBattlePauseAndVictory) {
     }
     return n;
   };
-  ASSERT_TRUE(AdvanceUntil([&] { return onLawn() >= 3; }, 400, 0.5));
-  EXPECT_GE(Ask({{"op", "find"}, {"type", "Sun"}})["objects"].size(), 1u) << "a sun on screen";
+  auto suns = [&] { return Ask({{"op", "find"}, {"type", "Sun"}})["objects"].size(); };
+  ASSERT_TRUE(AdvanceUntil([&] { return onLawn() >= 3 && suns() >= 1; }, 400, 0.5))
+      << "three monsters on the lawn and a sun on screen";
   Shot("battle");
 
   Ask({{"op", "call"}, {"target", kBattleTarget}, {"method", "PauseClick"}, {"args", json::array()}});
