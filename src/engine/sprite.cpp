@@ -308,6 +308,8 @@ struct ShapeBuilder {
 struct Cache {
   std::map<std::string, std::shared_ptr<Sprite>, std::less<>> loaded;
   std::set<std::string, std::less<>> failed;  // logged once, answered nullptr after
+  uint64_t stamp = 1;
+  std::filesystem::path stampRoot;  // the content root when the stamp was last handed out
 };
 
 Cache& TheCache() {
@@ -391,6 +393,16 @@ const Sprite* Sprite::TryLoad(std::string_view name) {
 void Sprite::ClearCache() {
   TheCache().loaded.clear();
   TheCache().failed.clear();
+  ++TheCache().stamp;
+}
+
+uint64_t Sprite::CacheStamp() {
+  Cache& cache = TheCache();
+  if (cache.stampRoot.native() != Content::Root().native()) {
+    cache.stampRoot = Content::Root();
+    ++cache.stamp;
+  }
+  return cache.stamp;
 }
 
 }  // namespace engine

@@ -178,7 +178,8 @@ void World::Tick(float unscaledDt) {
     for (auto& t : due) Destroy(t.object.Get());
   }
 
-  std::vector<Handle<Component>> active;
+  std::vector<Handle<Component>> active = std::move(activeScratch_);
+  active.clear();
   for (auto& r : roots_) CollectActive(*r, active);
   for (auto& h : active) {
     Component* c = h.Get();
@@ -197,6 +198,8 @@ void World::Tick(float unscaledDt) {
     if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
   }
   FlushDestroyed();
+  active.clear();
+  activeScratch_ = std::move(active);
 
   auto jobs = std::move(endOfFrame_);
   endOfFrame_.clear();
