@@ -238,7 +238,8 @@ Attempt TryOpen(const std::filesystem::path& path, bool readOnly = false) {
                                                       : Outcome::Failed;
     const std::string why = db->handle ? db->Error() : std::string(sqlite3_errstr(code));
     // A refused write is not a read problem, whatever step met it first.
-    a.message = a.outcome == Outcome::Unwritable ? "it cannot be written (" + why + ")" : what + ": " + why;
+    a.message = a.outcome == Outcome::Unwritable ? "the file or its folder cannot be written (" + why + ")"
+                                                  : what + ": " + why;
     return std::move(a);
   };
   auto corrupt = [&](const std::string& what) {
@@ -427,7 +428,7 @@ PrefsOpenResult PrefsStore::Open(const std::filesystem::path& path) {
     values_ = std::move(reading.values);
     result.status = PrefsOpenStatus::ReadOnly;
     result.error = attempt.message;
-    notSaved_ = Quoted(path) + " cannot be written: " + attempt.message;
+    notSaved_ = Quoted(path) + ": " + attempt.message;
     Debug::LogError("prefs: read " + Quoted(path) + ", but " + attempt.message +
                     "; changes will not be saved");
     return result;

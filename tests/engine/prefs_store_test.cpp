@@ -668,7 +668,7 @@ TEST_F(PrefsStoreTest, UnwritableStoreIsReadAndKeptInMemory) {
   };
   const Case cases[] = {
       {"read-only file", true, "the file is read-only"},
-      {"folder without room for its journal", false, "it cannot be written"},
+      {"folder without room for its journal", false, "the file or its folder cannot be written"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
