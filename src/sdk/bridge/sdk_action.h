@@ -15,11 +15,12 @@
 
 namespace sdk::bridge {
 
-template <class Sig>
+// Tag tells apart two callback types of the same signature (GetFloatAction, GetDoubleAction).
+template <class Sig, class Tag = void>
 class Callback;
 
-template <class R, class... Args>
-class Callback<R(Args...)> {
+template <class R, class... Args, class Tag>
+class Callback<R(Args...), Tag> {
  public:
   Callback() = default;
   Callback(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): null like the design's
@@ -64,8 +65,10 @@ struct SdkAction {
   using GetFloatAction = Callback<std::optional<float>(const std::string& key, int32_t intValue,
                                                        const std::string& strValue)>;
   // Single precision, as the native side answers it; the receiver widens it to double.
+  struct DoubleTag {};
   using GetDoubleAction = Callback<std::optional<float>(const std::string& key, int32_t intValue,
-                                                        const std::string& strValue)>;
+                                                        const std::string& strValue),
+                                   DoubleTag>;
   // An empty SdkObject is null.
   using GetObjectAction = Callback<SdkObject(const std::string& key, int32_t intValue,
                                              const std::string& strValue)>;
