@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "sdk/bridge/key_compare.h"
 #include "sdk/bridge/mgr.h"
 #include "sdk/bridge/sdk_const.h"
 #include "sdk/loom.h"
@@ -10,6 +11,7 @@
 namespace sdk {
 
 using bridge::Mgr;
+using bridge::EqualsIgnoreCase;
 using bridge::SdkConst;
 
 namespace {
@@ -25,13 +27,6 @@ struct State {
 State& S() {
   static State state;
   return state;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
 }
 
 void RunAll(const std::vector<SdkAb::Action>& actions) {
