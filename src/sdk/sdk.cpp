@@ -19,6 +19,8 @@ std::string K(std::string_view key) {
   return std::string(key);
 }
 
+void (*g_platformLog)() = nullptr;
+
 }  // namespace
 
 void Sdk::OnGameInit() {
@@ -33,10 +35,13 @@ void Sdk::OnGameInit() {
   } else {
     bridge::SdkLog::Log(false, line);
   }
-  // The Android self-description is logged by the Android bridge itself when a build installs
-  // it (sdk/android/android_bridge.h); the desktop game has none.
+  // The Android self-description, when a build installed that bridge
+  // (sdk/android/android_bridge.h); the desktop game has none.
+  if (g_platformLog) g_platformLog();
   Mgr::On(K(SdkConst::GAME_INIT), 0, "");
 }
+
+void Sdk::SetPlatformLog(void (*log)()) { g_platformLog = log; }
 
 void Sdk::OnGameEnter() { Mgr::On(K(SdkConst::GAME_ENTER), 0, ""); }
 

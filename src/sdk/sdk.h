@@ -5,6 +5,7 @@
 // It has no state of its own; the bridge lives in the dispatcher (sdk::bridge::Mgr). Main
 // thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ class Sdk {
   // view (SdkAb::Init), writes the version line and sends On "GameInit".
   static void OnGameInit();
   static void OnGameEnter();
+  // What start-up runs to log the platform's self-description (the Android bridge sets it when a
+  // build installs that bridge); nothing by default.
+  static void SetPlatformLog(void (*log)());
 
   // ---- the generic operations ----
   static void On(const std::string& key, int32_t intValue, const std::string& strValue);
