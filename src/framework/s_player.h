@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -108,6 +109,9 @@ class SPlayer {
   int64_t countdownNewDay() const;
   SPlayerComponent* component() const { return _component; }
 
+  // Told the name of each start-up step as CheckInit reaches it (tools and tests).
+  static inline std::function<void(std::string_view step)> onBootStep;
+
   // Whether RequestServerTime asks the SDK for network time.
   static inline bool useNetworkTime = true;
   // Selects the data store's key prefix.
@@ -124,6 +128,7 @@ class SPlayer {
   virtual void OnNewDay();
 
  private:
+  friend class SPlayerComponent;
   static void UpdateRunningState();
   void LoadAllPresenter();
   void AppendPresenter(std::unique_ptr<SPresenter> presenter);
