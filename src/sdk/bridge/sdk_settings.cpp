@@ -119,11 +119,10 @@ ordered_json ShapedAt(const ordered_json& shape, const json& file, std::string_v
       continue;
     }
     const json& given = *it;
-    if (KindOf(given) != KindOf(json(builtIn)) ||
-        (given.is_number_integer() && !FitsInt32(given))) {
+    const bool sameKind = KindOf(given) == KindOf(json(builtIn));
+    if (!sameKind || (given.is_number_integer() && !FitsInt32(given))) {
       Warn(where, "member \"" + member + "\" is " + std::string(KindOf(given)) + ", expected " +
-                      std::string(KindOf(json(builtIn))) +
-                      (given.is_number_integer() ? " of 32 bits" : "") +
+                      std::string(KindOf(json(builtIn))) + (sameKind ? " of 32 bits" : "") +
                       "; using the built-in value");
       out[name] = builtIn;
       continue;
