@@ -156,6 +156,8 @@ ordered_json LoadShaped(std::string_view name, const ordered_json& builtIn) {
 struct Cache {
   std::optional<ordered_json> config;
   std::optional<ordered_json> header;
+  std::optional<std::string> configText;
+  std::optional<std::string> headerText;
 };
 
 Cache& TheCache() {
@@ -188,6 +190,18 @@ const ordered_json& SdkSettings::DeviceHeader() {
   auto& cache = TheCache();
   if (!cache.header) cache.header = LoadShaped(kHeaderName, BuiltInHeader());
   return *cache.header;
+}
+
+const std::string& SdkSettings::ConfigText() {
+  auto& cache = TheCache();
+  if (!cache.configText) cache.configText = ConfigDocument().dump();
+  return *cache.configText;
+}
+
+const std::string& SdkSettings::HeaderText() {
+  auto& cache = TheCache();
+  if (!cache.headerText) cache.headerText = DeviceHeader().dump();
+  return *cache.headerText;
 }
 
 ordered_json SdkSettings::Shaped(const ordered_json& shape, const json& file,
