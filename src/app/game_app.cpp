@@ -382,8 +382,7 @@ int GameApp::RunAutoplay() {
   try {
     engine::SceneManager::LoadSceneNow(*world_, FirstScene());
   } catch (const engine::ContentError& e) {
-    std::cerr << "bramblewatch: the scene " << FirstScene() << " could not be loaded: " << e.what() << "
-";
+    std::cerr << "bramblewatch: the scene " << FirstScene() << " could not be loaded: " << e.what() << "\n";
     return 1;
   }
   const AutoplayOutcome outcome = PlayLevel(
