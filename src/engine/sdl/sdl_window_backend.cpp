@@ -86,6 +86,11 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const WindowOptions& 
   }
   SDL_SetWindowMinimumSize(impl->window, 320, 180);
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  // A software renderer paints into the window's surface. Left to itself SDL may show that
+  // surface through an OpenGL texture, which on a CPU rasteriser costs several milliseconds a
+  // frame; the windowing system's own shared-memory image is far cheaper. (Only the software
+  // renderer uses the window surface; SDL_FRAMEBUFFER_ACCELERATION in the environment wins.)
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   impl->renderer = SDL_CreateRenderer(
       impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
   if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
