@@ -256,6 +256,7 @@ struct PlayResult {
   double simulatedSeconds = 0;
   int frames = 0;
   double renderMedianUs = 0, renderP99Us = 0, renderMaxUs = 0, itemsMean = 0;
+  double renderFirstUs = 0;  // the battle scene's first frame
 };
 
 PlayResult RunPlayed(const Options& o) {
@@ -283,6 +284,7 @@ PlayResult RunPlayed(const Options& o) {
   r.renderMedianUs = Percentile(render, 0.5);
   r.renderP99Us = Percentile(render, 0.99);
   r.renderMaxUs = render.empty() ? 0 : *std::max_element(render.begin(), render.end());
+  r.renderFirstUs = render.empty() ? 0 : render.front();
   r.itemsMean = render.empty() ? 0 : items / static_cast<double>(render.size());
   r.ok = outcome.result == "victory";
   if (!r.ok) std::snprintf(r.note, sizeof r.note, "the bot did not win");
@@ -298,9 +300,9 @@ bool ReportPlayed(const Options& o, const std::vector<PlayResult>& runs) {
   std::printf("  render = BuildDrawList + BeginFrame + Draw + Present of every frame\n");
   std::printf(
       "  run  renderer  result   simulated_s  frames  render_med_ms  render_p99_ms  render_max_ms"
-      "  items\n");
+      "  items  first_frame_ms\n");
   bool ok = true;
-  std::vector<double> med, p99, max, items;
+  std::vector<double> med, p99, max, items, first;
   for (size_t i = 0; i < runs.size(); ++i) {
     const PlayResult& r = runs[i];
     ok = ok && r.ok;
@@ -308,13 +310,15 @@ bool ReportPlayed(const Options& o, const std::vector<PlayResult>& runs) {
     p99.push_back(r.renderP99Us);
     max.push_back(r.renderMaxUs);
     items.push_back(r.itemsMean);
-    std::printf("  %3zu  %-8s  %-7s  %11.1f  %6d  %13.2f  %13.2f  %13.2f  %5.0f%s%s\n", i + 1,
+    first.push_back(r.renderFirstUs);
+    std::printf("  %3zu  %-8s  %-7s  %11.1f  %6d  %13.2f  %13.2f  %13.2f  %5.0f  %14.2f%s%s\n", i + 1,
                 r.renderer, r.result, r.simulatedSeconds, r.frames, r.renderMedianUs / 1e3,
-                r.renderP99Us / 1e3, r.renderMaxUs / 1e3, r.itemsMean, r.ok ? "" : "  ", r.note);
+                r.renderP99Us / 1e3, r.renderMaxUs / 1e3, r.itemsMean, r.renderFirstUs / 1e3,
+                r.ok ? "" : "  ", r.note);
   }
-  std::printf("  median                                          %13.2f  %13.2f  %13.2f  %5.0f\n",
+  std::printf("  median                                          %13.2f  %13.2f  %13.2f  %5.0f  %14.2f\n",
               Percentile(med, 0.5) / 1e3, Percentile(p99, 0.5) / 1e3, Percentile(max, 0.5) / 1e3,
-              Percentile(items, 0.5));
+              Percentile(items, 0.5), Percentile(first, 0.5) / 1e3);
   return ok;
 }
 

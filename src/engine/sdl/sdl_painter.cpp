@@ -31,6 +31,10 @@ constexpr int kMaxScaleStep = 64;   // 65536 pixels per sprite unit
 constexpr int kMaxSpriteTexture = 2048;
 constexpr int kSpritePad = 1;  // transparent texels around the copy, so edges filter cleanly
 constexpr int64_t kSpriteKeepFrames = 300;
+// A window frame rasterises new copies for at most this long; sprites still without a copy
+// are drawn from their triangles, unsmoothed, and get theirs in the next frames. So a scene's
+// first frame, which needs copies of everything on screen, does not stall the window.
+constexpr double kRasterBudgetSeconds = 0.008;
 constexpr size_t kSpriteCacheBytes = size_t{192} << 20;
 // Near-opaque coverage counts as opaque: SDL's blend arithmetic loses a step or two of alpha
 // where translucent shapes stack on opaque ones, which would let the lawn show through.
@@ -88,6 +92,7 @@ struct CachedSprite {
   Affine2 toTexel;
   int64_t lastFrame = 0;
   size_t bytes = 0;
+  bool deferred = false;  // not made yet: this frame's rasterising time is spent
   std::vector<Uint32> pixels;  // straight-alpha ARGB, kept when sprites are blended directly
   // Per row of `pixels`: the first texel that is not fully transparent and one past the last
   // (equal when the row is empty), so the blend skips a part's transparent margins.
@@ -214,6 +219,9 @@ struct SdlPainter::Impl {
   SDL_Window* directWindow = nullptr;  // set for the software renderer of a window
   SDL_Surface* direct = nullptr;       // this frame's
   std::vector<int> columns;  // BlendCopy's source column for each destination column
+  bool budgeted = false;     // a window's painter: rasterising is bounded per frame
+  double rasterSeconds = 0;  // spent rasterising in this frame
+  CachedSprite deferredCopy;
 
   ~Impl() {
     for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
@@ -336,6 +344,12 @@ struct SdlPainter::Impl {
       lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
       hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
+    if (budgeted && rasterSeconds >= kRasterBudgetSeconds) {
+      deferredCopy = {};
+      deferredCopy.deferred = true;
+      return deferredCopy;
+    }
+    const Uint64 rasterStart = SDL_GetPerformanceCounter();
     CachedSprite c;
     c.w = static_cast<int>(std::ceil(hi.x - lo.x)) + 2 * kSpritePad;
     c.h = static_cast<int>(std::ceil(hi.y - lo.y)) + 2 * kSpritePad;
@@ -358,6 +372,8 @@ struct SdlPainter::Impl {
     if (!c.texture)
       Debug::LogWarning("sprite \"" + sprite.name + "\" is not drawn at " + std::to_string(c.w) +
                         " x " + std::to_string(c.h) + " pixels: " + SDL_GetError());
+    rasterSeconds += static_cast<double>(SDL_GetPerformanceCounter() - rasterStart) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
     if (spriteBytes + c.bytes > kSpriteCacheBytes) EvictSprites(frame);
     spriteBytes += c.bytes;
     return sprites.emplace(key, c).first->second;
@@ -422,6 +438,16 @@ struct SdlPainter::Impl {
         key.turn = -1;
     }
     const CachedSprite& c = SpriteTexture(sprite, key);
+    if (c.deferred) {
+      // Its triangles for now, tinted; Paint sends the batch before the next item.
+      for (const Vertex& vert : sprite.triangles) {
+        const Vec2 p = o + ax * vert.position.x + ay * vert.position.y;
+        const Color k{vert.color.r * d.tint.r, vert.color.g * d.tint.g, vert.color.b * d.tint.b,
+                      vert.color.a * d.tint.a};
+        batch.push_back(SDL_Vertex{{p.x, p.y}, ToSdl(k), {0, 0}});
+      }
+      return;
+    }
     if (!c.texture) return;
     SDL_SetTextureColorMod(c.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(c.texture, tint.a);
@@ -566,6 +592,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const FontOptions& fonts)
   if (SDL_GetRendererInfo(renderer, &info) == 0) {
     impl_->softwareRenderer = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (impl_->softwareRenderer) impl_->directWindow = SDL_RenderGetWindow(renderer);
+    impl_->budgeted = SDL_RenderGetWindow(renderer) != nullptr;
     if (info.max_texture_width > 0)
       impl_->maxTexture = std::min(impl_->maxTexture, info.max_texture_width);
     if (info.max_texture_height > 0)
@@ -590,6 +617,7 @@ void SdlPainter::Paint(const DrawList& list, const CameraView* view, Vec2 design
                        const Letterbox& box) {
   Impl& m = *impl_;
   SDL_Renderer* r = m.renderer;
+  m.rasterSeconds = 0;
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
