@@ -220,6 +220,7 @@ struct SdlPainter::Impl {
   SDL_Surface* direct = nullptr;       // this frame's
   std::vector<int> columns;  // BlendCopy's source column for each destination column
   bool budgeted = false;     // a window's painter: rasterising is bounded per frame
+  bool preparing = false;    // Prepare: make copies, draw nothing
   double rasterSeconds = 0;  // spent rasterising in this frame
   CachedSprite deferredCopy;
 
@@ -344,7 +345,7 @@ struct SdlPainter::Impl {
       lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
       hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
-    if (budgeted && rasterSeconds >= kRasterBudgetSeconds) {
+    if (budgeted && !preparing && rasterSeconds >= kRasterBudgetSeconds) {
       deferredCopy = {};
       deferredCopy.deferred = true;
       return deferredCopy;
@@ -438,6 +439,7 @@ struct SdlPainter::Impl {
         key.turn = -1;
     }
     const CachedSprite& c = SpriteTexture(sprite, key);
+    if (preparing) return;
     if (c.deferred) {
       // Its triangles for now, tinted; Paint sends the batch before the next item.
       for (const Vertex& vert : sprite.triangles) {
@@ -563,7 +565,7 @@ struct SdlPainter::Impl {
     const int wrap =
         run.box.w > 0 ? std::max(1, static_cast<int>(std::floor(run.box.w * canvasToOutput))) : 0;
     CachedText* t = TextTexture(run, pixels, wrap);
-    if (!t) return;
+    if (!t || preparing) return;
     // Canvas y is up, output y is down.
     auto toOut = [&](Vec2 c) {
       return Vec2{canvasOriginOutput.x + c.x * canvasToOutput,
@@ -611,6 +613,30 @@ void SdlPainter::EndFrame() {
   ++impl_->frame;
   impl_->Evict(impl_->frame - kTextKeepFrames);
   impl_->EvictSprites(impl_->frame - kSpriteKeepFrames);
+}
+
+void SdlPainter::Prepare(const DrawList& list, const CameraView* view, Vec2 designSize,
+                         const Letterbox& box) {
+  Impl& m = *impl_;
+  m.preparing = true;
+  m.cull = {std::round(box.x), std::round(box.y), std::round(box.w), std::round(box.h)};
+  if (view) {
+    auto worldToOutput = [&](Vec2 w) { return box.ToOutput(view->WorldToScreen(w), designSize); };
+    for (const DrawItem& item : list.worldItems())
+      if (item.kind == DrawItem::Kind::Sprite) m.DrawSprite(list.SpriteOf(item), worldToOutput);
+  }
+  for (const CanvasLayer& layer : list.canvases()) {
+    const float toOutput = layer.scaleFactor * box.scale;
+    const Vec2 origin = box.ToOutput({designSize.x / 2, designSize.y / 2}, designSize);
+    auto canvasToOutput = [&](Vec2 c) {
+      return Vec2{origin.x + c.x * toOutput, origin.y - c.y * toOutput};
+    };
+    for (const DrawItem& item : list.ItemsOf(layer)) {
+      if (item.kind == DrawItem::Kind::Sprite) m.DrawSprite(list.SpriteOf(item), canvasToOutput);
+      if (item.kind == DrawItem::Kind::Text) m.DrawText(list.TextOf(item), toOutput, origin);
+    }
+  }
+  m.preparing = false;
 }
 
 void SdlPainter::Paint(const DrawList& list, const CameraView* view, Vec2 designSize,

@@ -140,6 +140,22 @@ void SdlWindowBackend::Draw(const DrawList& list, const Camera* camera) {
   }
 }
 
+void SdlWindowBackend::Prepare(const DrawList& list, const Camera* camera) {
+  Impl& m = *impl_;
+  m.QueryOutput();
+  std::optional<CameraView> view;
+  if (camera) view = camera->View();
+  const Vec2 design = view ? view->screenSize : Screen::size();
+  const Letterbox box = Letterbox::Fit(design, m.output);
+  if (box.w < 1 || box.h < 1) return;
+  if (m.Target(box)) {
+    const Vec2 size{static_cast<float>(m.targetW), static_cast<float>(m.targetH)};
+    m.painter->Prepare(list, view ? &*view : nullptr, design, Letterbox::Fit(design, size));
+  } else {
+    m.painter->Prepare(list, view ? &*view : nullptr, design, box);
+  }
+}
+
 void SdlWindowBackend::Present() {
   SDL_RenderPresent(impl_->renderer);
   impl_->painter->EndFrame();
