@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -47,7 +48,10 @@ class SJsonMeta {
   template <class T>
   static std::optional<T> Parse(std::string_view text, std::string_view source) {
     try {
-      return nlohmann::json::parse(text).get<T>();
+      if constexpr (std::is_same_v<T, nlohmann::ordered_json>)
+        return nlohmann::ordered_json::parse(text);  // objects keep their authored order
+      else
+        return nlohmann::json::parse(text).get<T>();
     } catch (const nlohmann::json::exception& e) {
       engine::Debug::LogError("SJsonMeta: " + std::string(source) + ": " + e.what());
       return std::nullopt;
