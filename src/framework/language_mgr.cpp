@@ -10,6 +10,7 @@
 #include "framework/load_manager.h"
 #include "framework/s_json_meta.h"
 #include "framework/util.h"
+#include "ui/ui_config.h"
 
 namespace Master {
 namespace {
@@ -52,6 +53,8 @@ LanguageMgr& LanguageMgr::Instance() {
 
 void LanguageMgr::Reset() {
   LanguageMgr& mgr = Storage();
+  if (mgr._hadInit) ui::UIConfig::defaultFont = mgr.InitDefaultFont;
+  mgr.ClearObservers();
   mgr._hadInit = false;
   mgr._languageConfigDict.clear();
   mgr._textKeyList.clear();
@@ -62,6 +65,7 @@ void LanguageMgr::Reset() {
 
 void LanguageMgr::Init() {
   _hadInit = true;
+  InitDefaultFont = ui::UIConfig::defaultFont;
   _languageKey = engine::PlayerPrefs::GetString(SaveKey, "");
   LoadTable();
 }
@@ -164,7 +168,8 @@ void LanguageMgr::SetCurLanguageKey(std::string_view code) {
 }
 
 void LanguageMgr::ApplyLanguageChange() {
-  if (onApplyLanguage) onApplyLanguage();
+  RefreshDefaultFont();
+  RefreshAllTexts();
   listener.EmitEvent(OnLanguageChange);
 }
 

@@ -20,6 +20,12 @@
 
 #include "framework/s_event_dispatch.h"
 
+namespace ui {
+class GObject;
+class GComponent;
+class GTextField;
+}  // namespace ui
+
 namespace Master {
 
 class LanguageMgr {
@@ -74,9 +80,28 @@ class LanguageMgr {
 
   // The device language (the SDK's GetSysLanguageCode): unset or empty means unknown.
   static inline std::function<std::string()> sysLanguageCode;
-  // Runs on every language change after the stored code is updated and before listeners hear
-  // of it: the UI kit's observers and fonts are refreshed through it.
-  static inline std::function<void()> onApplyLanguage;
+  // ---- observed UI ----
+  // Registers a component tree: its texts, input prompts and image loaders whose authored
+  // value is a key of the table are rewritten on every language change, until they are
+  // disposed or removed. Refreshes them now. A missing or disposed component is ignored.
+  static void AddObserver(ui::GObject* component, bool isMainScene = false);
+  static void RemoveObserver(ui::GObject* uiObject);
+  static bool IsObserved(const ui::GObject* uiObject);
+  static size_t ObserverCount();
+  // The translated text of the key, or the key itself when there is none ("" for a missing
+  // key); a left-aligned field turns right-aligned in a right-to-left language.
+  void SetText(ui::GTextField* textField, std::string_view textKey);
+  // Re-applies the text format of every field under component that uses the default font.
+  void RefreshFont(ui::GObject* component);
+  // The font the kit used by default when the table was loaded.
+  std::string InitDefaultFont;
+
+  // The test-mode button in the bottom-right corner that cycles the languages (only with
+  // Util::IsTestMode). The layer it goes on: the top UI layer when one is installed, else
+  // the root.
+  static void InitTestModeBtn();
+  static inline std::function<ui::GComponent*()> topLayer;
+  static ui::GComponent* languageTestBtn();
 
   // Forgets the table and the current language, to load again on next use (tests).
   static void Reset();
@@ -87,6 +112,11 @@ class LanguageMgr {
   void Init();
   void LoadTable();
   void ApplyLanguageChange();
+  void RefreshDefaultFont();
+  void RefreshAllTexts();
+  void RegisterObserver(ui::GComponent* component);
+  void ClearObservers();
+  void Observe(ui::GObject* element, std::shared_ptr<const Row> row);
 
   static inline std::string _languageKey;
   static inline std::map<std::string, std::string, std::less<>> s_supportTypes;
@@ -95,6 +125,10 @@ class LanguageMgr {
   bool _hadInit = false;
   std::map<std::string, std::shared_ptr<const Row>, std::less<>> _languageConfigDict;
   std::map<std::string, std::vector<std::string>, std::less<>> _textKeyList;
+  struct Observed;
+  std::map<const ui::GObject*, std::shared_ptr<Observed>> _observerDict;
+  static inline std::weak_ptr<ui::GObject> m_scene;
+  static inline std::weak_ptr<ui::GObject> _languageTestBtn;
 };
 
 }  // namespace Master

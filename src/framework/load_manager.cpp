@@ -6,6 +6,7 @@
 
 #include "engine/content.h"
 #include "engine/sounds_dir.h"
+#include "ui/ui_package.h"
 
 namespace Master {
 namespace {
@@ -28,6 +29,12 @@ const char* KindOf(AssetType type) {
 }
 
 }  // namespace
+
+ui::UIPackage* LoadManager::AddUpkPackage(std::string_view, std::string_view pkgName) {
+  if (pkgName.empty()) return nullptr;
+  if (ui::UIPackage* loaded = ui::UIPackage::GetByName(pkgName)) return loaded;
+  return ui::UIPackage::AddPackage(std::string(pkgName));
+}
 
 std::optional<std::string> LoadManager::LoadJsonMetaText(std::string_view fileName) {
   if (fileName.empty()) return std::nullopt;

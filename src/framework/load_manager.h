@@ -12,6 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace ui {
+class UIPackage;
+}
+
 namespace Master {
 
 // A text file shipped with the game.
@@ -36,6 +40,11 @@ enum class AssetType { TextAsset, AudioClip, Template };
 class LoadManager {
  public:
   LoadManager() = delete;
+
+  // The loaded UI package of that name, or the package registered now with the UI kit
+  // (from content/ui/<name>/, the kit's own package folder); nullptr when there is none.
+  static ui::UIPackage* AddUpkPackage(std::string_view pkgName) { return AddUpkPackage(pkgName, pkgName); }
+  static ui::UIPackage* AddUpkPackage(std::string_view abName, std::string_view pkgName);
 
   // One asset as TextAsset, AudioClip or TemplateAsset in a std::any; empty when missing.
   static std::any Load(std::string_view fileName, AssetType type);

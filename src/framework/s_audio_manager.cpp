@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/time.h"
+#include "ui/ui_package.h"
 
 namespace Master {
 namespace {
@@ -246,8 +247,14 @@ bool SAudioManager::AllowPlayUISoundLimit(const AudioClip* clip) {
 void SAudioManager::PlayUipackUISound(std::string_view url) {
   SAudioManager* m = instance();
   if (!m || !m->_isSoundOpen || m->_isPause) return;
-  if (!uiSoundLookup) return;
-  const auto clip = uiSoundLookup(url);
+  std::optional<AudioClip> clip;
+  if (uiSoundLookup) {
+    clip = uiSoundLookup(url);
+  } else if (const auto item = ui::UIPackage::GetItemByURL(url, false)) {
+    // A package's sound item names its clip; any other item is no sound.
+    if (item->data.is_object() && item->data.contains("clip") && item->data["clip"].is_string())
+      clip = LoadManager::Load<AudioClip>(item->data["clip"].get<std::string>());
+  }
   if (!clip) return;
   if (engine::AudioSource* ui = m->_uiSoundPlayer.Get()) ui->PlayOneShot(clip->name);
 }

@@ -77,10 +77,10 @@ class SAudioManager : public engine::Component {
   static bool AllowPlayUISoundLimit(std::string_view key);
   static bool AllowPlayUISoundLimit(const AudioClip* clip);
 
-  // A sound item of the UI kit's packages by its package URL. Until the kit's package
-  // lookup is wired (uiSoundLookup), URLs resolve to no sound.
+  // A sound item of the UI kit's packages by its package URL: an item whose entry names a
+  // "clip" of the sounds folder; any other item, or none, plays nothing.
   static void PlayUipackUISound(std::string_view url);
-  // How a package URL becomes a clip (the UI kit installs it); empty: none.
+  // Replaces that lookup (a kit with sound items of its own installs it).
   static inline std::function<std::optional<AudioClip>(std::string_view url)> uiSoundLookup;
   // The UI kit's own sound switch (the UI kit installs it).
   static inline std::function<void(bool on)> uiSoundSwitch;

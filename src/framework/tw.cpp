@@ -112,6 +112,98 @@ void StopById(int64_t key) {
 
 }  // namespace
 
+namespace {
+
+void Unhook(const ui::GObject* target) {
+  const auto hook = s_disposeHooks.find(target);
+  if (hook == s_disposeHooks.end()) return;
+  const_cast<ui::GObject*>(target)->onDisposed.Remove(hook->second);
+  s_disposeHooks.erase(hook);
+}
+
+void UnhookWhenEmpty(const ui::GObject* target) {
+  if (!s_allTweenA.count(target) && !s_allTweenX.count(target)) Unhook(target);
+}
+
+// Kills every registered tween of a UI object, both families, without their kill callbacks
+// (the lists are dropped here); clearCompletion also drops completion callbacks (disposal).
+void StopUi(const ui::GObject* target, bool clearCompletion) {
+  if (auto it = s_allTweenA.find(target); it != s_allTweenA.end()) {
+    const std::vector<TweenPtr> tweens = std::move(it->second);
+    s_allTweenA.erase(it);
+    for (auto t = tweens.rbegin(); t != tweens.rend(); ++t) {
+      if (clearCompletion) (*t)->ClearCallbacks();
+      (*t)->OnKill(nullptr);
+      (*t)->Kill();
+    }
+  }
+  if (auto it = s_allTweenX.find(target); it != s_allTweenX.end()) {
+    const std::vector<XNode> nodes = std::move(it->second);
+    s_allTweenX.erase(it);
+    for (auto n = nodes.rbegin(); n != nodes.rend(); ++n) {
+      const TweenPtr tween = **n;
+      s_allTweenListX.erase(*n);
+      if (clearCompletion) tween->ClearCallbacks();
+      tween->OnKill(nullptr);
+      tween->Kill();
+    }
+  }
+}
+
+void OnTargetRemovedFromStage(const ui::GObject* target) {
+  s_disposeHooks.erase(target);  // the object's listener goes with it
+  StopUi(target, true);
+}
+
+void Hook(ui::GObject* target) {
+  if (s_disposeHooks.count(target)) return;
+  s_disposeHooks[target] = target->onDisposed.Add([target] { OnTargetRemovedFromStage(target); });
+}
+
+}  // namespace
+
+TweenPtr RunTween(ui::GObject* target, const ActionPtr& action) {
+  if (!target || target->isDisposed() || !action) return nullptr;
+  TweenPtr tween = action->ApplyTween(target);
+  if (!tween) return nullptr;
+  s_allTweenA[target].push_back(tween);
+  Hook(target);
+  engine::Tween* raw = tween.get();
+  tween->OnKill([target, raw] {
+    auto it = s_allTweenA.find(target);
+    if (it == s_allTweenA.end()) return;
+    std::erase_if(it->second, [raw](const TweenPtr& t) { return t.get() == raw; });
+    if (it->second.empty()) s_allTweenA.erase(it);
+    UnhookWhenEmpty(target);
+  });
+  return tween;
+}
+
+TweenPtr RunTweenX(ui::GObject* target, const ActionPtr& action) {
+  if (!target || target->isDisposed() || !action) return nullptr;
+  TweenPtr tween = action->ApplyTween(target);
+  if (!tween) return nullptr;
+  tween->SetUpdate(engine::UpdateType::Manual);
+  const XNode node = s_allTweenListX.insert(s_allTweenListX.end(), tween);
+  s_allTweenX[target].push_back(node);
+  Hook(target);
+  tween->OnKill([target, node] {
+    if (auto it = s_allTweenX.find(target); it != s_allTweenX.end()) {
+      std::erase(it->second, node);
+      if (it->second.empty()) s_allTweenX.erase(it);
+    }
+    s_allTweenListX.erase(node);
+    UnhookWhenEmpty(target);
+  });
+  return tween;
+}
+
+void StopAllTween(ui::GObject* target) {
+  if (!target) return;
+  StopUi(target, false);
+  Unhook(target);
+}
+
 TweenPtr RunTween(engine::GameObject* target, const ActionPtr& action) {
   if (!target || !action) return nullptr;
   const int64_t key = target->GetInstanceID();
@@ -139,6 +231,13 @@ void StopAllTween(engine::Collider2D* target) {
 }
 
 void ClearAllTween() {
+  std::vector<const ui::GObject*> uiTargets;
+  for (const auto& [target, list] : s_allTweenA) uiTargets.push_back(target);
+  for (const auto& [target, list] : s_allTweenX) uiTargets.push_back(target);
+  for (const ui::GObject* target : uiTargets) {
+    StopUi(target, false);
+    Unhook(target);
+  }
   std::vector<int64_t> keys;
   for (const auto& [key, list] : s_allTweenB) keys.push_back(key);
   for (const auto& [key, list] : s_allTweenY) keys.push_back(key);

@@ -7,7 +7,8 @@
 //
 // Every tween started here is registered under its target, so StopAllTween(target) stops them
 // all (both families, completion callbacks not run); a tween leaves the registry when it is
-// killed, by completion or otherwise. Scene objects are keyed by instance id. Main thread only.
+// killed, by completion or otherwise. Scene objects are keyed by instance id, UI objects by
+// address while they live (their entries go when they are disposed). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -70,6 +71,10 @@ ActionPtr RemoveSelf(float d = 0);
 ActionPtr Sequence(std::vector<ActionPtr> actions);
 
 // ---- running and stopping ----
+// UI objects: their tweens die with them (disposal kills them without completion callbacks).
+TweenPtr RunTween(ui::GObject* target, const ActionPtr& action);
+TweenPtr RunTweenX(ui::GObject* target, const ActionPtr& action);
+void StopAllTween(ui::GObject* target);
 TweenPtr RunTween(engine::GameObject* target, const ActionPtr& action);
 TweenPtr RunTweenX(engine::GameObject* target, const ActionPtr& action);
 TweenPtr RunTweenX(engine::Collider2D* target, const ActionPtr& action);
@@ -80,6 +85,10 @@ void UpdateTweenX(float dt);
 
 // ---- the registry ----
 using XNode = std::list<TweenPtr>::iterator;
+inline std::map<const ui::GObject*, std::vector<TweenPtr>> s_allTweenA;  // self-updating, of UI objects
+inline std::map<const ui::GObject*, std::vector<XNode>> s_allTweenX;     // X tweens of UI objects
+// The disposal subscription of each UI object that has registered tweens.
+inline std::map<const ui::GObject*, uint32_t> s_disposeHooks;
 inline std::map<int64_t, std::vector<TweenPtr>> s_allTweenB;  // self-updating, by instance id
 inline std::list<TweenPtr> s_allTweenListX;                   // every X tween, in start order
 inline std::map<int64_t, std::vector<XNode>> s_allTweenY;     // X tweens of scene objects and bodies

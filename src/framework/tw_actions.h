@@ -16,6 +16,7 @@
 #include "engine/math.h"
 #include "engine/tween.h"
 #include "engine/tween_manager.h"
+#include "ui/gobject.h"
 
 namespace Master::tw {
 
@@ -33,6 +34,7 @@ class TWAction : public std::enable_shared_from_this<TWAction> {
   int32_t _loop = 0;  // handed to the tween engine: 0 and 1 play once, -1 forever
   float _delay = 0;
 
+  virtual TweenPtr ApplyTween(ui::GObject* uiObject) = 0;
   // The tween for a physics body: by default one that only takes the action's time.
   virtual TweenPtr ApplyTween(engine::Collider2D* body);
   virtual TweenPtr ApplyTween(engine::GameObject* transform) = 0;
@@ -68,6 +70,7 @@ class TWMoveTo : public TWAction {
   TWMoveTo(float d, engine::Vec3 to, bool hasZ, bool relative, Ease e)
       : TWAction(d, e), _to(to), _hasZ(hasZ), _relative(relative) {}
   TweenPtr ApplyTween(engine::GameObject* transform) override;
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
   engine::Vec3 _to;
   bool _hasZ;
   bool _relative;
@@ -85,6 +88,7 @@ class TWMoveAxisTo : public TWAction {
   TWMoveAxisTo(float d, Axis axis, float v, bool relative, Ease e)
       : TWAction(d, e), _axis(axis), _value(v), _relative(relative) {}
   TweenPtr ApplyTween(engine::GameObject* transform) override;
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
   Axis _axis;
   float _value;
   bool _relative;
@@ -102,6 +106,7 @@ class TWScaleTo : public TWAction {
   TWScaleTo(float d, engine::Vec3 to, bool hasZ, bool relative, Ease e)
       : TWAction(d, e), _to(to), _hasZ(hasZ), _relative(relative) {}
   TweenPtr ApplyTween(engine::GameObject* transform) override;
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
   engine::Vec3 _to;
   bool _hasZ;  // our transforms scale in x and y only; z is kept for the UI kit's forms
   bool _relative;
@@ -122,6 +127,7 @@ class TWRotateTo : public TWAction {
   TWRotateTo(float d, Axis axis, float r, bool relative, Ease e)
       : TWAction(d, e), _axis(axis), _value(r), _relative(relative) {}
   TweenPtr ApplyTween(engine::GameObject* transform) override;
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
   Axis _axis;
   float _value;
   bool _relative;
@@ -138,6 +144,7 @@ class TWAlphaTo : public TWAction {
   using TWAction::ApplyTween;
   TWAlphaTo(float d, float alpha, Ease e) : TWAction(d, e), _alpha(alpha) {}
   TweenPtr ApplyTween(engine::GameObject* transform) override;  // timing only
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
   float _alpha;
 };
 
@@ -148,6 +155,7 @@ class TWShake : public TWAction {
   static constexpr float kRandomness = 90;
   TWShake(float d, float strength, Ease e) : TWAction(d, e), _strength(strength) {}
   TweenPtr ApplyTween(engine::GameObject* transform) override;
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
   float _strength;
 };
 
@@ -161,6 +169,7 @@ class TWBezierFromTo : public TWAction {
       : TWAction(d), _from(from), _to(to), _length1(length1), _height1(height1), _length2(length2),
         _height2(height2), _dir(dir) {}
   TweenPtr ApplyTween(engine::GameObject*) override { return nullptr; }
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
   // The point at t: P0 = from, P3 = to, D = P3 - P0, N = (-Dy, Dx), s = +1 for dir >= 0 else -1,
   // C1 = P0 + length1 D + s height1 N, C2 = P0 + length2 D + s height2 N; in doubles.
   static engine::Vec2 BezierPoint(engine::Vec2 from, engine::Vec2 to, double length1, double height1,
@@ -179,6 +188,7 @@ class TWBezierFromToXZY : public TWAction {
       : TWAction(d), _from(from), _to(to), _length1(length1), _height1(height1), _length2(length2),
         _height2(height2), _dir(dir) {}
   TweenPtr ApplyTween(engine::GameObject* transform) override;
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
   static engine::Vec3 BezierPoint(engine::Vec3 from, engine::Vec3 to, double length1, double height1,
                                   double length2, double height2, double dir, double t);
   engine::Vec3 _from, _to;
@@ -191,6 +201,7 @@ class TWPath : public TWAction {
   TWPath(float d, std::vector<engine::Vec3> points, Ease e, engine::PathType type, int32_t resolution)
       : TWAction(d, e), _points(std::move(points)), _pathType(type), _resolution(resolution < 2 ? 1 : resolution) {}
   TweenPtr ApplyTween(engine::GameObject* transform) override;  // world position
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
   std::vector<engine::Vec3> _points;
   engine::PathType _pathType;
   int32_t _resolution;
@@ -202,6 +213,7 @@ class TWTextIntFromTo : public TWAction {
   TWTextIntFromTo(float d, int64_t from, int64_t to, NumberMode mode, std::string prefix, std::string suffix, Ease e)
       : TWAction(d, e), _from(from), _to(to), _numberMode(mode), _prefix(std::move(prefix)), _suffix(std::move(suffix)) {}
   TweenPtr ApplyTween(engine::GameObject*) override { return nullptr; }
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
   // The text of one step: the value formatted by the mode, with prefix and suffix when it is
   // not empty (an unknown mode gives "").
   static std::string Format(int64_t value, NumberMode mode, const std::string& prefix, const std::string& suffix);
@@ -219,9 +231,14 @@ class TWTextTemplateValueFromTo : public TWAction {
   TWTextTemplateValueFromTo(float d, int64_t from, int64_t to, std::string key, Ease e)
       : TWAction(d, e), _from(from), _to(to), _key(std::move(key)) {}
   TweenPtr ApplyTween(engine::GameObject*) override { return nullptr; }
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
   int64_t _from, _to;
   std::string _key;
 };
+
+// The authored text of a field with its template variable key set: "{key}" and
+// "{key=default}" both become value.
+std::string TemplateText(const std::string& authored, const std::string& key, int64_t value);
 
 class TWNumberFromTo : public TWAction {
  public:
@@ -229,6 +246,7 @@ class TWNumberFromTo : public TWAction {
   TWNumberFromTo(float d, float from, float to, std::function<void(float)> step, Ease e)
       : TWAction(d, e), _from(from), _to(to), _step(std::move(step)) {}
   TweenPtr ApplyTween(engine::GameObject*) override { return Build(); }
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
   TweenPtr ApplyTween(engine::Collider2D*) override { return Build(); }
   TweenPtr Build() const;
   float _from, _to;
@@ -241,6 +259,7 @@ class TWCallback : public TWAction {
   using TWAction::ApplyTween;
   TWCallback(float d, std::function<void()> callback) : TWAction(d), _callback(std::move(callback)) {}
   TweenPtr ApplyTween(engine::GameObject*) override { return Build(); }
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
   TweenPtr ApplyTween(engine::Collider2D*) override { return Build(); }
   TweenPtr Build() const;
   std::function<void()> _callback;
@@ -252,6 +271,7 @@ class TWSeqCallback : public TWAction {
   using TWAction::ApplyTween;
   TWSeqCallback(float d, std::function<void()> callback) : TWAction(d), _callback(std::move(callback)) {}
   TweenPtr ApplyTween(engine::GameObject*) override { return nullptr; }
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
   TweenPtr ApplyTween(engine::Collider2D*) override { return nullptr; }
   void ApplySequence(engine::Sequence& sequence, const TweenPtr& tween) override;
   std::function<void()> _callback;
@@ -262,6 +282,7 @@ class TWDelay : public TWAction {
   using TWAction::ApplyTween;
   explicit TWDelay(float d) : TWAction(d) {}
   TweenPtr ApplyTween(engine::GameObject*) override { return Build(); }
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
   TweenPtr ApplyTween(engine::Collider2D*) override { return Build(); }
   TweenPtr Build() const;
   // An interval of the action's length (its own tween runs out by itself).
@@ -273,6 +294,7 @@ class TWRemoveSelf : public TWAction {
   using TWAction::ApplyTween;
   explicit TWRemoveSelf(float d) : TWAction(d) {}
   TweenPtr ApplyTween(engine::GameObject* transform) override;  // destroys the object after d
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
 };
 
 class TWSequence : public TWAction {
@@ -280,6 +302,7 @@ class TWSequence : public TWAction {
   using TWAction::ApplyTween;
   explicit TWSequence(std::vector<ActionPtr> actions) : TWAction(0), _actions(std::move(actions)) {}
   TweenPtr ApplyTween(engine::GameObject* transform) override { return Build(transform); }
+  TweenPtr ApplyTween(ui::GObject* uiObject) override;
   TweenPtr ApplyTween(engine::Collider2D* body) override { return Build(body); }
   template <class Target>
   TweenPtr Build(Target* target) {

@@ -68,3 +68,21 @@ TEST_F(LoadManagerTest, JsonMetaParsesTablesAndNamesTheFileOfABrokenOne) {
 
 }  // namespace
 }  // namespace Master
+
+#include "ui/ui_package.h"
+
+namespace Master {
+namespace {
+
+TEST_F(LoadManagerTest, UiPackagesAreAddedOnceAndFoundAfter) {
+  ui::UIPackage* first = LoadManager::AddUpkPackage("Pics");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(LoadManager::AddUpkPackage("bundle name", "Pics"), first) << "already loaded: the same package";
+  engine::LogCapture log;
+  EXPECT_EQ(LoadManager::AddUpkPackage("NoSuchPackage"), nullptr);
+  EXPECT_TRUE(log.Contains("ui/NoSuchPackage/package.json"));
+  ui::UIPackage::RemoveAllPackages();
+}
+
+}  // namespace
+}  // namespace Master

@@ -160,3 +160,27 @@ TEST_F(SAudioManagerTest, PauseStopsMusicAndUiSoundsAndResumeBringsMusicBack) {
 
 }  // namespace
 }  // namespace Master
+
+#include "engine/content.h"
+#include "ui/ui_package.h"
+
+namespace Master {
+namespace {
+
+TEST_F(SAudioManagerTest, PackageSoundItemsPlayOnTheUiChannel) {
+  engine::Content::SetRoot(std::string(BW_TEST_FIXTURES) + "/content");
+  ASSERT_NE(ui::UIPackage::AddPackage("Sounds"), nullptr);
+  Make();
+  SAudioManager::PlayUipackUISound("ui://Sounds/click");
+  EXPECT_EQ(Played("tap"), 1);
+  SAudioManager::PlayUipackUISound("ui://Sounds/none");
+  SAudioManager::Pause();
+  SAudioManager::PlayUipackUISound("ui://Sounds/click");
+  EXPECT_EQ(Played("tap"), 1) << "nothing while paused";
+  SAudioManager::Resume();
+  ui::UIPackage::RemoveAllPackages();
+  engine::Content::SetRoot(BW_CONTENT_DIR);
+}
+
+}  // namespace
+}  // namespace Master

@@ -121,7 +121,7 @@ TEST_F(TwTest, ActionsThatDoNotFitTheTargetBuildNoTween) {
   EXPECT_EQ(tw::RunTween(obj, tw::BezierFromTo(1, 0, 0, 1, 1, 0.2f, 0.2f, 0.8f, 1, 1)), nullptr);
   EXPECT_EQ(tw::RunTween(obj, tw::TextIntFromTo(1, 0, 10)), nullptr);
   EXPECT_EQ(tw::RunTween(obj, tw::SeqCallback([] {})), nullptr) << "only inside a sequence";
-  EXPECT_EQ(tw::RunTween(nullptr, tw::MoveTo(1, 0, 0)), nullptr);
+  EXPECT_EQ(tw::RunTween(static_cast<engine::GameObject*>(nullptr), tw::MoveTo(1, 0, 0)), nullptr);
   EXPECT_TRUE(tw::s_allTweenB.empty());
 }
 
