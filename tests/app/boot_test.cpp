@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_app.h"
+#include "../framework/player_fixture.h"
 #include "app_test_support.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
@@ -20,19 +21,11 @@ namespace {
 class BootTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Debug::SetEchoToStderr(false);
+    playertest::ResetAll();
     apptest::FreshGame();
-    Master::SPlayer::ResetForTests();
-    Master::SDataManager::ResetForTests();
-    Master::SDateManager::ResetForTests();
-    sdk::Loom::ResetForTests();
   }
-  void TearDown() override {
-    Master::SPlayer::ResetForTests();
-    Master::SDataManager::ResetForTests();
-    Master::SDateManager::ResetForTests();
-    sdk::Loom::ResetForTests();
-  }
+  void TearDown() override { playertest::ResetAll(); }
+  playertest::ScratchDataDir dataDir;
   engine::World world;
 };
 

@@ -17,6 +17,7 @@
 #include "framework/s_player_component.h"
 #include "framework/s_player_seams.h"
 #include "framework/util.h"
+#include "player_fixture.h"
 #include "sdk/loom.h"
 #include "sdk/sdk_test.h"
 
@@ -28,16 +29,7 @@ using Master::SPlayerComponent;
 class SPlayerComponentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Debug::SetEchoToStderr(false);
-    engine::Time::Reset();
-    engine::Http::Reset();
-    engine::PlayerPrefs::Close();
-    engine::PlayerPrefs::DeleteAll();
-    SPlayer::ResetForTests();
-    Master::SPlayerSeams::Clear();
-    Master::SDataManager::ResetForTests();
-    Master::SDateManager::ResetForTests();
-    sdk::Loom::ResetForTests();
+    playertest::ResetAll();
     world = std::make_unique<engine::World>();
     SPlayer::useNetworkTime = false;  // only the probe sets the time here
     SPlayer::instance().CheckInit();
@@ -50,12 +42,7 @@ class SPlayerComponentTest : public ::testing::Test {
     Master::Util::IsLog = false;
     sdk::SdkTest::NeedLog = false;
     world.reset();
-    engine::Http::Reset();
-    SPlayer::ResetForTests();
-    Master::SDataManager::ResetForTests();
-    Master::SDateManager::ResetForTests();
-    sdk::Loom::ResetForTests();
-    engine::PlayerPrefs::DeleteAll();
+    playertest::ResetAll();
   }
   // Ticks until the probe is over (or the frame budget is spent).
   int RunProbe() {
@@ -70,6 +57,7 @@ class SPlayerComponentTest : public ::testing::Test {
   }
 
   bwtest::HttpTestServer server;
+  playertest::ScratchDataDir dataDir;
   std::unique_ptr<engine::World> world;
   SPlayerComponent* host = nullptr;
 };
