@@ -10,6 +10,7 @@
 #include "framework/load_manager.h"
 #include "framework/s_json_meta.h"
 #include "framework/util.h"
+#include "sdk/sdk.h"
 #include "ui/ui_config.h"
 
 namespace Master {
@@ -143,7 +144,7 @@ void LanguageMgr::LoadTable() {
 std::string LanguageMgr::curLanguageKey() {
   Instance();
   if (!_languageKey.empty() && s_supportTypes.count(_languageKey)) return _languageKey;
-  std::string code = sysLanguageCode ? Lower(sysLanguageCode()) : std::string();
+  std::string code = Lower(sysLanguageCode ? sysLanguageCode() : sdk::Sdk::GetSysLanguageCode());
   const bool device = !code.empty() && s_supportTypes.count(code) > 0;
   if (!device) code = DefaultLanguageKey;
   _languageKey = code;

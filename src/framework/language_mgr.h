@@ -6,7 +6,7 @@
 // "." (not last) is also registered under its prefix, for lookups by child path.
 //
 // The current language is the stored choice ("LanguageMgr_languageKey"), else the device
-// language (sysLanguageCode, lower-cased) when supported, else "en". Texts on screen are found
+// language reported by the SDK (lower-cased) when supported, else "en". Texts on screen are found
 // by their design-time text, which is the key. A malformed row is reported with the file and
 // the row, and skipped; the rest of the table still loads. Main thread only.
 #include <cstdint>
@@ -78,7 +78,8 @@ class LanguageMgr {
 
   Listener listener;
 
-  // The device language (the SDK's GetSysLanguageCode): unset or empty means unknown.
+  // Where the device language comes from: unset, the SDK facade (Sdk::GetSysLanguageCode);
+  // an empty answer means unknown.
   static inline std::function<std::string()> sysLanguageCode;
   // ---- observed UI ----
   // Registers a component tree: its texts, input prompts and image loaders whose authored

@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/time.h"
+#include "framework/s_player.h"
 #include "ui/ui_package.h"
 
 namespace Master {
@@ -31,9 +32,13 @@ void SAudioManager::Awake() {
   _isSoundOpen = engine::PlayerPrefs::GetInt(S_PREF_SOUND_OPEN, _isSoundOpen ? 1 : 0) == 1;
 }
 
-void SAudioManager::Start() { DoUpdateSound(); }
+void SAudioManager::Start() {
+  SPlayer::listener().OnRunningChange(this, [] { OnRunningChange(SPlayer::isRunning()); });
+  DoUpdateSound();
+}
 
 void SAudioManager::OnDestroy() {
+  SPlayer::listener().Remove(this);
   if (s_instance.Get() == this) s_instance.Reset();
 }
 

@@ -6,7 +6,7 @@
 //
 // The listener pause: while it is set (the game is not running, or Pause), the game sound
 // channel is stopped and its one-shots are held back until it clears; the music and UI
-// channels ignore it. The player's running flag reaches it through OnRunningChange.
+// channels ignore it. The player's running flag reaches it through SPlayer.listener.
 //
 // Our audio sources have no pitch and no pause: the pitch ramp is kept as a value
 // (musicPitch) for a backend that can bend pitch, and a paused music channel resumes from the
@@ -88,8 +88,8 @@ class SAudioManager : public engine::Component {
   static void Pause();
   static void Resume();
 
-  // The player's running-change event: with the sound switch on, the listener pause follows
-  // !isRunning. The player calls it (see SPlayer.listener).
+  // The player's running-change event (registered on SPlayer.listener at the first frame):
+  // with the sound switch on, the listener pause follows !isRunning.
   static void OnRunningChange(bool isRunning);
   // The engine-wide listener pause as this layer models it.
   static bool listenerPause() { return s_listenerPause; }

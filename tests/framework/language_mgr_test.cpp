@@ -22,7 +22,7 @@ class LanguageMgrTest : public ::testing::Test {
     engine::Content::SetRoot(std::string(BW_TEST_FIXTURES) + "/content");
     engine::PlayerPrefs::DeleteAll();
     LanguageMgr::Reset();
-    LanguageMgr::sysLanguageCode = nullptr;
+    LanguageMgr::sysLanguageCode = [] { return std::string(); };  // a device that says nothing
     Util::IsLog = true;
     sdk::SdkTest::NeedLog = true;
   }

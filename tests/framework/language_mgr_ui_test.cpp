@@ -26,6 +26,7 @@ class LanguageMgrUiTest : public ::testing::Test {
     engine::Content::SetRoot(std::string(BW_TEST_FIXTURES) + "/content");
     engine::PlayerPrefs::DeleteAll();
     LanguageMgr::Reset();
+    LanguageMgr::sysLanguageCode = [] { return std::string(); };
     dialog = ui::Make<ui::GComponent>();
     dialog->name = "Dialog";
     title = Text("title", "");
@@ -40,6 +41,7 @@ class LanguageMgrUiTest : public ::testing::Test {
     dialog->AddChild(inner);
   }
   void TearDown() override {
+    LanguageMgr::sysLanguageCode = nullptr;
     ui::UIPackage::RemoveAllPackages();
     LanguageMgr::Reset();
     engine::PlayerPrefs::DeleteAll();

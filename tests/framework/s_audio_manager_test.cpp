@@ -184,3 +184,46 @@ TEST_F(SAudioManagerTest, PackageSoundItemsPlayOnTheUiChannel) {
 
 }  // namespace
 }  // namespace Master
+
+#include "engine/tween_manager.h"
+#include "framework/framework_seams.h"
+#include "framework/s_player.h"
+#include "framework/s_player_seams.h"
+#include "framework/s_vibration_manager.h"
+
+namespace Master {
+namespace {
+
+TEST_F(SAudioManagerTest, ThePlayersRunningFlagDrivesTheListenerPause) {
+  Make();
+  world->Tick(1.0f / 60);  // the first frame registers on the player's listener
+  SPlayer::AddPauseGame();
+  EXPECT_TRUE(SAudioManager::listenerPause());
+  SPlayer::CostPauseGame();
+  EXPECT_FALSE(SAudioManager::listenerPause());
+  world.reset();  // destroyed: its registration goes with it
+  SPlayer::AddPauseGame();
+  SPlayer::CostPauseGame();
+}
+
+TEST(FrameworkSeams, FillThePlayersHooksWithThisLayersPieces) {
+  SPlayerSeams::Clear();
+  InstallFrameworkSeams();
+  ASSERT_TRUE(SPlayerSeams::setTweenCapacity && SPlayerSeams::updateTweens && SPlayerSeams::addUpkPackage &&
+              SPlayerSeams::addHostComponents);
+  SPlayerSeams::setTweenCapacity(750, 300);
+  EXPECT_EQ(engine::TweenManager::TweenersCapacity(), 750);
+  EXPECT_EQ(engine::TweenManager::SequencesCapacity(), 300);
+  engine::World world;
+  engine::GameObject* host = world.CreateObject("SPlayer");
+  SPlayerSeams::addHostComponents(*host);
+  ASSERT_NE(host->GetComponent<SAudioManager>(), nullptr);
+  ASSERT_NE(host->GetComponent<SVibrationManager>(), nullptr);
+  AddAudioAndVibration(*host);
+  EXPECT_EQ(host->GetComponents<SAudioManager>().size(), 1u) << "once";
+  SPlayerSeams::Clear();
+  engine::TweenManager::Reset();
+}
+
+}  // namespace
+}  // namespace Master
