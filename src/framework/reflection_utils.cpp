@@ -9,7 +9,8 @@ std::vector<std::string> ReflectionUtils::GetSubClassName(std::string_view baseT
   for (const std::string& name : engine::TypeRegistry::Names()) {
     const engine::TypeInfo* info = engine::TypeRegistry::Find(name);
     if (!info || info->name() == baseType) continue;
-    if (info->IsA(baseType)) out.push_back(name);
+    // Every registered type is a component; the chain below names only the described bases.
+    if (baseType == "Component" || info->IsA(baseType)) out.push_back(name);
   }
   return out;
 }

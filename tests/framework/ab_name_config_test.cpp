@@ -1,6 +1,7 @@
 #include "framework/ab_name_config.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,7 +55,7 @@ TEST_F(AbNameConfigTest, BundleKeyComesFromTheCarrierUnderTheUnlockKey) {
   std::string name = AbNameConfig::BytesToHexString(sealed);
   name.insert(AbNameConfig::kMarkerAt1, 1, AbNameConfig::kMarker1);
   name.insert(AbNameConfig::kMarkerAt2, 1, AbNameConfig::kMarker2);
-  const auto root = std::filesystem::temp_directory_path() / "bw_ab_name_test";
+  const auto root = std::filesystem::temp_directory_path() / ("bw_ab_name_test_" + std::to_string(::getpid()));
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "tables");
   std::ofstream(root / "tables" / (name + ".json")) << "{}";

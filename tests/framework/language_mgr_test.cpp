@@ -1,6 +1,7 @@
 #include "framework/language_mgr.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -137,7 +138,7 @@ TEST_F(LanguageMgrTest, GapsInTheTableAreReportedWhileLogging) {
 }
 
 TEST_F(LanguageMgrTest, AMalformedTableNamesTheFileAndTheRowAndKeepsTheRest) {
-  const auto root = std::filesystem::temp_directory_path() / "bw_language_broken";
+  const auto root = std::filesystem::temp_directory_path() / ("bw_language_broken_" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "tables");
   std::filesystem::copy_file(std::string(BW_TEST_FIXTURES) + "/content/tables/broken_rows.json",
                              root / "tables" / "language_config.json",
@@ -160,7 +161,7 @@ TEST_F(LanguageMgrTest, AMalformedTableNamesTheFileAndTheRowAndKeepsTheRest) {
 }
 
 TEST_F(LanguageMgrTest, AMissingTableLeavesEnglishAlone) {
-  engine::Content::SetRoot(std::filesystem::temp_directory_path() / "bw_no_content_here");
+  engine::Content::SetRoot(std::filesystem::temp_directory_path() / ("bw_no_content_here_" + std::to_string(::getpid())));
   LanguageMgr::Reset();
   engine::LogCapture log;
   EXPECT_EQ(LanguageMgr::curLanguageKey(), "en");

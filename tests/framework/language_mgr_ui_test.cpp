@@ -1,5 +1,6 @@
 // LanguageMgr's observed UI elements, fonts and test button.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -125,7 +126,7 @@ TEST_F(LanguageMgrUiTest, SetTextTranslatesAndRightAlignsForRightToLeft) {
 }
 
 TEST_F(LanguageMgrUiTest, TheDefaultFontFollowsTheLanguagesFontRow) {
-  const auto root = std::filesystem::temp_directory_path() / "bw_language_fonts";
+  const auto root = std::filesystem::temp_directory_path() / ("bw_language_fonts_" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "tables");
   std::ofstream(root / "tables" / "language_config.json")
       << R"([{"textKey": "languageName", "en": "English", "zh": "中文"},

@@ -1,6 +1,7 @@
 #include "framework/load_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,7 @@ TEST_F(LoadManagerTest, TextAssetsAreTheTables) {
 }
 
 TEST_F(LoadManagerTest, AudioClipsAreTheSoundsThatExist) {
-  const auto dir = std::filesystem::temp_directory_path() / "bw_load_manager_sounds";
+  const auto dir = std::filesystem::temp_directory_path() / ("bw_load_manager_sounds_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "click.wav") << "RIFF";
   engine::SetSoundsDir(dir);

@@ -1,6 +1,7 @@
 #include "framework/s_audio_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,7 @@ class SAudioManagerTest : public ::testing::Test {
   void SetUp() override {
     engine::Time::Reset();
     engine::PlayerPrefs::DeleteAll();
-    dir = std::filesystem::temp_directory_path() / "bw_audio_manager_test";
+    dir = std::filesystem::temp_directory_path() / ("bw_audio_manager_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     for (const char* clip : {"theme", "boss", "hit", "tap"}) std::ofstream(dir / (std::string(clip) + ".wav")) << "RIFF";
     engine::SetSoundsDir(dir);
