@@ -73,6 +73,8 @@ GObjectPtr UIObjectFactory::NewObject(const std::shared_ptr<PackageItem>& item, 
     return nullptr;
   }
   obj->packageItem = item;
+  // The engine-side name of an object made from an item is the item's name.
+  obj->gameObjectName = item->id;
   try {
     if (auto* com = dynamic_cast<GComponent*>(obj.get())) {
       ConstructComponent(*com, *item);
@@ -106,13 +108,13 @@ GObjectPtr UIObjectFactory::BuildChild(const nlohmann::json& entry, const Packag
     if (entry.contains("text")) obj->SetText(r.String("text", ""));
     if (entry.contains("icon")) obj->SetIcon(r.String("icon", ""));
     if (auto* b = dynamic_cast<GButton*>(obj.get())) {
-      if (entry.contains("selected")) b->SetSelected(r.Bool("selected", false));
       if (entry.contains("mode")) {
         const std::string m = r.String("mode", "common");
         b->mode = m == "check" ? ButtonMode::Check : m == "radio" ? ButtonMode::Radio : ButtonMode::Common;
       }
       b->relatedController = r.String("controller", b->relatedController);
       b->pageOption = r.String("page", b->pageOption);
+      if (entry.contains("selected")) b->SetSelected(r.Bool("selected", false));
     }
     if (auto* c = dynamic_cast<GComboBox*>(obj.get()); c && entry.contains("items")) {
       c->items = r.StringList("items");
