@@ -186,6 +186,12 @@ void SDialog::RemovePlayerListener() {
 }
 
 void SDialog::OnRemovedFromStage() {
+  // Disposed while open (its scene went, or its owner disposed it mid-animation): it must
+  // not stay registered, or its class could never open again and the game would stay paused.
+  if (isOpen && isDisposed()) {
+    isOpen = false;
+    SDialogManager::instance().OnDialogClose(*this);
+  }
   RemovePlayerListener();
   RemoveModalLayer();
   OnExit();
