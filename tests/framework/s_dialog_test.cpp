@@ -301,7 +301,7 @@ TEST_F(SDialogTest, NamesFindChildrenAndListItemsByIndex) {
   EXPECT_EQ((*n["back"])["x"], nullptr);  // a graph is not a component
   EXPECT_TRUE(log.Contains("GTreeNode: not a component:back"));
   n.SetOwner(nullptr);
-  EXPECT_EQ(n["inner"]->asObject(), nullptr);
+  EXPECT_EQ(n["inner"], nullptr);  // the cache went with the owner; no owner, no lookup
 }
 
 }  // namespace
