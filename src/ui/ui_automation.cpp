@@ -15,19 +15,28 @@ GObject* FindByPath(GRoot& root, std::string_view path) {
     GComponent* com = dynamic_cast<GComponent*>(at);
     if (auto* l = dynamic_cast<GLoader*>(at)) com = l->component();
     if (!com) return nullptr;
-    at = com->GetChild(step);
-    if (!at) return nullptr;
+    GObject* next = com->GetChild(step);
+    // Objects made from a package item without a name of their own go by the item's name.
+    if (!next)
+      for (auto& c : com->children())
+        if (c->name.empty() && c->gameObjectName == step) next = c.get();
+    if (!next) return nullptr;
+    at = next;
     if (slash == std::string_view::npos) break;
     path.remove_prefix(slash + 1);
   }
   return at == &root ? nullptr : at;
 }
 
+namespace {
+const std::string& StepName(const GObject& o) { return o.name.empty() ? o.gameObjectName : o.name; }
+}  // namespace
+
 std::string PathOf(const GObject& obj) {
-  std::string path = obj.name;
+  std::string path = StepName(obj);
   for (const GObject* o = obj.parent() ? obj.parent() : obj.hostObject; o && !dynamic_cast<const GRoot*>(o);
        o = o->parent() ? static_cast<const GObject*>(o->parent()) : o->hostObject)
-    path = o->name + "/" + path;
+    path = StepName(*o) + "/" + path;
   return path;
 }
 
