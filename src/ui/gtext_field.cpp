@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
+#include "engine/log.h"
 #include "engine/text_metrics.h"
 #include "ui/ui_config.h"
 #include "ui/ui_painter.h"
@@ -135,6 +137,12 @@ void GTextField::Setup(const nlohmann::json& item, const std::string& where) {
   GObject::Setup(item, where);
   Reader r(item, where);
   format_.font = r.String("font", format_.font);
+  if (!format_.font.empty() && !std::filesystem::exists(UIConfig::FontFile(format_.font))) {
+    // Reported here, where the package and the item are known; the default face draws it.
+    engine::Debug::LogError("UIPackage: " + where + ": the font \"" + format_.font + "\" (" +
+                            UIConfig::FontFile(format_.font) + ") is missing; the default font is used");
+    format_.font.clear();
+  }
   format_.size = r.Float("fontSize", format_.size);
   format_.color = r.Color("color", format_.color);
   format_.bold = r.Bool("bold", format_.bold);

@@ -6,6 +6,7 @@
 #include "ui/gcomponent.h"
 #include "ui/gimage.h"
 #include "ui/gloader.h"
+#include "ui/gtext_field.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -91,7 +92,12 @@ TEST_F(UIPackageTest, BrokenChildrenAreSkippedAndNamedTheRestIsBuilt) {
   EXPECT_TRUE(log.Contains("WithBadChildren.children.ghost.src"));
   EXPECT_TRUE(log.Contains("unknown child type \"wobble\""));
   EXPECT_TRUE(log.Contains("WithBadChildren.children.badSize.size"));
-  EXPECT_TRUE(log.Contains("the package \"Nowhere\"") || log.Contains("\"Nowhere\""));
+  EXPECT_TRUE(log.Contains("\"Nowhere\""));
+  // A missing font: named with the file and the item; the text keeps the default face.
+  EXPECT_TRUE(log.Contains("ui/Kit/package.json: WithBadChildren.children.fancy: the font \"NoSuchFont\""));
+  auto* fancy = dynamic_cast<ui::GTextField*>(com->GetChild("fancy"));
+  ASSERT_NE(fancy, nullptr);
+  EXPECT_TRUE(fancy->UsesDefaultFont());
 }
 
 TEST_F(UIPackageTest, TheGamesPackagesHoldTheComponentsTheScreensName) {
