@@ -12,6 +12,8 @@
 //   test. V=1 is a virtual list (only the rows in view exist), V=0 a plain list of 1,000
 //   children; K=0 is the empty screen.
 //
+// - BM_KitTweeners/10000: one frame of the kit's tweeners with 10,000 running.
+//
 // Microseconds of wall time per frame; the battle's own cost varies as its waves come.
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,7 @@
 #include "engine/scene_manager.h"
 #include "engine/world.h"
 #include "framework/s_dialog_manager.h"
+#include "ui/ggraph.h"
 #include "ui/glist.h"
 #include "ui/groot.h"
 #include "ui/gtween.h"
@@ -134,8 +137,26 @@ void BM_ListScroll(benchmark::State& state) {
   FreshKit();
 }
 
+// The kit's own tweeners (dialog and tip animations): N running at once, looping, each on
+// its own object; one frame of GTween::Update.
+void BM_KitTweeners(benchmark::State& state) {
+  FreshKit();
+  std::vector<std::shared_ptr<ui::GGraph>> objects;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    objects.push_back(ui::Make<ui::GGraph>());
+    ui::GTween::To(0, 1, 0.5f + static_cast<float>(i % 7) * 0.1f)
+        .SetTarget(objects.back(), ui::TweenPropType::Alpha)
+        .SetEase(ui::EaseType::QuadOut)
+        .SetRepeat(-1, true);
+  }
+  for (auto _ : state) ui::GTween::Update(benchstress::kFrame);
+  state.counters["running"] = ui::GTween::runningCount();
+  FreshKit();
+}
+
 }  // namespace
 
+BENCHMARK(BM_KitTweeners)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrame)->ArgName("kit")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleUiOnly)->ArgName("kit")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListScroll)->ArgNames({"kit", "virtual"})->Args({0, 1})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMicrosecond);
