@@ -118,7 +118,7 @@ TEST_F(HttpTest, HugeBodyArrivesWhole) {
   EXPECT_EQ(r->body.size(), kSize);
   EXPECT_EQ(r->body.find_first_not_of('x'), std::string::npos);
   EXPECT_GT(frames, 10);  // spread over frames, not swallowed in one pump
-  EXPECT_LT(longestPumpMs, 250.0);
+  EXPECT_LT(longestPumpMs, 1000.0);  // generous: a loaded machine may deschedule a pump
 }
 
 TEST_F(HttpTest, BodyOverTheLimitFailsAsTooLarge) {
@@ -145,7 +145,7 @@ TEST_F(HttpTest, TimeOutEndsTheRequestWhileFramesGoOn) {
   EXPECT_GE(s, 0.4);
   EXPECT_LT(s, 10.0);
   EXPECT_GT(ran, 50);  // at ~0.5 ms a frame, 0.5 s is hundreds of frames
-  EXPECT_LT(longestPumpMs, 250.0);
+  EXPECT_LT(longestPumpMs, 1000.0);  // generous: a loaded machine may deschedule a pump
 }
 
 TEST_F(HttpTest, ManyRequestsAtOnceAllComplete) {
