@@ -15,12 +15,13 @@
 // - --first-frame GAME: starts the game executable (`GAME --drive --window`) and times, from
 //   just before the fork, the driver's answers to: `scene` (set-up done, window open), `load`
 //   of "Menu", and the first `step` (the menu's first frame ticked, drawn and presented);
-//   then one more `step` for a steady frame.
+//   then one more `step` for a steady frame. With --start-scene NAME the game is started with
+//   `--scene NAME` (NAME "Loading" runs the full boot before `scene` answers).
 //
 // Usage: render_bench [--runs N] [--stress-level L] [--monsters M] [--warmup-frames W]
 //                     [--frames F] [--supersample S]
 //        render_bench --play-level N [--runs R] [--supersample S]
-//        render_bench --first-frame GAME [--runs N]
+//        render_bench --first-frame GAME [--runs N] [--start-scene NAME]
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,7 @@ struct Options {
   int frames = 240;
   int supersample = engine::WindowOptions{}.supersample;
   std::string game;  // --first-frame
+  std::string startScene;  // --start-scene
   int playLevel = 0;  // --play-level
 };
 
@@ -329,7 +331,8 @@ struct StartResult {
   double secondMs = 0;  // the answer to the second `step`
 };
 
-StartResult RunGame(const std::string& game, const std::filesystem::path& dataDir) {
+StartResult RunGame(const std::string& game, const std::filesystem::path& dataDir,
+                    const std::string& startScene) {
   StartResult r;
   int toGame[2], fromGame[2];
   if (pipe(toGame) != 0 || pipe(fromGame) != 0) {
@@ -346,8 +349,12 @@ StartResult RunGame(const std::string& game, const std::filesystem::path& dataDi
     close(toGame[1]);
     close(fromGame[0]);
     close(fromGame[1]);
-    execl(game.c_str(), game.c_str(), "--drive", "--window", "--data-dir", data.c_str(),
-          static_cast<char*>(nullptr));
+    if (startScene.empty())
+      execl(game.c_str(), game.c_str(), "--drive", "--window", "--data-dir", data.c_str(),
+            static_cast<char*>(nullptr));
+    else
+      execl(game.c_str(), game.c_str(), "--drive", "--window", "--data-dir", data.c_str(),
+            "--scene", startScene.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(toGame[0]);
@@ -410,13 +417,14 @@ bool RunFirstFrames(const Options& o) {
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
-    runs.push_back(RunGame(o.game, dir));
+    runs.push_back(RunGame(o.game, dir, o.startScene));
     fs::remove_all(dir, ec);
   }
   const char* driver = std::getenv("SDL_RENDER_DRIVER");
+  const std::string scene = o.startScene.empty() ? "" : " --scene " + o.startScene;
   std::printf(
-      "first frame: %s --drive --window, SDL_RENDER_DRIVER=%s, fresh data folder, %d runs\n",
-      o.game.c_str(), driver ? driver : "(unset)", o.runs);
+      "first frame: %s --drive --window%s, SDL_RENDER_DRIVER=%s, fresh data folder, %d runs\n",
+      o.game.c_str(), scene.c_str(), driver ? driver : "(unset)", o.runs);
   std::printf("  ms from just before the fork to each answer\n");
   std::printf("  run  window_ready_ms  menu_loaded_ms  first_frame_ms  second_frame_ms\n");
   bool ok = true;
@@ -457,6 +465,8 @@ int main(int argc, char** argv) {
       o.supersample = std::max(1, std::atoi(value));
     else if (flag == "--first-frame")
       o.game = value;
+    else if (flag == "--start-scene")
+      o.startScene = value;
     else if (flag == "--play-level")
       o.playLevel = std::max(1, std::atoi(value));
     else {

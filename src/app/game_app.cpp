@@ -21,6 +21,7 @@
 #include "engine/content.h"
 #include "engine/draw_list.h"
 #include "engine/engine_components.h"
+#include "engine/http.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -39,6 +40,7 @@
 #include "engine/sdl/sdl_window_backend.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "framework/player_components.h"
 #include "screens/exit_dialog.h"
 #include "screens/home_manager.h"
 #include "screens/level_manager.h"
@@ -142,6 +144,7 @@ void GameApp::RegisterComponents() {
   RegisterSandboxComponents();
   ui::RegisterUiComponents();
   RegisterGalleryComponents();
+  Master::RegisterPlayerComponents();
 }
 
 bool GameApp::Setup(std::string& error) {
@@ -197,6 +200,7 @@ void GameApp::Shutdown() {
   world_->SendApplicationQuit();
   engine::PlayerPrefs::Save();
   world_.reset();
+  engine::Http::Reset();
   engine::Audio::SetBackend(nullptr);
   keyboard_.reset();
   backend_.reset();
@@ -381,6 +385,13 @@ std::string GameApp::SetAutoplay(bool on, bool idle) {
 int GameApp::RunAutoplay() {
   const int32_t level = *options_.autoplayLevel;
   const auto start = std::chrono::steady_clock::now();
+  // The bot's battle starts the way a player's does: the first scene boots the framework.
+  try {
+    engine::SceneManager::LoadSceneNow(*world_, FirstScene());
+  } catch (const engine::ContentError& e) {
+    std::cerr << "bramblewatch: the scene " << FirstScene() << " could not be loaded: " << e.what() << "\n";
+    return 1;
+  }
   const AutoplayOutcome outcome = PlayLevel(*world_, level, options_.idle, [this] {
     engine::Audio::Backend().Update();
     world_->Tick(1.0f / 60);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/component.h"
+#include "engine/http.h"
 #include "engine/log.h"
 #include "engine/physics_system.h"
 #include "engine/time.h"
@@ -161,6 +162,8 @@ void World::ClearScene() {
 
 void World::Tick(float unscaledDt) {
   Time::BeginFrame(unscaledDt);
+  // Finished web requests report here, so their callbacks run in this frame's logic.
+  Http::Update();
   physics_->Step();
 
   if (!timedObjects_.empty()) {
