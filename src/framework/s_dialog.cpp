@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "framework/s_dialog_manager.h"
+#include "framework/s_player.h"
 #include "ui/gbutton.h"
 #include "ui/ggraph.h"
 #include "ui/groot.h"
@@ -182,7 +183,7 @@ void SDialog::RemoveModalLayer() {
 void SDialog::RemovePlayerListener() {
   if (_isRemovePlayerListener) return;
   _isRemovePlayerListener = true;
-  if (RemovePlayerListeners) RemovePlayerListeners(this);
+  SPlayer::instance().RemoveAllListener(this);
 }
 
 void SDialog::OnRemovedFromStage() {

@@ -89,8 +89,6 @@ class SDialog : public ui::GComponent {
   static inline std::function<void(const std::string& pkgName)> AddUpkPackage;
   // Registers built content with the language layer (LanguageMgr.AddObserver, isMainScene).
   static inline std::function<void(ui::GComponent* content, bool isMainScene)> AddLanguageObserver;
-  // Removes the player-event registrations of an owner (SPlayer.RemoveAllListener).
-  static inline std::function<void(ObjKey owner)> RemovePlayerListeners;
 
  protected:
   void SetContentWith(const std::string& pkgName, const std::string& resName, FixMode fixMode);

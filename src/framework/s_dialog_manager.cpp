@@ -9,6 +9,7 @@
 #include "engine/reflect.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "framework/s_player.h"
 
 namespace Master {
 namespace {
@@ -35,7 +36,7 @@ engine::Handle<SDialogManagerPump>& Pump() {
 }
 
 void EnsurePump() {
-  if (SDialogManager::AddPlayerUpdate || Pump().Get()) return;
+  if (Pump().Get()) return;
   engine::World* world = engine::World::Current();
   if (!world) return;
   engine::GameObject* host = world->CreateObject("SDialogManager");
@@ -61,21 +62,15 @@ SDialogManager& SDialogManager::instance() {
   if (!Inst()) {
     Inst().reset(new SDialogManager());
     SDialogManager* m = Inst().get();
-    if (AddPlayerUpdate) AddPlayerUpdate(m, [m] { m->Update(engine::Time::unscaledDeltaTime()); });
+    SPlayer::instance().AddUpdate(m, [m] { m->Update(engine::Time::unscaledDeltaTime()); });
   }
   EnsurePump();
   return *Inst();
 }
 
-void SDialogManager::ResetInstance() { Inst().reset(); }
-
-void SDialogManager::SetRunning(bool running) {
-  if (SetPlayerRunning) {
-    SetPlayerRunning(running);
-    return;
-  }
-  if (playerRunning != running) ++playerRunningChanges;
-  playerRunning = running;
+void SDialogManager::ResetInstance() {
+  if (Inst()) SPlayer::instance().RemoveUpdate(Inst().get());
+  Inst().reset();
 }
 
 void SDialogManager::CloseAllDialog() {
@@ -102,7 +97,7 @@ void SDialogManager::InsertDialogToWaitList(std::function<void()> action, int32_
 }
 
 void SDialogManager::OnDialogOpen(SDialog& dialog) {
-  SetRunning(!hasAnyDialog());
+  SPlayer::SetIsRunning(!hasAnyDialog());
   _listener.EmitEvent(EventType::OnDialogOpen, dialog.dialogType);
 }
 
@@ -111,7 +106,7 @@ void SDialogManager::OnDialogClose(SDialog& dialog) {
     auto it = _dialogs->find(dialog.dialogType);
     if (it != _dialogs->end() && it->second.get() == &dialog) _dialogs->erase(it);
   }
-  SetRunning(!hasAnyDialog());
+  SPlayer::SetIsRunning(!hasAnyDialog());
   _listener.EmitEvent(EventType::OnDialogClose, dialog.dialogType);
 }
 

@@ -3,6 +3,10 @@
 // name). While any dialog is registered the player does not run (SPlayer.isRunning); open
 // and close are published; and a wait list of deferred dialog requests runs once the screen
 // has been free of dialogs for a second. Main thread only.
+//
+// The wait list steps with the player's frame (SPlayer.AddUpdate). Before the player has
+// started (scenes opened without the boot object, such as the UI gallery) a persistent engine
+// object of the manager steps it instead, so dialogs queued there still open.
 
 #include <cstdint>
 
@@ -89,15 +93,6 @@ class SDialogManager {
   // runs while the battle is paused at time scale 0).
   void Update(float deltaTime);
 
-  // ---- seam to the player (SPlayer.isRunning and SPlayer.AddUpdate) ----
-  // Writes the player's running flag; without it the flag is kept here (playerRunning).
-  static inline std::function<void(bool running)> SetPlayerRunning;
-  // Registers the manager's frame step with the player; without it a persistent engine
-  // object of the framework calls Update every frame.
-  static inline std::function<void(ObjKey owner, std::function<void()> update)> AddPlayerUpdate;
-  static inline bool playerRunning = true;
-  static inline int32_t playerRunningChanges = 0;
-
   std::unique_ptr<std::map<std::string, std::shared_ptr<SDialog>>> _dialogs;
   std::list<std::function<void()>> _waitCreateDialogList;
   float _emptyDialogDuration = 0;
@@ -105,7 +100,6 @@ class SDialogManager {
 
  private:
   SDialogManager();
-  static void SetRunning(bool running);
 };
 
 // Static opening for a dialog class: SDialogX<LoginDialog>::OpenDialog(...).

@@ -7,6 +7,7 @@
 #include "engine/time.h"
 #include "framework/s_dialog_manager.h"
 #include "framework/s_name_tree.h"
+#include "framework/s_player.h"
 #include "ui/gbutton.h"
 #include "ui/gtext_field.h"
 #include "ui/glist.h"
@@ -49,12 +50,12 @@ class SDialogTest : public ::testing::Test {
     ui::UIPackage::RemoveAllPackages();
     ui::GRoot::DestroyInstance();
     Master::SDialogManager::ResetInstance();
-    Master::SDialogManager::playerRunning = true;
-    Master::SDialogManager::playerRunningChanges = 0;
-    Master::SDialog::RemovePlayerListeners = [this](Master::ObjKey k) { removedListeners.push_back(k); };
+    Master::SPlayer::ResetForTests();
+    Master::SPlayer::listener().OnRunningChange(this, [this] { ++runningChanges; });
   }
   void TearDown() override {
-    Master::SDialog::RemovePlayerListeners = nullptr;
+    Master::SDialogManager::ResetInstance();
+    Master::SPlayer::ResetForTests();
     ui::GTween::Clear();
     ui::GRoot::DestroyInstance();
     Master::SDialogManager::ResetInstance();
@@ -72,7 +73,7 @@ class SDialogTest : public ::testing::Test {
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(ui::ClickAsPlayer(*ui::GRoot::inst(), *o), "");
   }
-  std::vector<Master::ObjKey> removedListeners;
+  int runningChanges = 0;
 };
 
 TEST_F(SDialogTest, ShortTypeNamesDropNamespacesAndTemplateArguments) {
@@ -117,13 +118,13 @@ TEST_F(SDialogTest, ClassesOfTheSameShortNameShareOneSlot) {
   Master::SDialogManager::listener().OnDialogClose(&owner, [&](const std::string& t) { events.push_back("close " + t); });
   DialogA* a = DialogA::OpenDialog();
   DialogB* b = DialogB::OpenDialog();
-  EXPECT_FALSE(Master::SDialogManager::playerRunning);
-  EXPECT_EQ(Master::SDialogManager::playerRunningChanges, 1);
+  EXPECT_FALSE(Master::SPlayer::isRunning());
+  EXPECT_EQ(runningChanges, 1);
   EXPECT_EQ(M().dialogCount(), 1);  // both are "Counted": the registered one is not a B
   EXPECT_EQ(b, nullptr);
   a->Close();
-  EXPECT_TRUE(Master::SDialogManager::playerRunning);
-  EXPECT_EQ(Master::SDialogManager::playerRunningChanges, 2);
+  EXPECT_TRUE(Master::SPlayer::isRunning());
+  EXPECT_EQ(runningChanges, 2);
   EXPECT_EQ(events, (std::vector<std::string>{"open Counted", "close Counted"}));
   Master::SDialogManager::listener().Remove(&owner);
 }
@@ -148,13 +149,13 @@ TEST_F(SDialogTest, OpeningAThenBStopsOnceClosingBothStartsOnce) {
   First* a = First::OpenDialog();
   Second* b = Second::OpenDialog();
   EXPECT_EQ(M().dialogCount(), 2);
-  EXPECT_EQ(Master::SDialogManager::playerRunningChanges, 1);
+  EXPECT_EQ(runningChanges, 1);
   a->Close();
-  EXPECT_FALSE(Master::SDialogManager::playerRunning);
+  EXPECT_FALSE(Master::SPlayer::isRunning());
   EXPECT_FALSE(M().HasDialog<First>());
   b->Close();
-  EXPECT_TRUE(Master::SDialogManager::playerRunning);
-  EXPECT_EQ(Master::SDialogManager::playerRunningChanges, 2);
+  EXPECT_TRUE(Master::SPlayer::isRunning());
+  EXPECT_EQ(runningChanges, 2);
   // Full: the root's size, following it.
   EXPECT_FLOAT_EQ(b->width(), ui::GRoot::inst()->width());
 }
@@ -199,6 +200,8 @@ TEST_F(SDialogTest, AWaitingActionThatOpensNothingLetsTheNextRunNextFrame) {
 TEST_F(SDialogTest, BothCloseButtonsCloseOnceAndTheHideAnimationDisposes) {
   First* a = First::OpenDialog();
   Run(0.5f);
+  int ticks = 0;
+  Master::SPlayer::listener().OnSecondTick(a, [&ticks] { ++ticks; });
   int closed = 0;
   a->onClose().Add([&] { ++closed; });
   auto keep = a->shared_from_this();
@@ -209,7 +212,8 @@ TEST_F(SDialogTest, BothCloseButtonsCloseOnceAndTheHideAnimationDisposes) {
   EXPECT_EQ(closed, 1);
   Run(0.3f);
   EXPECT_TRUE(keep->isDisposed());
-  EXPECT_EQ(removedListeners.size(), 1u);
+  Master::SPlayer::listener().EmitEvent(Master::SPlayer::EventType::OnSecondTick);
+  EXPECT_EQ(ticks, 0);  // its player-event registration went with the close
   EXPECT_EQ(ui::GRoot::inst()->GetChild("DialogModalLayer"), nullptr);
   // A new instance after the close; its top-level close button works as well.
   First* again = First::OpenDialog();
@@ -218,19 +222,22 @@ TEST_F(SDialogTest, BothCloseButtonsCloseOnceAndTheHideAnimationDisposes) {
   Click(again->contentPane()->GetChild("closeButton"));
   EXPECT_FALSE(again->isOpen);
   again->Close();  // closing a closed dialog does nothing
-  EXPECT_TRUE(Master::SDialogManager::playerRunning);
+  EXPECT_TRUE(Master::SPlayer::isRunning());
 }
 
 TEST_F(SDialogTest, ADialogDisposedMidAnimationLeavesNothingBehind) {
   First* a = First::OpenDialog();
+  int ticks = 0;
+  Master::SPlayer::listener().OnSecondTick(a, [&ticks] { ++ticks; });
   Run(0.1f);
   EXPECT_TRUE(ui::GTween::IsTweening(a));
   auto keep = a->shared_from_this();
   a->Dispose();
   EXPECT_FALSE(ui::GTween::IsTweening(keep.get()));
   EXPECT_FALSE(M().HasDialog<First>());
-  EXPECT_TRUE(Master::SDialogManager::playerRunning);
-  EXPECT_EQ(removedListeners.size(), 1u);
+  EXPECT_TRUE(Master::SPlayer::isRunning());
+  Master::SPlayer::listener().EmitEvent(Master::SPlayer::EventType::OnSecondTick);
+  EXPECT_EQ(ticks, 0);
   Run(1);
   EXPECT_EQ(ui::GTween::runningCount(), 0);
   EXPECT_EQ(ui::GRoot::inst()->numChildren(), 0);  // the dimming layer faded and went
