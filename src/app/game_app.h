@@ -13,6 +13,7 @@ class World;
 class RenderBackend;
 class DrawList;
 class SdlWindowBackend;
+class SdlKeyboard;
 }
 
 namespace battle {
@@ -62,6 +63,7 @@ class GameApp {
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::RenderBackend> backend_;
   engine::SdlWindowBackend* window_ = nullptr;  // backend_ when it is a window
+  std::unique_ptr<engine::SdlKeyboard> keyboard_;  // with the window
   std::unique_ptr<engine::DrawList> drawList_;
   bool showColliders_ = false;
   std::unique_ptr<AutoplayBot> bot_;

@@ -55,6 +55,15 @@ void GButton::SetGrayed(bool g) {
   UpdateState();
 }
 
+void GButton::HandleControllerChanged(Controller& c) {
+  GLabel::HandleControllerChanged(c);
+  if (mode == ButtonMode::Radio && !relatedController.empty() && c.name() == relatedController &&
+      c.parent() == parent()) {
+    selected_ = c.selectedPage() == pageOption;
+    UpdateState();
+  }
+}
+
 void GButton::SetState(const char* page) {
   Controller* c = GetController("button");
   if (!c) return;

@@ -37,6 +37,8 @@ class GButton : public GLabel {
   // Acts as if the player clicked it (the driver's ui.click, keyboard activation).
   void FireClick(bool downEffect = true);
   void SetGrayed(bool g) override;
+  // A Radio button follows its related controller of the parent.
+  void HandleControllerChanged(Controller& c) override;
   void ConstructDone() override;
   void Setup(const nlohmann::json& item, const std::string& where) override;
 

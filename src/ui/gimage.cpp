@@ -65,7 +65,21 @@ void GImage::Draw(UiPainter& p) {
       p.AddSprite(*s, {0, 0, width(), height()}, color);
       return;
     }
-    AppendSpriteQuad(*s, {0, 0, width(), height()}, scale9Grid, flipX, flipY, tris);
+    if (cache_.spriteId != s->id || cache_.size.x != width() || cache_.size.y != height() ||
+        cache_.grid != scale9Grid || cache_.flipX != flipX || cache_.flipY != flipY) {
+      cache_.triangles.clear();
+      AppendSpriteQuad(*s, {0, 0, width(), height()}, scale9Grid, flipX, flipY, cache_.triangles);
+      cache_.spriteId = s->id;
+      cache_.size = size();
+      cache_.grid = scale9Grid;
+      cache_.flipX = flipX;
+      cache_.flipY = flipY;
+    }
+    if (!fill || fillAmount >= 1) {
+      p.AddTriangles(cache_.triangles, color);
+      return;
+    }
+    tris = cache_.triangles;
     for (auto& v : tris) v.color = engine::MultiplyColor(v.color, color);
   }
   if (fill && fillAmount < 1) {

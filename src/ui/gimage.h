@@ -30,6 +30,17 @@ class GImage : public GObject {
 
   void Draw(UiPainter& painter) override;
   void Setup(const nlohmann::json& item, const std::string& where) override;
+
+ private:
+  // The stretched (and sliced) triangles, kept while the size, sprite and slicing stay.
+  struct Cache {
+    uint64_t spriteId = 0;
+    engine::Vec2 size;
+    std::optional<std::array<float, 4>> grid;
+    bool flipX = false, flipY = false;
+    std::vector<engine::Vertex> triangles;
+  };
+  Cache cache_;
 };
 
 // Appends a sprite stretched (and nine-sliced) over a box of local coordinates (y down).

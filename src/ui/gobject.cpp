@@ -284,7 +284,7 @@ void GObject::OnStageChanged(bool nowOnStage) {
 void GObject::Setup(const nlohmann::json& j, const std::string& where) {
   Reader r(j, where);
   name = r.String("name", name);
-  gameObjectName = name;
+  if (j.contains("name")) gameObjectName = name;
   if (j.contains("xy")) {
     const engine::Vec2 p = r.Vec("xy");
     x_ = p.x;

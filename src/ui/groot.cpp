@@ -89,6 +89,7 @@ GObject* GRoot::HitTestIn(GObject* obj, const engine::Affine2& parentToRoot, eng
 }
 
 GObject* GRoot::HitTest(engine::Vec2 rootPoint) const {
+  if (!touchable()) return nullptr;  // the whole UI ignores touches (a request in flight)
   const std::vector<GObject*> order = DrawOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it)
     if (GObject* hit = HitTestIn(*it, {}, rootPoint)) return hit;

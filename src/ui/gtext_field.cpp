@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
+#include "engine/log.h"
 #include "engine/text_metrics.h"
 #include "ui/ui_config.h"
 #include "ui/ui_painter.h"
@@ -22,11 +24,49 @@ constexpr float kGutter = 2;  // room around the text inside its box
 }  // namespace
 
 void GTextField::SetText(const std::string& value) {
+  if (templateVars) {
+    templateText_ = value;
+    FlushVars();
+    return;
+  }
   text_ = value;
   UpdateAutoSize();
 }
 
 void GTextField::ApplyFormat() { UpdateAutoSize(); }
+
+GTextField* GTextField::SetVar(const std::string& varName, const std::string& value) {
+  if (!templateVars) {
+    templateVars = true;
+    templateText_ = text_;
+  }
+  vars_[varName] = value;
+  return this;
+}
+
+void GTextField::FlushVars() {
+  if (!templateVars) return;
+  std::string out;
+  const std::string& t = templateText_;
+  for (size_t i = 0; i < t.size();) {
+    if (t[i] == '{') {
+      const size_t end = t.find('}', i);
+      if (end != std::string::npos) {
+        const std::string body = t.substr(i + 1, end - i - 1);
+        const size_t eq = body.find('=');
+        const std::string key = body.substr(0, eq);
+        auto it = vars_.find(key);
+        if (it != vars_.end()) out += it->second;
+        else if (eq != std::string::npos) out += body.substr(eq + 1);
+        i = end + 1;
+        continue;
+      }
+    }
+    out.push_back(t[i++]);
+  }
+  text_ = out;
+  UpdateAutoSize();
+}
 
 std::string GTextField::ResolvedFont() const {
   return UIConfig::FontFile(format_.font.empty() ? UIConfig::defaultFont : format_.font);
@@ -97,6 +137,12 @@ void GTextField::Setup(const nlohmann::json& item, const std::string& where) {
   GObject::Setup(item, where);
   Reader r(item, where);
   format_.font = r.String("font", format_.font);
+  if (!format_.font.empty() && !std::filesystem::exists(UIConfig::FontFile(format_.font))) {
+    // Reported here, where the package and the item are known; the default face draws it.
+    engine::Debug::LogError("UIPackage: " + where + ": the font \"" + format_.font + "\" (" +
+                            UIConfig::FontFile(format_.font) + ") is missing; the default font is used");
+    format_.font.clear();
+  }
   format_.size = r.Float("fontSize", format_.size);
   format_.color = r.Color("color", format_.color);
   format_.bold = r.Bool("bold", format_.bold);
@@ -120,6 +166,11 @@ void GTextField::Setup(const nlohmann::json& item, const std::string& where) {
   singleLine = r.Bool("singleLine", singleLine);
   text_ = r.String("text", text_);
   designText = text_;
+  if (r.Bool("templateVars", false)) {
+    templateVars = true;
+    templateText_ = text_;
+    FlushVars();
+  }
   UpdateAutoSize();
 }
 
@@ -150,9 +201,10 @@ std::vector<GRichTextField::Piece> GRichTextField::Parse() const {
   int bold = format_.bold ? 1 : 0;
   bool pendingBreak = false;
   std::string cur;
+  std::string link;
   auto flush = [&] {
     if (cur.empty()) return;
-    out.push_back({cur, colors.back(), sizes.back(), bold > 0, pendingBreak});
+    out.push_back({cur, colors.back(), sizes.back(), bold > 0, pendingBreak, link});
     pendingBreak = false;
     cur.clear();
   };
@@ -173,6 +225,8 @@ std::vector<GRichTextField::Piece> GRichTextField::Parse() const {
           flush();
           sizes.push_back(static_cast<float>(std::stoi(tag.substr(5))));
         } else if (tag == "/size" && sizes.size() > 1) { flush(); sizes.pop_back(); }
+        else if (tag.rfind("url=", 0) == 0) { flush(); link = tag.substr(4); }
+        else if (tag == "/url") { flush(); link.clear(); }
         else known = false;
         if (known) {
           i = end + 1;
@@ -202,7 +256,23 @@ std::string GRichTextField::plainText() const {
   return out;
 }
 
+GRichTextField::GRichTextField() {
+  onClick.Add(EventCallback([this](EventContext& c) {
+    const std::string id = LinkAt(RootToLocal(c.position));
+    if (id.empty()) return;
+    auto keep = shared_from_this();
+    onClickLink.Call(std::any(id));
+  }));
+}
+
+std::string GRichTextField::LinkAt(engine::Vec2 local) const {
+  for (const LinkBox& l : links_)
+    if (l.box.Contains(local)) return l.link;
+  return {};
+}
+
 void GRichTextField::Draw(UiPainter& p) {
+  links_.clear();
   // Pieces flow left to right and wrap at the box's width as whole pieces; each line is then
   // placed by the alignment.
   struct Placed { const Piece* piece; float x, w; };
@@ -233,9 +303,14 @@ void GRichTextField::Draw(UiPainter& p) {
     float x0 = 2;
     if (format_.align == AlignType::Center) x0 = (width() - lw) / 2;
     if (format_.align == AlignType::Right) x0 = width() - 2 - lw;
-    for (auto& pl : lines[li])
+    for (auto& pl : lines[li]) {
+      if (!pl.piece->link.empty()) {
+        links_.push_back({{x0 + pl.x, y, pl.w, lineHeights[li]}, pl.piece->link});
+        p.AddRect({x0 + pl.x, y + lineHeights[li] - 2, pl.w, 1.5f}, pl.piece->color);
+      }
       p.AddText(pl.piece->text, {x0 + pl.x, y, pl.w * 1.25f + 8, lineHeights[li]}, pl.piece->size,
                 pl.piece->color, engine::TextAlignment::Left, pl.piece->bold, ResolvedFont());
+    }
     y += lineHeights[li] + format_.lineSpacing;
   }
 }

@@ -5,6 +5,7 @@
 //
 // GRichTextField: the same with inline markup: [b]...[/b], [color=#rrggbb]...[/color],
 // [size=N]...[/size] and [br]; each run of one style is drawn as its own piece.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ class GTextField : public GObject {
   // The font file the text is drawn with now.
   std::string ResolvedFont() const;
 
+  // Template variables: "{name=default}" in the text shows the variable's value (or the
+  // default) once FlushVars runs.
+  GTextField* SetVar(const std::string& varName, const std::string& value);
+  void FlushVars();
+  bool templateVars = false;
+
   // Width of the text laid out on one line (no wrapping), in local units.
   float textWidth() const;
   float textHeight() const;
@@ -65,6 +72,8 @@ class GTextField : public GObject {
   void UpdateAutoSize();
   std::string text_;
   TextFormat format_;
+  std::map<std::string, std::string> vars_;
+  std::string templateText_;
 };
 
 class GRichTextField : public GTextField {
@@ -75,13 +84,26 @@ class GRichTextField : public GTextField {
     float size;
     bool bold;
     bool lineBreak = false;  // a break before this piece
+    std::string link;        // [url=id]...[/url]: the link id
   };
+  // Fired when a link piece is clicked; `data` is the link id (std::string).
+  EventListener onClickLink{this, "onClickLink"};
+  GRichTextField();
+  // The link id at a local point ("" when none), from the last drawn layout.
+  std::string LinkAt(engine::Vec2 local) const;
   // The markup parsed into styled pieces (unknown tags are kept as text).
   std::vector<Piece> Parse() const;
   // The text without markup.
   std::string plainText() const;
 
   void Draw(UiPainter& painter) override;
+
+ private:
+  struct LinkBox {
+    engine::Rect box;
+    std::string link;
+  };
+  std::vector<LinkBox> links_;
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include "engine/text_metrics.h"
 #include "ui/groot.h"
+#include "ui/ui_config.h"
 #include "ui/ui_painter.h"
 #include "ui/ui_reader.h"
 
@@ -12,7 +13,6 @@ namespace {
 constexpr float kGutter = 2;
 constexpr float kBlinkPeriod = 1.0f;
 const engine::Color kPromptColor{0.55f, 0.55f, 0.55f, 1};
-const engine::Color kSelectionColor{0.35f, 0.6f, 1.0f, 0.45f};
 }  // namespace
 
 GTextInput::GTextInput() {
@@ -173,7 +173,9 @@ void GTextInput::Draw(UiPainter& p) {
   const bool hasFocus = focused();
   if (hasFocus && selectionStart() != selectionEnd() && composition_.empty()) {
     const float x0 = CaretX(selectionStart()), x1 = CaretX(selectionEnd());
-    p.AddRect({x0, top, x1 - x0, lineH}, kSelectionColor);
+    engine::Color sel = UIConfig::inputHighlightColor;
+    sel.a *= 0.45f;
+    p.AddRect({x0, top, x1 - x0, lineH}, sel);
   }
   // Inputs draw left-aligned from the caret's origin so the caret matches the glyphs.
   const std::string shown = DisplayText();
@@ -190,7 +192,7 @@ void GTextInput::Draw(UiPainter& p) {
     const float cx = composition_.empty() ? CaretX(caret_)
                                           : CaretX(caret_) + engine::TextMetrics::LineWidth(
                                                 engine::EncodeUtf8(engine::DecodeUtf8(composition_).substr(0, static_cast<size_t>(std::max(0, compositionCursor_)))), style);
-    p.AddRect({cx, top, 2, lineH}, format_.color);
+    p.AddRect({cx, top, 2, lineH}, UIConfig::inputHighlightColor);
   }
   p.PopClip();
 }

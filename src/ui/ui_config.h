@@ -16,6 +16,8 @@ struct UIConfig {
       {"NotoSansCJK", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"},
   };
   static inline engine::Color modalLayerColor{0, 0, 0, 0.4f};
+  // The colour of a focused text input's caret and selection.
+  static inline engine::Color inputHighlightColor{0.35f, 0.6f, 1.0f, 1};
   static inline int32_t touchDragSensitivity = 10;
   static inline float defaultScrollStep = 25;
   // The file a font name stands for ("" for the backend's default face).

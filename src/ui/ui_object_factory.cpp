@@ -73,6 +73,8 @@ GObjectPtr UIObjectFactory::NewObject(const std::shared_ptr<PackageItem>& item, 
     return nullptr;
   }
   obj->packageItem = item;
+  // The engine-side name of an object made from an item is the item's name.
+  obj->gameObjectName = item->id;
   try {
     if (auto* com = dynamic_cast<GComponent*>(obj.get())) {
       ConstructComponent(*com, *item);
@@ -102,17 +104,24 @@ GObjectPtr UIObjectFactory::BuildChild(const nlohmann::json& entry, const Packag
     if (!obj) throw engine::ContentError(item.file, item.id + ".children." + name, "the item " + src + " could not be built");
     // The entry places the instance; the item defines it.
     obj->GObject::Setup(entry, childWhere);
-    if (entry.contains("title")) obj->SetText(r.String("title", ""));
-    if (entry.contains("text")) obj->SetText(r.String("text", ""));
+    // An authored title is design-time text as well: the language layer finds it by it.
+    auto authored = [&](const std::string& t) {
+      obj->SetText(t);
+      if (auto* l = dynamic_cast<GLabel*>(obj.get()))
+        if (GTextField* tf = l->GetTextField()) tf->designText = t;
+      if (auto* tf = dynamic_cast<GTextField*>(obj.get())) tf->designText = t;
+    };
+    if (entry.contains("title")) authored(r.String("title", ""));
+    if (entry.contains("text")) authored(r.String("text", ""));
     if (entry.contains("icon")) obj->SetIcon(r.String("icon", ""));
     if (auto* b = dynamic_cast<GButton*>(obj.get())) {
-      if (entry.contains("selected")) b->SetSelected(r.Bool("selected", false));
       if (entry.contains("mode")) {
         const std::string m = r.String("mode", "common");
         b->mode = m == "check" ? ButtonMode::Check : m == "radio" ? ButtonMode::Radio : ButtonMode::Common;
       }
       b->relatedController = r.String("controller", b->relatedController);
       b->pageOption = r.String("page", b->pageOption);
+      if (entry.contains("selected")) b->SetSelected(r.Bool("selected", false));
     }
     if (auto* c = dynamic_cast<GComboBox*>(obj.get()); c && entry.contains("items")) {
       c->items = r.StringList("items");

@@ -109,16 +109,34 @@ void UiPainter::AddTriangles(std::span<const engine::Vertex> local, engine::Colo
     v.color = Finish(engine::MultiplyColor(v.color, tint));
   }
   if (hasClip_) {
-    // Four half-plane cuts: left, right, bottom, top.
+    // Triangle by triangle: those inside pass, those outside go, only the ones crossing the
+    // edge are cut (four half-plane cuts: left, right, bottom, top).
     const engine::Rect c = clip_;
     scratch2_.clear();
-    engine::ClipTriangles(scratch_, 1, 0, -c.x, scratch2_);
-    scratch_.clear();
-    engine::ClipTriangles(scratch2_, -1, 0, c.x + c.w, scratch_);
-    scratch2_.clear();
-    engine::ClipTriangles(scratch_, 0, 1, -c.y, scratch2_);
-    scratch_.clear();
-    engine::ClipTriangles(scratch2_, 0, -1, c.y + c.h, scratch_);
+    std::vector<engine::Vertex>& out = clipOut_;
+    out.clear();
+    for (size_t i = 0; i + 2 < scratch_.size(); i += 3) {
+      const engine::Vertex* t = &scratch_[i];
+      const float x0 = std::min({t[0].position.x, t[1].position.x, t[2].position.x});
+      const float x1 = std::max({t[0].position.x, t[1].position.x, t[2].position.x});
+      const float y0 = std::min({t[0].position.y, t[1].position.y, t[2].position.y});
+      const float y1 = std::max({t[0].position.y, t[1].position.y, t[2].position.y});
+      if (x1 < c.x || x0 > c.x + c.w || y1 < c.y || y0 > c.y + c.h) continue;
+      if (x0 >= c.x && x1 <= c.x + c.w && y0 >= c.y && y1 <= c.y + c.h) {
+        out.insert(out.end(), t, t + 3);
+        continue;
+      }
+      std::span<const engine::Vertex> tri(t, 3);
+      cutA_.clear();
+      engine::ClipTriangles(tri, 1, 0, -c.x, cutA_);
+      cutB_.clear();
+      engine::ClipTriangles(cutA_, -1, 0, c.x + c.w, cutB_);
+      cutA_.clear();
+      engine::ClipTriangles(cutB_, 0, 1, -c.y, cutA_);
+      engine::ClipTriangles(cutA_, 0, -1, c.y + c.h, out);
+    }
+    list_->AddCanvasTriangles(out);
+    return;
   }
   list_->AddCanvasTriangles(scratch_);
 }

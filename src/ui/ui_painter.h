@@ -60,7 +60,7 @@ class UiPainter {
   bool hasClip_ = false;
   engine::Rect clip_;  // canvas units, x,y bottom-left
   std::vector<std::pair<bool, engine::Rect>> clipStack_;
-  std::vector<engine::Vertex> scratch_, scratch2_;
+  std::vector<engine::Vertex> scratch_, scratch2_, clipOut_, cutA_, cutB_;
 };
 
 }  // namespace ui

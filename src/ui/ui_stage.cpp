@@ -6,6 +6,7 @@
 #include "engine/reflect.h"
 #include "engine/render_screen.h"
 #include "engine/time.h"
+#include "engine/world.h"
 #include "ui/gbutton.h"
 #include "ui/glist.h"
 #include "ui/gmisc.h"
@@ -59,6 +60,18 @@ GObject* DragTargetOf(GObject* o) {
 }  // namespace
 
 UIStage* UIStage::instance() { return Current().Get(); }
+
+UIStage* UIStage::Ensure() {
+  if (UIStage* s = Current().Get()) return s;
+  engine::World* world = engine::World::Current();
+  if (!world) return nullptr;
+  engine::GameObject* host = world->CreateObject("UIStage");
+  engine::DontDestroyOnLoad(host);
+  auto* canvas = host->AddComponent<engine::Canvas>();
+  canvas->sortingOrder = kCanvasSortingOrder;
+  if (!UIContentScaler::instance()) host->AddComponent<UIContentScaler>();
+  return host->AddComponent<UIStage>();
+}
 
 int32_t UIStage::childCount() const { return GRoot::HasInstance() ? GRoot::inst()->numChildren() : 0; }
 

@@ -30,6 +30,10 @@ class UIStage : public engine::UIGraphic {
   }
 
   static UIStage* instance();
+  // The stage, created on first need on a persistent object "UIStage" of the current world
+  // (a Canvas above the game's UI, the content scaler and the stage). nullptr without a world.
+  static UIStage* Ensure();
+  static constexpr int32_t kCanvasSortingOrder = 100;
   int32_t childCount() const;
 
   // Screen design pixels (origin bottom-left) to root units and back.

@@ -62,7 +62,9 @@ TEST_F(AdFiltersTest, TheCountFilterRefusesTheAttemptsAfterAShow) {
   int n = 0;
   for (const Step& s : steps) {
     ++n;
-    if (s.action == 'f') EXPECT_EQ(filter.Filter(ad), s.allowed) << "step " << n;
+    if (s.action == 'f') {
+      EXPECT_EQ(filter.Filter(ad), s.allowed) << "step " << n;
+    }
     if (s.action == 's') filter.OnShow(ad);
     if (s.action == 'r') filter.Reset();
     if (s.action == 'R') Restart();
@@ -103,7 +105,9 @@ TEST_F(AdFiltersTest, TheFirstNoShowFilterRefusesTheFirstAttempts) {
   int n = 0;
   for (const Step& s : steps) {
     ++n;
-    if (s.action == 'f') EXPECT_EQ(filter.Filter(ad), s.allowed) << "step " << n;
+    if (s.action == 'f') {
+      EXPECT_EQ(filter.Filter(ad), s.allowed) << "step " << n;
+    }
     if (s.action == 's') filter.OnShow(ad);
     if (s.action == 'r') filter.Reset();
     if (s.action == 'R') Restart();

@@ -48,7 +48,7 @@ class AdPositionTest : public SdkFixture {
 
 // A filter that writes down that it was asked and answers as told.
 struct ScriptedFilter : IAdFilter {
-  explicit ScriptedFilter(bool allow) : allow(allow) {}
+  explicit ScriptedFilter(bool allows) : allow(allows) {}
   bool Filter(sdk::ad::AdPosition&) override {
     ++asked;
     return allow;
@@ -202,9 +202,10 @@ TEST_F(AdPositionTest, TheDailyCountIsReadBackAfterARestart) {
   ASSERT_TRUE(engine::PlayerPrefs::Open(file).Ok());
   {
     FullAd ad("inter", 5);
-    ad.CheckShow(nullptr);
-    ad.CheckShow(nullptr);
-    Loom::RunQueue();
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_TRUE(ad.CheckShow(nullptr));
+      Loom::RunQueue();
+    }
     EXPECT_EQ(ad.dailyCount(), 2);
   }
   engine::PlayerPrefs::Close();  // flushes
@@ -213,6 +214,14 @@ TEST_F(AdPositionTest, TheDailyCountIsReadBackAfterARestart) {
   EXPECT_EQ(again.dailyCount(), 2);
   again.OnNewDay();
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Daily_Count_inter", 9), 0);
+}
+
+TEST_F(AdPositionTest, ASecondShowBeforeTheFirstsEventsRanIsNotCountedTwice) {
+  FullAd ad("inter", 5);
+  EXPECT_TRUE(ad.CheckShow(nullptr));
+  EXPECT_TRUE(ad.CheckShow(nullptr));
+  Loom::RunQueue();  // show, closed (the wait ends), show and closed dropped
+  EXPECT_EQ(ad.dailyCount(), 1);
 }
 
 TEST_F(AdPositionTest, APositionGoneBeforeTheQueueRunsIsLeftAlone) {

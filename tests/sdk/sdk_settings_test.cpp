@@ -72,8 +72,12 @@ TEST_F(SdkSettingsTest, BadDocumentsKeepTheBuiltInValuesAndSayWhy) {
     std::vector<std::string> shapeOrder;
     for (const auto& [name, v] : shape.items()) shapeOrder.push_back(name);
     EXPECT_EQ(order, shapeOrder) << c.name;
-    for (const auto& w : c.warnings) EXPECT_TRUE(log.Contains(w)) << c.name << ": " << w << "\n" << Logged();
-    if (c.warnings.empty()) EXPECT_TRUE(log.Lines().empty()) << c.name << "\n" << Logged();
+    for (const auto& w : c.warnings) {
+      EXPECT_TRUE(log.Contains(w)) << c.name << ": " << w << "\n" << Logged();
+    }
+    if (c.warnings.empty()) {
+      EXPECT_TRUE(log.Lines().empty()) << c.name << "\n" << Logged();
+    }
     for (const auto& l : log.Lines()) EXPECT_EQ(l.level, engine::LogLevel::Warning);
   }
 }

@@ -46,8 +46,9 @@ void AndroidClass::build() {
   if (activity.IsNull()) {
     _jsonString = "null";
   } else {
-    const JavaObject text =
-        AndroidJavaObject(activity).Call<JavaObject>("toString");
+    // toString declares String; read it as an object so that a null text stays null.
+    const AndroidJavaObject a(activity);
+    const JavaObject text = a.Call<JavaObject>(a.ResolveSignature("toString", "()Ljava/lang/String;"));
     const auto s = UnboxString(text);
     _jsonString = s ? *s : "null";
   }

@@ -1,5 +1,6 @@
 #include "sdk/android/java_interop.h"
 
+#include <map>
 #include <mutex>
 
 namespace sdk::android {
@@ -163,47 +164,62 @@ std::vector<JavaObject> JavaObjectArray::Items() const {
 
 namespace {
 
-template <class T>
-JavaObject BoxWith(const char* className, const char* ctorSig, T value) {
-  JNIEnv* env = JavaVm::Env();
+// A box class with its valueOf and its unboxing method, looked up once per process; the class
+// reference is global and kept for the life of the process.
+struct BoxInfo {
+  jclass clazz = nullptr;
+  jmethodID valueOf = nullptr;
+  jmethodID value = nullptr;
+};
+
+const BoxInfo& Info(JNIEnv* env, const char* className, const char* primSig,
+                    const char* valueMethod) {
+  static std::mutex mutex;
+  static std::map<std::string, BoxInfo, std::less<>> cache;
+  std::lock_guard lock(mutex);
+  if (auto it = cache.find(className); it != cache.end()) return it->second;
   detail::LocalFrame frame(env);
-  jclass c = env->FindClass(className);
+  jclass local = env->FindClass(className);
   detail::Check(env, className);
-  jmethodID valueOf = env->GetStaticMethodID(
-      c, "valueOf", (std::string("(") + ctorSig + ")L" + className + ";").c_str());
-  detail::Check(env, std::string(className) + ".valueOf");
-  jvalue arg = detail::JniType<T>::To(env, value);
-  jobject o = env->CallStaticObjectMethodA(c, valueOf, &arg);
-  detail::Check(env, std::string(className) + ".valueOf");
-  return JavaObject::From(env, o);
+  BoxInfo info;
+  info.clazz = static_cast<jclass>(env->NewGlobalRef(local));
+  if (primSig) {
+    info.valueOf = env->GetStaticMethodID(
+        local, "valueOf", (std::string("(") + primSig + ")L" + className + ";").c_str());
+    detail::Check(env, std::string(className) + ".valueOf");
+    info.value = env->GetMethodID(local, valueMethod, (std::string("()") + primSig).c_str());
+    detail::Check(env, std::string(className) + "." + valueMethod);
+  }
+  return cache.emplace(className, info).first->second;
 }
 
-bool IsA(JNIEnv* env, const JavaObject& o, const char* className) {
-  if (o.IsNull()) return false;
-  jclass c = env->FindClass(className);
-  detail::Check(env, className);
-  return env->IsInstanceOf(o.get(), c) == JNI_TRUE;
+template <class T>
+JavaObject BoxWith(const char* className, const char* valueMethod, T value) {
+  JNIEnv* env = JavaVm::Env();
+  const BoxInfo& info = Info(env, className, detail::JniType<T>::sig, valueMethod);
+  detail::LocalFrame frame(env);
+  jvalue arg = detail::JniType<T>::To(env, value);
+  jobject o = env->CallStaticObjectMethodA(info.clazz, info.valueOf, &arg);
+  detail::Check(env, std::string(className) + ".valueOf");
+  return JavaObject::From(env, o);
 }
 
 template <class R>
 std::optional<R> UnboxWith(const JavaObject& o, const char* className, const char* method) {
   if (o.IsNull()) return std::nullopt;
   JNIEnv* env = JavaVm::Env();
-  detail::LocalFrame frame(env);
-  if (!IsA(env, o, className)) return std::nullopt;
-  jclass c = env->FindClass(className);
-  jmethodID m = env->GetMethodID(c, method, (std::string("()") + detail::JniType<R>::sig).c_str());
-  detail::Check(env, std::string(className) + "." + method);
-  return detail::CallResolved<R>(env, o.get(), nullptr, m, nullptr, method);
+  const BoxInfo& info = Info(env, className, detail::JniType<R>::sig, method);
+  if (env->IsInstanceOf(o.get(), info.clazz) != JNI_TRUE) return std::nullopt;
+  return detail::CallResolved<R>(env, o.get(), nullptr, info.value, nullptr, method);
 }
 
 }  // namespace
 
-JavaObject Box(int32_t v) { return BoxWith("java/lang/Integer", "I", v); }
-JavaObject Box(int64_t v) { return BoxWith("java/lang/Long", "J", v); }
-JavaObject Box(float v) { return BoxWith("java/lang/Float", "F", v); }
-JavaObject Box(double v) { return BoxWith("java/lang/Double", "D", v); }
-JavaObject Box(bool v) { return BoxWith("java/lang/Boolean", "Z", v); }
+JavaObject Box(int32_t v) { return BoxWith("java/lang/Integer", "intValue", v); }
+JavaObject Box(int64_t v) { return BoxWith("java/lang/Long", "longValue", v); }
+JavaObject Box(float v) { return BoxWith("java/lang/Float", "floatValue", v); }
+JavaObject Box(double v) { return BoxWith("java/lang/Double", "doubleValue", v); }
+JavaObject Box(bool v) { return BoxWith("java/lang/Boolean", "booleanValue", v); }
 JavaObject Box(const std::string& v) {
   JNIEnv* env = JavaVm::Env();
   detail::LocalFrame frame(env);
@@ -228,8 +244,8 @@ std::optional<bool> UnboxBool(const JavaObject& o) {
 std::optional<std::string> UnboxString(const JavaObject& o) {
   if (o.IsNull()) return std::nullopt;
   JNIEnv* env = JavaVm::Env();
-  detail::LocalFrame frame(env);
-  if (!IsA(env, o, "java/lang/String")) return std::nullopt;
+  const BoxInfo& info = Info(env, "java/lang/String", nullptr, nullptr);
+  if (env->IsInstanceOf(o.get(), info.clazz) != JNI_TRUE) return std::nullopt;
   return detail::StringOf(env, static_cast<jstring>(o.get()));
 }
 

@@ -226,7 +226,9 @@ class AndroidJavaObject {
 
   // An instance method by name whose parameter types follow from Args (int32_t I, int64_t J,
   // float F, double D, bool Z, std::string String, JavaObject Object, JavaObjectArray Object[])
-  // and whose result type follows from R (void, those, or JavaObject for any object).
+  // and whose result type follows from R (void, those, or JavaObject for a method declared to
+  // answer Object; ResolveSignature takes an exact descriptor for other object types, and any
+  // object result may then be read as a JavaObject).
   template <class R, class... Args>
   JavaMethod Resolve(const std::string& method) const {
     return ResolveSignature(method, detail::Signature<R, detail::Arg<Args>...>());

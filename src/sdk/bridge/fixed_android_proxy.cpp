@@ -64,11 +64,11 @@ void FixedAndroidProxy::ResetStaticsForTests() {
 }
 
 std::string FixedAndroidProxy::Header() const {
-  return SdkSettings::DeviceHeader().dump();
+  return SdkSettings::HeaderText();
 }
 
 std::string FixedAndroidProxy::ConfigJson() const {
-  return SdkSettings::ConfigDocument().dump();
+  return SdkSettings::ConfigText();
 }
 
 bool FixedAndroidProxy::JumpPage(const std::string& key) {

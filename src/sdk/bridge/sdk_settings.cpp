@@ -119,11 +119,10 @@ ordered_json ShapedAt(const ordered_json& shape, const json& file, std::string_v
       continue;
     }
     const json& given = *it;
-    if (KindOf(given) != KindOf(json(builtIn)) ||
-        (given.is_number_integer() && !FitsInt32(given))) {
+    const bool sameKind = KindOf(given) == KindOf(json(builtIn));
+    if (!sameKind || (given.is_number_integer() && !FitsInt32(given))) {
       Warn(where, "member \"" + member + "\" is " + std::string(KindOf(given)) + ", expected " +
-                      std::string(KindOf(json(builtIn))) +
-                      (given.is_number_integer() ? " of 32 bits" : "") +
+                      std::string(KindOf(json(builtIn))) + (sameKind ? " of 32 bits" : "") +
                       "; using the built-in value");
       out[name] = builtIn;
       continue;
@@ -157,6 +156,8 @@ ordered_json LoadShaped(std::string_view name, const ordered_json& builtIn) {
 struct Cache {
   std::optional<ordered_json> config;
   std::optional<ordered_json> header;
+  std::optional<std::string> configText;
+  std::optional<std::string> headerText;
 };
 
 Cache& TheCache() {
@@ -189,6 +190,18 @@ const ordered_json& SdkSettings::DeviceHeader() {
   auto& cache = TheCache();
   if (!cache.header) cache.header = LoadShaped(kHeaderName, BuiltInHeader());
   return *cache.header;
+}
+
+const std::string& SdkSettings::ConfigText() {
+  auto& cache = TheCache();
+  if (!cache.configText) cache.configText = ConfigDocument().dump();
+  return *cache.configText;
+}
+
+const std::string& SdkSettings::HeaderText() {
+  auto& cache = TheCache();
+  if (!cache.headerText) cache.headerText = DeviceHeader().dump();
+  return *cache.headerText;
 }
 
 ordered_json SdkSettings::Shaped(const ordered_json& shape, const json& file,

@@ -36,6 +36,9 @@ class SdkSettings {
   // The documents as the fixed proxy answers them.
   static const nlohmann::ordered_json& ConfigDocument();
   static const nlohmann::ordered_json& DeviceHeader();
+  // Their one-line texts, made once.
+  static const std::string& ConfigText();
+  static const std::string& HeaderText();
 
   // builtInFlags overridden by the user data directory's test configuration file.
   static nlohmann::ordered_json TestConfig(const nlohmann::ordered_json& builtInFlags);

@@ -156,8 +156,8 @@ public final class NativeSdk {
       try {
         for (int i = 0; i < times; i++) {
           Object[] a = args.clone();
-          if (a.length > 1 && a[1] instanceof Integer) {
-            a[1] = i;  // the int argument counts the calls
+          if (times > 1 && a.length > 1 && a[1] instanceof Integer) {
+            a[1] = i;  // with more than one call, the int argument counts them
           }
           callGame(method, a);
         }
