@@ -7,6 +7,12 @@
 #include "framework/s_player_seams.h"
 #include "framework/s_vibration_manager.h"
 #include "framework/tw.h"
+#include "framework/big_tips.h"
+#include "framework/language_mgr.h"
+#include "framework/s_dialog.h"
+#include "framework/s_name_tree.h"
+#include "framework/s_top_ui_layer.h"
+#include "framework/tween_tool.h"
 
 namespace Master {
 
@@ -23,6 +29,25 @@ void InstallFrameworkSeams() {
   SPlayerSeams::addUpkPackage = [](std::string_view package) { LoadManager::AddUpkPackage(package); };
   if (!SPlayerSeams::addHostComponents)
     SPlayerSeams::addHostComponents = [](engine::GameObject& host) { AddAudioAndVibration(host); };
+
+  // The dialog layer's hooks into assets, language and tweens.
+  SDialog::AddUpkPackage = [](const std::string& pkgName) { LoadManager::AddUpkPackage(pkgName); };
+  SDialog::AddLanguageObserver = [](ui::GComponent* content, bool isMainScene) {
+    LanguageMgr::AddObserver(content, isMainScene);
+  };
+  BigTips::GetTextByKey = [](const std::string& key, std::string& text) {
+    return LanguageMgr::Instance().GetTextByKey(key, text);
+  };
+  SNameTree::runTween = [](ui::GObject* owner, const std::any& action) {
+    if (const auto* a = std::any_cast<tw::ActionPtr>(&action)) tw::RunTween(owner, *a);
+  };
+  SNameTree::runTweenX = [](ui::GObject* owner, const std::any& action) {
+    if (const auto* a = std::any_cast<tw::ActionPtr>(&action)) tw::RunTweenX(owner, *a);
+  };
+  SNameTree::stopAllTween = [](ui::GObject* owner) { tw::StopAllTween(owner); };
+  // Effects and the language test button go on the top UI layer.
+  LanguageMgr::topLayer = [] { return static_cast<ui::GComponent*>(STopUILayer::instance()); };
+  TweenTool::topLayer = [] { return static_cast<ui::GComponent*>(STopUILayer::instance()); };
 }
 
 }  // namespace Master

@@ -187,7 +187,12 @@ TEST_F(SAudioManagerTest, PackageSoundItemsPlayOnTheUiChannel) {
 }  // namespace Master
 
 #include "engine/tween_manager.h"
+#include "framework/big_tips.h"
 #include "framework/framework_seams.h"
+#include "framework/language_mgr.h"
+#include "framework/s_dialog.h"
+#include "framework/s_name_tree.h"
+#include "framework/tween_tool.h"
 #include "framework/s_player.h"
 #include "framework/s_player_seams.h"
 #include "framework/s_vibration_manager.h"
@@ -222,7 +227,18 @@ TEST(FrameworkSeams, FillThePlayersHooksWithThisLayersPieces) {
   ASSERT_NE(host->GetComponent<SVibrationManager>(), nullptr);
   AddAudioAndVibration(*host);
   EXPECT_EQ(host->GetComponents<SAudioManager>().size(), 1u) << "once";
+  ASSERT_TRUE(SDialog::AddLanguageObserver && SDialog::AddUpkPackage && SNameTree::stopAllTween && BigTips::GetTextByKey);
+  std::string text;
+  EXPECT_TRUE(BigTips::GetTextByKey("OK", text));
   SPlayerSeams::Clear();
+  SDialog::AddLanguageObserver = nullptr;
+  SDialog::AddUpkPackage = nullptr;
+  SNameTree::runTween = SNameTree::runTweenX = nullptr;
+  SNameTree::stopAllTween = nullptr;
+  BigTips::GetTextByKey = nullptr;
+  LanguageMgr::topLayer = nullptr;
+  TweenTool::topLayer = nullptr;
+  LanguageMgr::Reset();
   engine::TweenManager::Reset();
 }
 
