@@ -213,6 +213,9 @@ TEST_F(SAudioManagerTest, ThePlayersRunningFlagDrivesTheListenerPause) {
 }
 
 TEST(FrameworkSeams, FillThePlayersHooksWithThisLayersPieces) {
+  engine::Content::SetRoot(BW_CONTENT_DIR);
+  LanguageMgr::Reset();
+  LanguageMgr::sysLanguageCode = [] { return std::string("en"); };
   SPlayerSeams::Clear();
   InstallFrameworkSeams();
   ASSERT_TRUE(SPlayerSeams::setTweenCapacity && SPlayerSeams::updateTweens && SPlayerSeams::addUpkPackage &&
@@ -238,6 +241,7 @@ TEST(FrameworkSeams, FillThePlayersHooksWithThisLayersPieces) {
   BigTips::GetTextByKey = nullptr;
   LanguageMgr::topLayer = nullptr;
   TweenTool::topLayer = nullptr;
+  LanguageMgr::sysLanguageCode = nullptr;
   LanguageMgr::Reset();
   engine::TweenManager::Reset();
 }
