@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs_store.h"
-#include "framework/base64.h"
+#include "framework/s_base64.h"
 #include "framework/util.h"
 
 namespace Master {
@@ -62,7 +62,7 @@ class SGameCoreAbManager {
   // Base64 -> UTF-8 text -> T; nullopt (with the reason in `error`) when either step fails.
   template <class T>
   static std::shared_ptr<T> Decode(const std::string& base64, std::string& json, std::string& error) {
-    const auto text = Base64::DecodeToString(base64);
+    const auto text = Base64Decode(base64);
     if (!text) {
       error = "not Base64";
       return nullptr;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "framework/base64.h"
+#include "framework/s_base64.h"
 
 namespace Master {
 namespace {
@@ -116,18 +116,22 @@ std::optional<XXTEA::Bytes> XXTEA::Decrypt(std::span<const uint8_t> data, std::s
   return Decrypt(data, AsBytes(key));
 }
 
+namespace {
+std::string ToText(const XXTEA::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+}  // namespace
+
 std::string XXTEA::EncryptToBase64String(std::string_view data, std::string_view key) {
-  return Base64::Encode(Encrypt(data, key));
+  return Base64Encode(ToText(Encrypt(data, key)));
 }
 
 std::string XXTEA::EncryptToBase64String(std::span<const uint8_t> data, std::string_view key) {
-  return Base64::Encode(Encrypt(data, key));
+  return Base64Encode(ToText(Encrypt(data, key)));
 }
 
 std::optional<XXTEA::Bytes> XXTEA::DecryptBase64String(std::string_view data, std::string_view key) {
-  const auto bytes = Base64::Decode(data);
-  if (!bytes) return std::nullopt;
-  return Decrypt(*bytes, key);
+  const auto text = Base64Decode(data);
+  if (!text) return std::nullopt;
+  return Decrypt(AsBytes(*text), key);
 }
 
 std::optional<std::string> XXTEA::DecryptToString(std::span<const uint8_t> data,

@@ -20,7 +20,7 @@ struct CoreConfig : ISGameCoreVersion {
   NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(CoreConfig, version, subVersion, minSubVersion, balance)
 };
 
-std::string Encoded(const CoreConfig& c) { return Base64::Encode(nlohmann::json(c).dump()); }
+std::string Encoded(const CoreConfig& c) { return Base64Encode(nlohmann::json(c).dump()); }
 
 class SGameCoreAbManagerTest : public ::testing::Test {
  protected:
@@ -76,7 +76,7 @@ TEST_F(SGameCoreAbManagerTest, BrokenTextNeverReplacesTheConfigurationAndIsLogge
   engine::LogCapture log;
   auto current = std::make_shared<CoreConfig>(3, 4, 0, "built-in");
   EXPECT_EQ(SGameCoreAbManager::UpdateAbGameCoreData(current, "%%% not base64", origin), current);
-  EXPECT_EQ(SGameCoreAbManager::UpdateAbGameCoreData(current, Base64::Encode(std::string_view("{oops")), origin),
+  EXPECT_EQ(SGameCoreAbManager::UpdateAbGameCoreData(current, Base64Encode("{oops"), origin),
             current);
   engine::PlayerPrefs::SetString(SGameCoreAbManager::KeyAbData, "also broken");
   EXPECT_EQ(SGameCoreAbManager::LoadFromAbGameCoreData(current, origin), current);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/base64.h"
+#include "framework/s_base64.h"
 
 namespace Master {
 namespace {
@@ -76,14 +76,6 @@ TEST(XXTEA, EmptyStaysEmptyAndMisfitLengthsDecryptToNothing) {
   sealed.pop_back();  // not a whole number of words any more
   EXPECT_FALSE(XXTEA::Decrypt(sealed, "key").has_value());
   EXPECT_FALSE(XXTEA::DecryptBase64String("not base64!", "key").has_value());
-}
-
-TEST(Base64, EncodesAndRefusesWhatIsNotBase64) {
-  EXPECT_EQ(Base64::Encode(std::string_view("hi!")), "aGkh");
-  EXPECT_EQ(Base64::Encode(std::string_view("hi")), "aGk=");
-  EXPECT_EQ(Base64::DecodeToString("aGk="), "hi");
-  EXPECT_EQ(Base64::DecodeToString(""), "");
-  for (const char* bad : {"aGk", "a=Gk", "aG*=", "aGk=\n"}) EXPECT_FALSE(Base64::Decode(bad).has_value()) << bad;
 }
 
 }  // namespace
