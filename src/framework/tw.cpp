@@ -117,7 +117,7 @@ namespace {
 void Unhook(const ui::GObject* target) {
   const auto hook = s_disposeHooks.find(target);
   if (hook == s_disposeHooks.end()) return;
-  const_cast<ui::GObject*>(target)->onDisposed.Remove(hook->second);
+  if (const auto object = hook->second.object.lock()) object->onDisposed.Remove(hook->second.id);
   s_disposeHooks.erase(hook);
 }
 
@@ -156,8 +156,16 @@ void OnTargetRemovedFromStage(const ui::GObject* target) {
 }
 
 void Hook(ui::GObject* target) {
-  if (s_disposeHooks.count(target)) return;
-  s_disposeHooks[target] = target->onDisposed.Add([target] { OnTargetRemovedFromStage(target); });
+  const auto hook = s_disposeHooks.find(target);
+  if (hook != s_disposeHooks.end() && hook->second.object.lock().get() == target) return;
+  // No entry, or one left by an object that is gone: the lists under this address are that
+  // object's leftovers and are dropped with it.
+  if (hook != s_disposeHooks.end()) {
+    s_disposeHooks.erase(hook);
+    StopUi(target, true);
+  }
+  s_disposeHooks[target] =
+      DisposeHook{target->weak_from_this(), target->onDisposed.Add([target] { OnTargetRemovedFromStage(target); })};
 }
 
 }  // namespace
@@ -166,8 +174,8 @@ TweenPtr RunTween(ui::GObject* target, const ActionPtr& action) {
   if (!target || target->isDisposed() || !action) return nullptr;
   TweenPtr tween = action->ApplyTween(target);
   if (!tween) return nullptr;
-  s_allTweenA[target].push_back(tween);
   Hook(target);
+  s_allTweenA[target].push_back(tween);
   engine::Tween* raw = tween.get();
   tween->OnKill([target, raw] {
     auto it = s_allTweenA.find(target);
@@ -184,9 +192,9 @@ TweenPtr RunTweenX(ui::GObject* target, const ActionPtr& action) {
   TweenPtr tween = action->ApplyTween(target);
   if (!tween) return nullptr;
   tween->SetUpdate(engine::UpdateType::Manual);
+  Hook(target);
   const XNode node = s_allTweenListX.insert(s_allTweenListX.end(), tween);
   s_allTweenX[target].push_back(node);
-  Hook(target);
   tween->OnKill([target, node] {
     if (auto it = s_allTweenX.find(target); it != s_allTweenX.end()) {
       std::erase(it->second, node);

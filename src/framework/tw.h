@@ -13,6 +13,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,14 @@ void UpdateTweenX(float dt);
 using XNode = std::list<TweenPtr>::iterator;
 inline std::map<const ui::GObject*, std::vector<TweenPtr>> s_allTweenA;  // self-updating, of UI objects
 inline std::map<const ui::GObject*, std::vector<XNode>> s_allTweenX;     // X tweens of UI objects
-// The disposal subscription of each UI object that has registered tweens.
-inline std::map<const ui::GObject*, uint32_t> s_disposeHooks;
+// The disposal subscription of each UI object that has registered tweens. The weak pointer
+// tells whether the subscription is still that object's: an object dropped without Dispose
+// leaves its entry, and a later object at the same address must get a fresh subscription.
+struct DisposeHook {
+  std::weak_ptr<ui::GObject> object;
+  uint32_t id = 0;
+};
+inline std::map<const ui::GObject*, DisposeHook> s_disposeHooks;
 inline std::map<int64_t, std::vector<TweenPtr>> s_allTweenB;  // self-updating, by instance id
 inline std::list<TweenPtr> s_allTweenListX;                   // every X tween, in start order
 inline std::map<int64_t, std::vector<XNode>> s_allTweenY;     // X tweens of scene objects and bodies

@@ -184,3 +184,20 @@ TEST_F(TwUiTest, FlyCoinsScatterFlyToTheTargetAndGo) {
 
 }  // namespace
 }  // namespace Master
+
+namespace Master {
+namespace {
+
+TEST_F(TwUiTest, AnObjectDroppedWithoutDisposeLeavesNothingThatTouchesIt) {
+  auto lost = ui::Make<ui::GComponent>();
+  const ui::GObject* address = lost.get();
+  tw::RunTween(lost.get(), tw::MoveTo(1, 50, 50));
+  lost.reset();  // freed without Dispose: its tween runs on and writes nothing
+  Step(0.5f);
+  Step(0.6f);  // it completes; its kill callback must not reach the freed object
+  EXPECT_EQ(tw::s_allTweenA.count(address), 0u);
+  EXPECT_EQ(tw::s_disposeHooks.count(address), 0u);
+}
+
+}  // namespace
+}  // namespace Master
