@@ -31,10 +31,13 @@
 #include "engine/random.h"
 #include "engine/render_components.h"
 #include "engine/scene_manager.h"
+#include "app/ui_gallery.h"
+#include "ui/ui_stage.h"
 #include "engine/sdl/null_backend.h"
 #include "engine/sdl/sdl_audio_backend.h"
 #include "engine/sounds_dir.h"
 #include "engine/sdl/sdl_headless.h"
+#include "engine/sdl/sdl_keyboard.h"
 #include "engine/sdl/sdl_window_backend.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -140,6 +143,8 @@ void GameApp::RegisterComponents() {
   screens::RegisterScreenComponents();
   screens::RegisterMenuComponents();
   RegisterSandboxComponents();
+  ui::RegisterUiComponents();
+  RegisterGalleryComponents();
   Master::RegisterPlayerComponents();
 }
 
@@ -199,6 +204,7 @@ void GameApp::Shutdown() {
   world_.reset();
   engine::Http::Reset();
   engine::Audio::SetBackend(nullptr);
+  keyboard_.reset();
   backend_.reset();
   window_ = nullptr;
   if (debugHook_ >= 0) engine::RemoveDebugDrawHook(debugHook_);
@@ -284,7 +290,9 @@ int GameApp::RunDriver() {
 bool GameApp::PumpWindowEvents() {
   SDL_Event e;
   bool keepGoing = true;
+  if (!keyboard_) keyboard_ = std::make_unique<engine::SdlKeyboard>();
   while (SDL_PollEvent(&e)) {
+    keyboard_->HandleEvent(e);
     switch (e.type) {
       case SDL_QUIT:
         keepGoing = false;
@@ -315,6 +323,7 @@ bool GameApp::PumpWindowEvents() {
         break;
     }
   }
+  keyboard_->Sync([this](engine::Vec2 p) { return window_->ScreenToWindow(p); });
   return keepGoing;
 }
 

@@ -13,6 +13,7 @@ class World;
 class RenderBackend;
 class DrawList;
 class SdlWindowBackend;
+class SdlKeyboard;
 }
 
 namespace battle {
@@ -65,6 +66,7 @@ class GameApp {
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::RenderBackend> backend_;
   engine::SdlWindowBackend* window_ = nullptr;  // backend_ when it is a window
+  std::unique_ptr<engine::SdlKeyboard> keyboard_;  // with the window
   std::unique_ptr<engine::DrawList> drawList_;
   bool showColliders_ = false;
   // Set by the scene manager after each switch (shared: the callback may outlive the app).

@@ -112,7 +112,8 @@ class CurlHttpBackend final : public HttpBackend {
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024);
+    // libcurl reads at most about a hundred buffers per transfer in one pump; with its default
+    // 16 KiB buffer that bounds a frame's share of a big download to about 1.6 MB.
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);

@@ -13,6 +13,8 @@
 #include "framework/s_player_seams.h"
 #include "framework/util.h"
 #include "sdk/loom.h"
+#include "sdk/sdk.h"
+#include "sdk/sdk_ab.h"
 
 namespace Master {
 
@@ -99,7 +101,7 @@ void SPlayer::CheckInit() {
   Step("init");
 
   Step("Sdk.OnGameInit");
-  if (SPlayerSeams::sdkOnGameInit) SPlayerSeams::sdkOnGameInit();
+  sdk::Sdk::OnGameInit();
 
   // Stack traces and the iOS exception relay apply to the mobile players only; this build's
   // log has no stack traces to switch.
@@ -228,10 +230,7 @@ void SPlayer::OnGameInitFinish() {
 
 void SPlayer::RequestServerTime() {
   if (!useNetworkTime) return;
-  int64_t t = 0;
-  if (SPlayerSeams::networkTimeMillis)
-    if (std::optional<int64_t> ms = SPlayerSeams::networkTimeMillis()) t = *ms / 1000;
-  ResponseServerTime(t);
+  ResponseServerTime(sdk::SdkAb::HadInitNtpTime() ? sdk::SdkAb::GetCurrentNtpTime() / 1000 : 0);
 }
 
 void SPlayer::ResponseServerTime(int64_t time) { SDateManager::instance().OnTimeResponse(time); }

@@ -1,12 +1,11 @@
 #pragma once
-// The player's start-up and frame steps that belong to layers built elsewhere: the SDK facade,
-// the UI kit, the tween engine, the assets, audio and vibration managers, the web pay manager
-// and the account client. Each is a hook that the layer owning the step (or the app, which sees
+// The player's start-up and frame steps that belong to layers built elsewhere: the UI kit, the
+// tween engine, the assets, audio and vibration managers, the web pay manager and the account
+// client. Each is a hook that the layer owning the step (or the app, which sees
 // every layer) fills in; an empty hook skips its step. The hooks are the one crossing point, so
 // the framework never includes a layer above it. Main thread only.
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -16,9 +15,6 @@ class GameObject;
 namespace Master {
 
 struct SPlayerSeams {
-  // Starts the SDK layer (Sdk.OnGameInit): picks the bridge, reads the test configuration, sets
-  // Util::IsLog. The first step of CheckInit.
-  static inline std::function<void()> sdkOnGameInit;
   // UI-kit settings: enhanced text outline on, modal layer black at alpha 0.6, the main capture
   // camera made sure of.
   static inline std::function<void()> applyUiKitSettings;
@@ -29,9 +25,6 @@ struct SPlayerSeams {
   static inline std::function<void(int32_t tweens, int32_t sequences)> setTweenCapacity;
   // Steps the framework tweens (tw.UpdateTweenX) while the game is running.
   static inline std::function<void(float dt)> updateTweens;
-  // The SDK's network time in Unix milliseconds, or nullopt while it has none
-  // (SdkAb.HadInitNtpTime / SdkAb.GetCurrentNtpTime).
-  static inline std::function<std::optional<int64_t>()> networkTimeMillis;
   // Adds a UI package by name (LoadManager.AddUpkPackage); the boot adds "UserLogin".
   static inline std::function<void(std::string_view package)> addUpkPackage;
   // The quiet login of the remembered account (LoginNetManager.QuiteLoginLastUser).
@@ -39,12 +32,10 @@ struct SPlayerSeams {
 
   // Empties every hook (tests).
   static void Clear() {
-    sdkOnGameInit = nullptr;
     applyUiKitSettings = nullptr;
     addHostComponents = nullptr;
     setTweenCapacity = nullptr;
     updateTweens = nullptr;
-    networkTimeMillis = nullptr;
     addUpkPackage = nullptr;
     quietLoginLastUser = nullptr;
   }

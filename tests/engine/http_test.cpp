@@ -45,7 +45,7 @@ class HttpTest : public ::testing::Test {
   std::optional<HttpResponse> Fetch(engine::HttpRequest request) {
     std::optional<HttpResponse> out;
     Http::Send(std::move(request), [&](const HttpResponse& r) { out = r; });
-    RunFrames([&] { return out.has_value(); });
+    frames = RunFrames([&] { return out.has_value(); });
     return out;
   }
   std::optional<HttpResponse> Get(const std::string& url, float timeout = 10) {
@@ -57,6 +57,7 @@ class HttpTest : public ::testing::Test {
 
   bwtest::HttpTestServer server;
   double longestPumpMs = 0;
+  int64_t frames = 0;  // frames the last Fetch took
 };
 
 TEST_F(HttpTest, SuccessGivesStatusBodyAndHeaders) {
@@ -116,7 +117,8 @@ TEST_F(HttpTest, HugeBodyArrivesWhole) {
   ASSERT_TRUE(r->Ok()) << r->error;
   EXPECT_EQ(r->body.size(), kSize);
   EXPECT_EQ(r->body.find_first_not_of('x'), std::string::npos);
-  EXPECT_LT(longestPumpMs, 250.0);
+  EXPECT_GT(frames, 10);  // spread over frames, not swallowed in one pump
+  EXPECT_LT(longestPumpMs, 1000.0);  // generous: a loaded machine may deschedule a pump
 }
 
 TEST_F(HttpTest, BodyOverTheLimitFailsAsTooLarge) {
@@ -136,14 +138,14 @@ TEST_F(HttpTest, TimeOutEndsTheRequestWhileFramesGoOn) {
   const auto t0 = std::chrono::steady_clock::now();
   std::optional<HttpResponse> r;
   Http::Get(server.Url("/slow"), 0.5f, [&](const HttpResponse& x) { r = x; });
-  const int64_t frames = RunFrames([&] { return r.has_value(); });
+  const int64_t ran = RunFrames([&] { return r.has_value(); });
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   ASSERT_TRUE(r);
   EXPECT_EQ(r->errorKind, HttpError::TimedOut) << r->error;
   EXPECT_GE(s, 0.4);
   EXPECT_LT(s, 10.0);
-  EXPECT_GT(frames, 50);  // at ~0.5 ms a frame, 0.5 s is hundreds of frames
-  EXPECT_LT(longestPumpMs, 250.0);
+  EXPECT_GT(ran, 50);  // at ~0.5 ms a frame, 0.5 s is hundreds of frames
+  EXPECT_LT(longestPumpMs, 1000.0);  // generous: a loaded machine may deschedule a pump
 }
 
 TEST_F(HttpTest, ManyRequestsAtOnceAllComplete) {

@@ -1,6 +1,8 @@
 // SDataManager: options in the in-memory preference store, frames driven by hand.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -46,8 +48,9 @@ class SDataManagerTest : public ::testing::Test {
     std::filesystem::remove(path_);
     engine::Time::Reset();
   }
-  const std::filesystem::path path_ =
-      std::filesystem::path(::testing::TempDir()) / "s_data_manager_test.sqlite";
+  // One file per process: ctest runs the cases side by side.
+  const std::filesystem::path path_ = std::filesystem::path(::testing::TempDir()) /
+                                      ("s_data_manager_test_" + std::to_string(getpid()) + ".sqlite");
   void Frame(float dt) {
     engine::Time::BeginFrame(dt);
     SDataManager::instance().Update();

@@ -17,6 +17,7 @@
 #include "framework/s_player_component.h"
 #include "framework/s_player_seams.h"
 #include "framework/user_login_obj.h"
+#include "player_fixture.h"
 #include "sdk/loom.h"
 
 namespace {
@@ -61,15 +62,7 @@ class PresenterB : public Master::Presenter<PresenterB> {
 class SPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Debug::SetEchoToStderr(false);
-    engine::Time::Reset();
-    engine::PlayerPrefs::Close();
-    engine::PlayerPrefs::DeleteAll();
-    SPlayer::ResetForTests();
-    SPlayerSeams::Clear();
-    Master::SDataManager::ResetForTests();
-    Master::SDateManager::ResetForTests();
-    sdk::Loom::ResetForTests();
+    playertest::ResetAll();
     Master::SPresenterTypes::List().clear();
     world = std::make_unique<engine::World>();
     g_trace = &trace;
@@ -77,14 +70,8 @@ class SPlayerTest : public ::testing::Test {
   void TearDown() override {
     g_trace = nullptr;
     world.reset();
-    SPlayer::ResetForTests();
-    SPlayerSeams::Clear();
-    Master::SDataManager::ResetForTests();
-    Master::SDateManager::ResetForTests();
-    sdk::Loom::ResetForTests();
+    playertest::ResetAll();
     Master::SPresenterTypes::List().clear();
-    engine::PlayerPrefs::DeleteAll();
-    engine::Time::Reset();
   }
   void Frame(float dt = 1.0f / 60) { world->Tick(dt); }
   // One second in two frames: the server time's tick takes at most 0.5 s from a frame.
@@ -96,7 +83,6 @@ class SPlayerTest : public ::testing::Test {
   // Every seam records itself, and SPlayer reports each of its own steps.
   void RecordBoot() {
     SPlayer::onBootStep = [](std::string_view s) { Trace(std::string(s)); };
-    SPlayerSeams::sdkOnGameInit = [] { Trace("hook:sdkOnGameInit"); };
     SPlayerSeams::applyUiKitSettings = [] { Trace("hook:applyUiKitSettings"); };
     SPlayerSeams::addHostComponents = [](engine::GameObject& host) {
       Trace("hook:addHostComponents " + host.name +
@@ -108,6 +94,7 @@ class SPlayerTest : public ::testing::Test {
     SPlayerSeams::addUpkPackage = [](std::string_view p) { Trace("hook:addUpkPackage " + std::string(p)); };
   }
 
+  playertest::ScratchDataDir dataDir;
   std::unique_ptr<engine::World> world;
   std::vector<std::string> trace;
 };
@@ -121,7 +108,6 @@ TEST_F(SPlayerTest, CheckInitRunsTheBootInOrder) {
   const std::vector<std::string> expected = {
       "init",
       "Sdk.OnGameInit",
-      "hook:sdkOnGameInit",
       "screen",
       "uiKit",
       "hook:applyUiKitSettings",
@@ -144,6 +130,8 @@ TEST_F(SPlayerTest, CheckInitRunsTheBootInOrder) {
 
   SPlayer& p = SPlayer::instance();
   EXPECT_TRUE(p.isInitValid());
+  // The SDK layer started: the dispatcher chose the fixed proxy and the A/B layer listens.
+  EXPECT_EQ(sdk::bridge::Mgr::GetBridge().ClassName(), "FixedAndroidProxy");
   EXPECT_TRUE(p.isInitAllPresenter());
   EXPECT_EQ(engine::Application::targetFrameRate, 60);
   EXPECT_EQ(engine::Application::sleepTimeout, -1);
@@ -306,7 +294,8 @@ struct Coins {
 
 TEST_F(SPlayerTest, ResumeSavesDirtyOptionsAndRestartsServerTime) {
   int64_t now = 1700000000;
-  SPlayerSeams::networkTimeMillis = [&]() -> std::optional<int64_t> { return now * 1000; };
+  playertest::UseNtpProxy();
+  playertest::ntpMillis = now * 1000;
   SPlayer::instance().CheckInit();
   Second();  // first second tick: the first request, answered at once
   EXPECT_EQ(SPlayer::curTime(), now);
@@ -319,6 +308,7 @@ TEST_F(SPlayerTest, ResumeSavesDirtyOptionsAndRestartsServerTime) {
   world->SendApplicationFocus(false);
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("__Option_Test.Coins"));
   now += 3600;  // an hour in the background
+  playertest::ntpMillis = now * 1000;
   world->SendApplicationFocus(true);
   world->SendApplicationPause(false);
   // Back: the clock was forgotten and asked again at once; the answer is an hour later.
@@ -345,7 +335,8 @@ TEST_F(SPlayerTest, OfflineGapAndNewDayReachThePresenters) {
   engine::PlayerPrefs::SetString("S_GameTimeData", Master::Base64Encode("1700000000,1700000000,0,0"));
   int newDays = 0;
   SPlayer::listener().OnNewDay(this, [&] { ++newDays; });
-  SPlayerSeams::networkTimeMillis = [&]() -> std::optional<int64_t> { return (t0 + 86400) * 1000; };
+  playertest::UseNtpProxy();
+  playertest::ntpMillis = (t0 + 86400) * 1000;
   SPlayer::instance().CheckInit();
   trace.clear();
   Second();
@@ -354,7 +345,7 @@ TEST_F(SPlayerTest, OfflineGapAndNewDayReachThePresenters) {
 }
 
 TEST_F(SPlayerTest, NoNetworkTimeLeavesTheClockUnknown) {
-  SPlayerSeams::networkTimeMillis = []() -> std::optional<int64_t> { return std::nullopt; };
+  playertest::UseNtpProxy();  // the SDK has no network time
   SPlayer::instance().CheckInit();
   for (int i = 0; i < 10; ++i) Second();
   EXPECT_EQ(SPlayer::curTime(), 0);
@@ -363,16 +354,13 @@ TEST_F(SPlayerTest, NoNetworkTimeLeavesTheClockUnknown) {
 }
 
 TEST_F(SPlayerTest, NetworkTimeSwitchedOffAsksNothing) {
-  int asked = 0;
-  SPlayerSeams::networkTimeMillis = [&]() -> std::optional<int64_t> {
-    ++asked;
-    return 1700000000000;
-  };
+  playertest::UseNtpProxy();
+  playertest::ntpMillis = 1700000000000;
   SPlayer::useNetworkTime = false;
   SPlayer::instance().CheckInit();
   for (int i = 0; i < 5; ++i) Second();
-  EXPECT_EQ(asked, 0);
   EXPECT_EQ(SPlayer::curTime(), 0);
+  EXPECT_GT(Master::SDateManager::instance().requestCount(), 1);  // asked, but nothing answered
 }
 
 TEST_F(SPlayerTest, EnterMainSceneStartsTheQuietLoginOnce) {

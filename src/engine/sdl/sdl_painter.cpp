@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/render_geometry.h"
 #include "engine/sprite.h"
+#include "engine/text_metrics.h"
 
 namespace engine {
 namespace {
@@ -202,6 +203,11 @@ struct SdlPainter::Impl {
   TTF_Font* regular = nullptr;
   TTF_Font* bold = nullptr;
   std::string fontError;
+  std::string cjkPath;
+  // Faces opened on demand by file (runs that name a font, CJK runs); nullptr remembers a
+  // file that could not be opened, so it is reported once.
+  std::unordered_map<std::string, TTF_Font*> faces;
+  SDL_Rect frameClip{0, 0, 0, 0};
   std::unordered_map<std::string, CachedText> texts;
   std::unordered_map<SpriteKey, CachedSprite, SpriteKeyHash> sprites;
   size_t spriteBytes = 0;
@@ -228,8 +234,40 @@ struct SdlPainter::Impl {
     for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : sprites)
       if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [path, f] : faces)
+      if (f) TTF_CloseFont(f);
     if (bold && bold != regular) TTF_CloseFont(bold);
     if (regular) TTF_CloseFont(regular);
+  }
+
+  TTF_Font* Face(const std::string& path) {
+    if (auto it = faces.find(path); it != faces.end()) return it->second;
+    TTF_Font* f = ttf.ok ? TTF_OpenFont(path.c_str(), 24) : nullptr;
+    if (!f)
+      Debug::LogError("text falls back to the default face: cannot open the font " + path + ": " +
+                      TTF_GetError());
+    faces.emplace(path, f);
+    return f;
+  }
+
+  static bool HasWide(std::string_view text) {
+    for (unsigned char c : text)
+      if (c >= 0xE1) {
+        for (char32_t cp : DecodeUtf8(text))
+          if (IsWideCodePoint(cp)) return true;
+        return false;
+      }
+    return false;
+  }
+
+  // The face a run is drawn with: its own font when it names one that opens, the CJK face
+  // for default-face text holding CJK characters, else the regular or bold face.
+  TTF_Font* FontFor(std::string_view text, const std::string& font, bool isBold) {
+    if (!font.empty())
+      if (TTF_Font* f = Face(font)) return f;
+    if (!cjkPath.empty() && HasWide(text))
+      if (TTF_Font* f = Face(cjkPath)) return f;
+    return isBold ? bold : regular;
   }
 
   void OpenFonts(const FontOptions& fonts) {
@@ -275,12 +313,13 @@ struct SdlPainter::Impl {
     std::string key = run.text;
     key += '\x1f';
     key += std::to_string(pixels) + (run.bold ? "b" : "r") +
-           std::to_string(static_cast<int>(run.alignment)) + ":" + std::to_string(wrapPixels);
+           std::to_string(static_cast<int>(run.alignment)) + ":" + std::to_string(wrapPixels) +
+           run.font;
     if (auto it = texts.find(key); it != texts.end()) {
       it->second.lastFrame = frame;
       return &it->second;
     }
-    TTF_Font* font = run.bold ? bold : regular;
+    TTF_Font* font = FontFor(run.text, run.font, run.bold);
     if (!font) return nullptr;
     TTF_SetFontSize(font, pixels);
 #if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
@@ -583,6 +622,18 @@ struct SdlPainter::Impl {
     SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t->texture, c.a);
     const SDL_FRect dst{std::round(x), std::round(y), w, h};
+    if (run.hasClip) {
+      const Vec2 a = toOut({run.clip.x, run.clip.y + run.clip.h});
+      const Vec2 b = toOut({run.clip.x + run.clip.w, run.clip.y});
+      const SDL_Rect own{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+                         static_cast<int>(std::ceil(b.x - a.x)), static_cast<int>(std::ceil(b.y - a.y))};
+      SDL_Rect both;
+      if (!SDL_IntersectRect(&own, &frameClip, &both)) return;
+      SDL_RenderSetClipRect(renderer, &both);
+      SDL_RenderCopyF(renderer, t->texture, nullptr, &dst);
+      SDL_RenderSetClipRect(renderer, &frameClip);
+      return;
+    }
     SDL_RenderCopyF(renderer, t->texture, nullptr, &dst);
   }
 };
@@ -601,9 +652,22 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const FontOptions& fonts)
       impl_->maxTexture = std::min(impl_->maxTexture, info.max_texture_height);
   }
   impl_->OpenFonts(fonts);
+  impl_->cjkPath = fonts.cjk;
+  // Layouts measure with the faces that draw them.
+  Impl* m = impl_.get();
+  TextMetrics::SetMeasurer([m](std::string_view text, const TextStyle& style) -> float {
+    const int px = std::clamp(static_cast<int>(std::lround(style.fontSize)), 1, kMaxFontPixels);
+    TTF_Font* f = m->FontFor(text, style.font, style.bold);
+    if (!f || text.empty()) return TextMetrics::EstimateLineWidth(text, style);
+    TTF_SetFontSize(f, px);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h) != 0)
+      return TextMetrics::EstimateLineWidth(text, style);
+    return static_cast<float>(w) * style.fontSize / static_cast<float>(px);
+  });
 }
 
-SdlPainter::~SdlPainter() = default;
+SdlPainter::~SdlPainter() { TextMetrics::SetMeasurer(nullptr); }
 
 const std::string& SdlPainter::fontError() const {
   return impl_->fontError;
@@ -667,6 +731,7 @@ void SdlPainter::Paint(const DrawList& list, const CameraView* view, Vec2 design
       SDL_IntersectRect(&m.clip, &whole, &m.clip);
     }
   }
+  m.frameClip = clip;
   if (view) {
     const SDL_Color bg = ToSdl(view->backgroundColor);
     SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);

@@ -196,6 +196,16 @@ Vec2 SdlWindowBackend::WindowToScreen(Vec2 window) const {
   return Letterbox::Fit(design, impl_->output).ToScreen({window.x * sx, window.y * sy}, design);
 }
 
+Vec2 SdlWindowBackend::ScreenToWindow(Vec2 screen) const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(impl_->window, &ww, &wh);
+  const float sx = ww > 0 ? impl_->output.x / static_cast<float>(ww) : 1;
+  const float sy = wh > 0 ? impl_->output.y / static_cast<float>(wh) : 1;
+  const Vec2 design = Screen::size();
+  const Vec2 out = Letterbox::Fit(design, impl_->output).ToOutput(screen, design);
+  return {out.x / sx, out.y / sy};
+}
+
 uint32_t SdlWindowBackend::WindowId() const {
   return SDL_GetWindowID(impl_->window);
 }

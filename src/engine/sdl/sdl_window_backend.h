@@ -51,6 +51,8 @@ class SdlWindowBackend final : public RenderBackend {
   // A point in window coordinates (mouse and touch events) to the design screen (origin
   // bottom-left, y up). Points on the letterbox bars map outside 0..size.
   Vec2 WindowToScreen(Vec2 window) const;
+  // The inverse: a screen design point to window points.
+  Vec2 ScreenToWindow(Vec2 screen) const;
   // SDL's id of the window, to match window events.
   uint32_t WindowId() const;
   // The renderer SDL picked ("opengl", "software", ...).
