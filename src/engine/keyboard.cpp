@@ -14,25 +14,25 @@ struct KeyboardState {
   std::string clipboard;
   ClipboardBackend* backend = nullptr;
 };
-KeyboardState& S() {
+KeyboardState& KeyboardS() {
   static KeyboardState s;
   return s;
 }
 }  // namespace
 
 int32_t Keyboard::AddListener(Listener listener) {
-  const int32_t id = S().nextId++;
-  S().listeners.emplace(id, std::move(listener));
+  const int32_t id = KeyboardS().nextId++;
+  KeyboardS().listeners.emplace(id, std::move(listener));
   return id;
 }
 
-void Keyboard::RemoveListener(int32_t id) { S().listeners.erase(id); }
+void Keyboard::RemoveListener(int32_t id) { KeyboardS().listeners.erase(id); }
 
 bool Keyboard::Send(const KeyEvent& e) {
   // Copied, so a listener may add or remove listeners (focus moving) while it runs.
-  std::vector<std::pair<int32_t, Listener>> snapshot(S().listeners.begin(), S().listeners.end());
+  std::vector<std::pair<int32_t, Listener>> snapshot(KeyboardS().listeners.begin(), KeyboardS().listeners.end());
   for (auto& [id, l] : snapshot) {
-    if (!S().listeners.contains(id)) continue;
+    if (!KeyboardS().listeners.contains(id)) continue;
     if (l(e)) return true;
   }
   return false;
@@ -71,38 +71,38 @@ void Keyboard::Composition(std::string_view utf8, int32_t cursor) {
 }
 
 void Keyboard::StartTextInput(Rect caretScreenRect) {
-  S().textInput = true;
-  S().textRect = caretScreenRect;
-  ++S().serial;
+  KeyboardS().textInput = true;
+  KeyboardS().textRect = caretScreenRect;
+  ++KeyboardS().serial;
 }
 
 void Keyboard::StopTextInput() {
-  if (!S().textInput) return;
-  S().textInput = false;
-  ++S().serial;
+  if (!KeyboardS().textInput) return;
+  KeyboardS().textInput = false;
+  ++KeyboardS().serial;
 }
 
-bool Keyboard::textInputActive() { return S().textInput; }
-Rect Keyboard::textInputRect() { return S().textRect; }
-uint32_t Keyboard::textInputSerial() { return S().serial; }
+bool Keyboard::textInputActive() { return KeyboardS().textInput; }
+Rect Keyboard::textInputRect() { return KeyboardS().textRect; }
+uint32_t Keyboard::textInputSerial() { return KeyboardS().serial; }
 
 std::string Keyboard::GetClipboardText() {
-  return S().backend ? S().backend->Get() : S().clipboard;
+  return KeyboardS().backend ? KeyboardS().backend->Get() : KeyboardS().clipboard;
 }
 
 void Keyboard::SetClipboardText(const std::string& text) {
-  if (S().backend)
-    S().backend->Set(text);
+  if (KeyboardS().backend)
+    KeyboardS().backend->Set(text);
   else
-    S().clipboard = text;
+    KeyboardS().clipboard = text;
 }
 
-void Keyboard::SetClipboardBackend(ClipboardBackend* backend) { S().backend = backend; }
+void Keyboard::SetClipboardBackend(ClipboardBackend* backend) { KeyboardS().backend = backend; }
 
 void Keyboard::Reset() {
-  ClipboardBackend* backend = S().backend;
-  S() = KeyboardState{};
-  S().backend = backend;
+  ClipboardBackend* backend = KeyboardS().backend;
+  KeyboardS() = KeyboardState{};
+  KeyboardS().backend = backend;
 }
 
 }  // namespace engine

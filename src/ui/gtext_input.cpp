@@ -10,7 +10,7 @@
 
 namespace ui {
 namespace {
-constexpr float kGutter = 2;
+constexpr float kInputGutter = 2;
 constexpr float kBlinkPeriod = 1.0f;
 const engine::Color kPromptColor{0.55f, 0.55f, 0.55f, 1};
 }  // namespace
@@ -163,7 +163,7 @@ float GTextInput::CaretX(int32_t pos) const {
   const std::u32string cps = engine::DecodeUtf8(displayAsPassword ? std::string(static_cast<size_t>(Length()), '*') : text_);
   const std::string head = engine::EncodeUtf8(std::u32string_view(cps).substr(0, static_cast<size_t>(std::clamp(pos, 0, static_cast<int32_t>(cps.size())))));
   const engine::TextStyle style{format_.size, format_.bold, ResolvedFont()};
-  return kGutter + engine::TextMetrics::LineWidth(head, style);
+  return kInputGutter + engine::TextMetrics::LineWidth(head, style);
 }
 
 void GTextInput::Draw(UiPainter& p) {
@@ -181,7 +181,7 @@ void GTextInput::Draw(UiPainter& p) {
   const std::string shown = DisplayText();
   p.PushClip({0, 0, width(), height()});
   if (!shown.empty())
-    p.AddText(shown, {kGutter, top, std::max(1.0f, width() * 4), lineH}, format_.size, DisplayColor(),
+    p.AddText(shown, {kInputGutter, top, std::max(1.0f, width() * 4), lineH}, format_.size, DisplayColor(),
               engine::TextAlignment::Left, format_.bold, ResolvedFont());
   if (!composition_.empty()) {
     const float x0 = CaretX(caret_);
