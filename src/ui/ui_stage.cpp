@@ -12,6 +12,7 @@
 #include "ui/gmisc.h"
 #include "ui/groot.h"
 #include "ui/scroll_pane.h"
+#include "ui/ui_config.h"
 #include "ui/ui_content_scaler.h"
 #include "ui/ui_painter.h"
 #include "ui/ui_panel.h"
@@ -81,12 +82,28 @@ void UIStage::Awake() {
   keyListener_ = engine::Keyboard::AddListener([](const engine::KeyEvent& e) {
     return GRoot::HasInstance() && GRoot::inst()->HandleKey(e);
   });
+  wheelListener_ = engine::Input::AddWheelListener([this](engine::Vec2 screen, engine::Vec2 delta) {
+    return GRoot::HasInstance() && Wheel(*GRoot::inst(), ScreenToRoot(screen), delta);
+  });
   Update();
 }
 
 void UIStage::OnDestroy() {
   if (Current().Get() == this) Current().Reset();
   engine::Keyboard::RemoveListener(keyListener_);
+  engine::Input::RemoveWheelListener(wheelListener_);
+}
+
+bool UIStage::Wheel(GRoot& root, engine::Vec2 p, engine::Vec2 steps) {
+  for (GObject* o = root.HitTest(p); o; o = o->parent())
+    if (auto* c = dynamic_cast<GComponent*>(o); c && c->scrollPane()) {
+      ScrollPane* sp = c->scrollPane();
+      const float step = UIConfig::defaultScrollStep * 2;
+      sp->SetPos({sp->posX() - steps.x * step, sp->posY() - steps.y * step});
+      if (auto* list = dynamic_cast<GList*>(c)) list->UpdateLayout();
+      return true;
+    }
+  return false;
 }
 
 void UIStage::Update() {
