@@ -1,6 +1,7 @@
 #include "ui/gtext_input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/text_metrics.h"
 #include "ui/groot.h"
@@ -19,6 +20,23 @@ GTextInput::GTextInput() {
   focusable = true;
   tabStop = true;
   singleLine = true;
+  onTouchBegin.Add(EventCallback([this](EventContext& c) {
+    if (composition_.empty()) SetCaretPosition(PositionAt(RootToLocal(c.position).x));
+  }));
+}
+
+int32_t GTextInput::PositionAt(float localX) const {
+  const int32_t n = Length();
+  int32_t best = 0;
+  float bestDistance = std::abs(CaretX(0) - localX);
+  for (int32_t i = 1; i <= n; ++i) {
+    const float d = std::abs(CaretX(i) - localX);
+    if (d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  return best;
 }
 
 int32_t GTextInput::Length() const { return static_cast<int32_t>(engine::DecodeUtf8(text_).size()); }
