@@ -26,7 +26,9 @@ int32_t Keyboard::AddListener(Listener listener) {
   return id;
 }
 
-void Keyboard::RemoveListener(int32_t id) { S().listeners.erase(id); }
+void Keyboard::RemoveListener(int32_t id) {
+  S().listeners.erase(id);
+}
 
 bool Keyboard::Send(const KeyEvent& e) {
   // Copied, so a listener may add or remove listeners (focus moving) while it runs.
@@ -82,9 +84,15 @@ void Keyboard::StopTextInput() {
   ++S().serial;
 }
 
-bool Keyboard::textInputActive() { return S().textInput; }
-Rect Keyboard::textInputRect() { return S().textRect; }
-uint32_t Keyboard::textInputSerial() { return S().serial; }
+bool Keyboard::textInputActive() {
+  return S().textInput;
+}
+Rect Keyboard::textInputRect() {
+  return S().textRect;
+}
+uint32_t Keyboard::textInputSerial() {
+  return S().serial;
+}
 
 std::string Keyboard::GetClipboardText() {
   return S().backend ? S().backend->Get() : S().clipboard;
@@ -97,7 +105,9 @@ void Keyboard::SetClipboardText(const std::string& text) {
     S().clipboard = text;
 }
 
-void Keyboard::SetClipboardBackend(ClipboardBackend* backend) { S().backend = backend; }
+void Keyboard::SetClipboardBackend(ClipboardBackend* backend) {
+  S().backend = backend;
+}
 
 void Keyboard::Reset() {
   ClipboardBackend* backend = S().backend;

@@ -60,7 +60,9 @@ GObject* DragTargetOf(GObject* o) {
 
 }  // namespace
 
-UIStage* UIStage::instance() { return Current().Get(); }
+UIStage* UIStage::instance() {
+  return Current().Get();
+}
 
 UIStage* UIStage::Ensure() {
   if (UIStage* s = Current().Get()) return s;
@@ -74,7 +76,9 @@ UIStage* UIStage::Ensure() {
   return host->AddComponent<UIStage>();
 }
 
-int32_t UIStage::childCount() const { return GRoot::HasInstance() ? GRoot::inst()->numChildren() : 0; }
+int32_t UIStage::childCount() const {
+  return GRoot::HasInstance() ? GRoot::inst()->numChildren() : 0;
+}
 
 void UIStage::Awake() {
   if (!Current().Get()) Current() = this;
@@ -126,7 +130,8 @@ engine::Affine2 UIStage::RootToCanvas() const {
 engine::Vec2 UIStage::ScreenToRoot(engine::Vec2 screen) const {
   const GRoot* root = GRoot::inst();
   const float k = root->contentScaleFactor;
-  const engine::Vec2 canvas{(screen.x - engine::Screen::width() / 2) / k, (screen.y - engine::Screen::height() / 2) / k};
+  const engine::Vec2 canvas{(screen.x - engine::Screen::width() / 2) / k,
+                            (screen.y - engine::Screen::height() / 2) / k};
   return {canvas.x + root->width() / 2, root->height() / 2 - canvas.y};
 }
 
@@ -193,7 +198,8 @@ void UIStage::TouchEnd(GRoot& root, engine::Vec2 p) {
   auto pressed = Touch().pressed.lock();
   const bool dragged = Touch().dragging;
   if (auto t = Touch().dragTarget.lock())
-    if (auto* c = dynamic_cast<GComponent*>(t.get()); c && c->scrollPane()) c->scrollPane()->isDragging = false;
+    if (auto* c = dynamic_cast<GComponent*>(t.get()); c && c->scrollPane())
+      c->scrollPane()->isDragging = false;
   Touch() = {};
   if (!pressed || pressed->isDisposed()) return;
   Bubble(pressed.get(), &GObject::onTouchEnd, p);

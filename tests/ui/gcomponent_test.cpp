@@ -42,9 +42,9 @@ TEST_F(GComponentTest, GearsFollowTheControllerPage) {
   c->SetSelectedPage("b");
   EXPECT_FALSE(p->GetChild("onlyA")->internalVisible());
   EXPECT_EQ(c->previousPage(), "a");
-  c->SetSelectedPage("b");      // no change
-  c->SetSelectedPage("zzz");    // unknown page ignored
-  c->SetSelectedIndex(7);       // out of range ignored
+  c->SetSelectedPage("b");    // no change
+  c->SetSelectedPage("zzz");  // unknown page ignored
+  c->SetSelectedIndex(7);     // out of range ignored
   EXPECT_EQ(changes, 1);
   c->SetSelectedIndex(0);
   EXPECT_TRUE(p->GetChild("onlyA")->internalVisible());

@@ -76,7 +76,8 @@ TEST_F(GListTest, TheWheelScrollsTheListUnderThePointer) {
 TEST_F(GListTest, ClickingAnItemSelectsItAndReportsIt) {
   auto list = MakeList(20, true);
   ui::GObject* clicked = nullptr;
-  list->onClickItem.Add(ui::EventCallback([&](ui::EventContext& c) { clicked = std::any_cast<ui::GObject*>(c.data); }));
+  list->onClickItem.Add(ui::EventCallback(
+      [&](ui::EventContext& c) { clicked = std::any_cast<ui::GObject*>(c.data); }));
   ui::UIStage::TouchBegin(*root, {50, 90});
   ui::UIStage::TouchEnd(*root, {50, 90});
   ASSERT_NE(clicked, nullptr);

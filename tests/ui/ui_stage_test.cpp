@@ -63,7 +63,8 @@ TEST_F(UIStageTest, TheStageDrawsTheRootAboveTheGamesCanvas) {
     if (item.kind == engine::DrawItem::Kind::Triangles) {
       // Root (0, 0) is the top-left corner of the screen: canvas (-640, 360).
       for (const auto& v : list.VerticesOf(item))
-        if (v.color.r == 1 && v.color.g == 0 && v.position.x == -640 && v.position.y == 360) red = true;
+        if (v.color.r == 1 && v.color.g == 0 && v.position.x == -640 && v.position.y == 360)
+          red = true;
     }
   }
   EXPECT_TRUE(text);
