@@ -83,11 +83,11 @@ int32_t UIStage::childCount() const {
 void UIStage::Awake() {
   if (!Current().Get()) Current() = this;
   raycastTarget = true;
-  keyListener_ = engine::Keyboard::AddListener([](const engine::KeyEvent& e) {
-    return GRoot::HasInstance() && GRoot::inst()->HandleKey(e);
+  keyListener_ = engine::Keyboard::AddListener([this](const engine::KeyEvent& e) {
+    return Current().Get() == this && GRoot::HasInstance() && GRoot::inst()->HandleKey(e);
   });
   wheelListener_ = engine::Input::AddWheelListener([this](engine::Vec2 screen, engine::Vec2 delta) {
-    return GRoot::HasInstance() && Wheel(*GRoot::inst(), ScreenToRoot(screen), delta);
+    return Current().Get() == this && GRoot::HasInstance() && Wheel(*GRoot::inst(), ScreenToRoot(screen), delta);
   });
   Update();
 }
@@ -111,6 +111,10 @@ bool UIStage::Wheel(GRoot& root, engine::Vec2 p, engine::Vec2 steps) {
 }
 
 void UIStage::Update() {
+  // One stage drives and draws the root; another (a scene's own next to the persistent one)
+  // stands by until the first goes.
+  if (!Current().Get()) Current() = this;
+  if (Current().Get() != this) return;
   GRoot* root = GRoot::inst();
   engine::Vec2 design{1280, 720};
   if (UIContentScaler* s = UIContentScaler::instance())
@@ -143,14 +147,14 @@ engine::Vec2 UIStage::RootToScreen(engine::Vec2 p) const {
 }
 
 void UIStage::CollectDraw(engine::DrawList& list) {
-  if (!GRoot::HasInstance()) return;
+  if (!GRoot::HasInstance() || Current().Get() != this) return;
   UiPainter painter(&list, RootToCanvas());
   GRoot* root = GRoot::inst();
   for (GObject* child : root->DrawOrder()) painter.DrawTree(*child);
 }
 
 bool UIStage::RaycastHit(engine::Vec2 screen) const {
-  if (!GRoot::HasInstance()) return false;
+  if (!GRoot::HasInstance() || Current().Get() != this) return false;
   if (Touch().dragging && !Touch().pressed.expired()) return true;
   return GRoot::inst()->HitTest(ScreenToRoot(screen)) != nullptr;
 }

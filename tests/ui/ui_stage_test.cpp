@@ -71,6 +71,26 @@ TEST_F(UIStageTest, TheStageDrawsTheRootAboveTheGamesCanvas) {
   EXPECT_TRUE(red);
 }
 
+TEST_F(UIStageTest, ASecondStageStandsByUntilTheFirstGoes) {
+  auto g = ui::Make<ui::GGraph>();
+  g->DrawRect(50, 50, 0, {}, {1, 0, 0, 1});
+  root->AddChild(g);
+  auto* other = world->CreateObject("Scene stage");
+  other->AddComponent<engine::Canvas>();
+  auto* second = other->AddComponent<ui::UIStage>();
+  world->Tick(1.0f / 60);
+  EXPECT_EQ(ui::UIStage::instance(), stage);
+  engine::DrawList list;
+  engine::BuildDrawList(*world, list);
+  size_t drawn = 0;
+  for (const auto& layer : list.canvases()) drawn += list.ItemsOf(layer).size();
+  EXPECT_EQ(drawn, 1u);  // the root is drawn once
+  world->Destroy(stage->gameObject());
+  world->Tick(1.0f / 60);  // gone at the end of this frame
+  world->Tick(1.0f / 60);
+  EXPECT_EQ(ui::UIStage::instance(), second);
+}
+
 TEST_F(UIStageTest, FontsFollowTheDefaultFont) {
   auto label = ui::Make<ui::GTextField>();
   label->SetSize(200, 40);
