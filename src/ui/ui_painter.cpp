@@ -127,14 +127,18 @@ void UiPainter::AddTriangles(std::span<const engine::Vertex> local, engine::Colo
         out.insert(out.end(), t, t + 3);
         continue;
       }
-      std::span<const engine::Vertex> tri(t, 3);
-      cutA_.clear();
-      engine::ClipTriangles(tri, 1, 0, -c.x, cutA_);
-      cutB_.clear();
-      engine::ClipTriangles(cutA_, -1, 0, c.x + c.w, cutB_);
-      cutA_.clear();
-      engine::ClipTriangles(cutB_, 0, 1, -c.y, cutA_);
-      engine::ClipTriangles(cutA_, 0, -1, c.y + c.h, out);
+      // Only the edges the triangle crosses cut it.
+      cutA_.assign(t, t + 3);
+      auto cut = [&](float a, float b, float k) {
+        cutB_.clear();
+        engine::ClipTriangles(cutA_, a, b, k, cutB_);
+        cutA_.swap(cutB_);
+      };
+      if (x0 < c.x) cut(1, 0, -c.x);
+      if (x1 > c.x + c.w) cut(-1, 0, c.x + c.w);
+      if (y0 < c.y) cut(0, 1, -c.y);
+      if (y1 > c.y + c.h) cut(0, -1, c.y + c.h);
+      out.insert(out.end(), cutA_.begin(), cutA_.end());
     }
     list_->AddCanvasTriangles(out);
     return;
