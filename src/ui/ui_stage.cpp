@@ -87,7 +87,8 @@ void UIStage::Awake() {
     return Current().Get() == this && GRoot::HasInstance() && GRoot::inst()->HandleKey(e);
   });
   wheelListener_ = engine::Input::AddWheelListener([this](engine::Vec2 screen, engine::Vec2 delta) {
-    return Current().Get() == this && GRoot::HasInstance() && Wheel(*GRoot::inst(), ScreenToRoot(screen), delta);
+    return Current().Get() == this && GRoot::HasInstance() &&
+           Wheel(*GRoot::inst(), ScreenToRoot(screen), delta);
   });
   Update();
 }
