@@ -82,7 +82,8 @@ void BM_BattleFrame(benchmark::State& state) {
     engine::BuildDrawList(*world, list);
     benchmark::DoNotOptimize(engine::Input::Pick(*world, centre));
   }
-  state.counters["items"] = static_cast<double>(list.canvasItems().size() + list.worldItems().size());
+  state.counters["items"] =
+      static_cast<double>(list.canvasItems().size() + list.worldItems().size());
   FreshKit();
 }
 
@@ -116,7 +117,9 @@ void BM_ListScroll(benchmark::State& state) {
     l->SetSize(400, 600);
     l->SetXY(440, 60);
     if (virtualList) l->SetVirtual();
-    l->itemRenderer = [](int32_t i, ui::GObject* item) { item->SetText("Entry " + std::to_string(i + 1)); };
+    l->itemRenderer = [](int32_t i, ui::GObject* item) {
+      item->SetText("Entry " + std::to_string(i + 1));
+    };
     l->SetNumItems(1000);
     ui::GRoot::inst()->AddChild(l);
     list = l.get();
@@ -159,6 +162,11 @@ void BM_KitTweeners(benchmark::State& state) {
 BENCHMARK(BM_KitTweeners)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleFrame)->ArgName("kit")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleUiOnly)->ArgName("kit")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ListScroll)->ArgNames({"kit", "virtual"})->Args({0, 1})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListScroll)
+    ->ArgNames({"kit", "virtual"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

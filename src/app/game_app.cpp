@@ -310,6 +310,14 @@ bool GameApp::PumpWindowEvents() {
         if (e.button.button == SDL_BUTTON_LEFT)
           engine::Input::PointerUp(*world_, window_->WindowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
         break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        engine::Input::Wheel(window_->WindowToScreen({static_cast<float>(mx), static_cast<float>(my)}),
+                             {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+        break;
+      }
       case SDL_MOUSEMOTION:
         engine::Input::PointerMove(*world_, window_->WindowToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
         break;

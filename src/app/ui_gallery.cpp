@@ -30,7 +30,8 @@ const std::map<std::string, std::string>& Vietnamese() {
       {"More", "Thêm"},
       {"Graphs and images", "Hình và ảnh"},
       {"Texts", "Văn bản"},
-      {"Plain text, wrapped in its box when it runs long.", "Văn bản thường, tự xuống dòng khi dài."},
+      {"Plain text, wrapped in its box when it runs long.",
+       "Văn bản thường, tự xuống dòng khi dài."},
       {"Text inputs", "Ô nhập chữ"},
       {"Type here", "Nhập vào đây"},
       {"Password", "Mật khẩu"},
@@ -47,7 +48,8 @@ const std::map<std::string, std::string>& Vietnamese() {
       {"Lang", "Ngữ"},
       {"Turn", "Xoay"},
       {"Sample dialog", "Hộp thoại mẫu"},
-      {"A sample dialog over the dimming layer. Type a name:", "Hộp thoại mẫu trên lớp làm mờ. Nhập tên:"},
+      {"A sample dialog over the dimming layer. Type a name:",
+       "Hộp thoại mẫu trên lớp làm mờ. Nhập tên:"},
       {"Your name", "Tên của bạn"},
       {"OK", "Đồng ý"},
   };
@@ -65,7 +67,8 @@ void ApplyLanguage(ui::GObject* o, const std::string& lang) {
   if (auto* in = dynamic_cast<ui::GTextInput*>(o)) {
     in->promptText = Translate(in->designPromptText, lang);
   } else if (auto* t = dynamic_cast<ui::GTextField*>(o)) {
-    if (!t->designText.empty() && Vietnamese().contains(t->designText)) t->SetText(Translate(t->designText, lang));
+    if (!t->designText.empty() && Vietnamese().contains(t->designText))
+      t->SetText(Translate(t->designText, lang));
   }
   if (auto* l = dynamic_cast<ui::GLoader*>(o)) ApplyLanguage(l->component(), lang);
   if (auto* c = dynamic_cast<ui::GComponent*>(o))
@@ -81,7 +84,9 @@ std::string& CurrentLanguage() {
 
 // ---- the sample dialog ----
 
-void GallerySampleDialog::OnInit() { SetContentWith("UiGallery", "SampleDialog", FixMode::Center); }
+void GallerySampleDialog::OnInit() {
+  SetContentWith("UiGallery", "SampleDialog", FixMode::Center);
+}
 
 void GallerySampleDialog::OnEnter() {
   if (contentPane()) ApplyLanguage(contentPane(), CurrentLanguage());
@@ -92,30 +97,37 @@ void GallerySampleDialog::OnEnter() {
       auto s = w.lock();
       if (!s) return;
       auto* d = static_cast<GallerySampleDialog*>(s.get());
-      if (auto* echo = d->names()["echo"]->asTextField()) echo->SetText(d->names()["nameInput"]->text());
+      if (auto* echo = d->names()["echo"]->asTextField())
+        echo->SetText(d->names()["nameInput"]->text());
     });
   }
 }
 
 void GallerySampleDialog::InitTouchListener() {
   std::weak_ptr<ui::GObject> w = weak_from_this();
-  AddButtonClick("okBtn", [w] {
-    auto s = w.lock();
-    if (!s) return;
-    auto* d = static_cast<GallerySampleDialog*>(s.get());
-    d->typed = d->names()["nameInput"]->text();
-    UiGallery::lastTyped = d->typed;
-    Master::BigTips::ShowTips(d->typed.empty() ? std::string("Hello!") : "Hello, " + d->typed + "!");
-    d->Close();
-  }, 0.5f);
+  AddButtonClick(
+      "okBtn",
+      [w] {
+        auto s = w.lock();
+        if (!s) return;
+        auto* d = static_cast<GallerySampleDialog*>(s.get());
+        d->typed = d->names()["nameInput"]->text();
+        UiGallery::lastTyped = d->typed;
+        Master::BigTips::ShowTips(d->typed.empty() ? std::string("Hello!")
+                                                   : "Hello, " + d->typed + "!");
+        d->Close();
+      },
+      0.5f);
 }
 
 // ---- the gallery ----
 
 void UiGallery::Start() {
   ui::UIStage::Ensure();
-  for (const char* pkg : {"Common", "UiGallery", "SRedeemUI", "UserLogin"}) ui::UIPackage::AddPackage(pkg);
-  main_ = std::dynamic_pointer_cast<ui::GComponent>(ui::UIPackage::CreateObject("UiGallery", "Main"));
+  for (const char* pkg : {"Common", "UiGallery", "SRedeemUI", "UserLogin"})
+    ui::UIPackage::AddPackage(pkg);
+  main_ =
+      std::dynamic_pointer_cast<ui::GComponent>(ui::UIPackage::CreateObject("UiGallery", "Main"));
   if (!main_) {
     engine::Debug::LogError("UiGallery: the gallery component could not be built");
     return;
@@ -134,21 +146,25 @@ void UiGallery::Start() {
   }
   auto* nameInput = dynamic_cast<ui::GTextInput*>(main_->GetChild("nameInput"));
   auto* echo = main_->GetChild("echo");
-  if (nameInput && echo) nameInput->onChanged.Add([nameInput, echo] { echo->SetText(nameInput->text()); });
+  if (nameInput && echo)
+    nameInput->onChanged.Add([nameInput, echo] { echo->SetText(nameInput->text()); });
   if (auto* b = main_->GetChild("dialogBtn")) b->onClick.Add([this] { OpenSampleDialog(); });
-  if (auto* b = main_->GetChild("tipBtn")) b->onClick.Add([] { Master::BigTips::ShowTips("新通用提示 · A tip on the top layer"); });
+  if (auto* b = main_->GetChild("tipBtn"))
+    b->onClick.Add([] { Master::BigTips::ShowTips("新通用提示 · A tip on the top layer"); });
   if (auto* b = main_->GetChild("bounceBtn")) {
     std::weak_ptr<ui::GObject> w = main_;
     b->onClick.Add([w] {
       if (auto m = w.lock())
-        if (ui::Transition* t = static_cast<ui::GComponent*>(m.get())->GetTransition("bounce")) t->Play();
+        if (ui::Transition* t = static_cast<ui::GComponent*>(m.get())->GetTransition("bounce"))
+          t->Play();
     });
   }
   if (auto* r = dynamic_cast<ui::GRichTextField*>(main_->GetChild("rich")))
     r->onClickLink.Add(ui::EventCallback([](ui::EventContext& c) {
       Master::LoginBigTips::ShowTips("Link: " + std::any_cast<std::string>(c.data));
     }));
-  if (auto* b = main_->GetChild("langBtn")) b->onClick.Add([this] { SwitchLanguage(language == "en" ? "vi" : "en"); });
+  if (auto* b = main_->GetChild("langBtn"))
+    b->onClick.Add([this] { SwitchLanguage(language == "en" ? "vi" : "en"); });
   if (auto* b = main_->GetChild("rotateBtn")) b->onClick.Add([this] { SwitchOrientation(); });
   if (auto* combo = dynamic_cast<ui::GComboBox*>(main_->GetChild("combo"))) {
     combo->onChanged.Add([this, combo] { SwitchLanguage(combo->value()); });
@@ -165,7 +181,9 @@ void UiGallery::Fit() {
   main_->SetXY((root->width() - 1280 * k) / 2, (root->height() - 720 * k) / 2);
 }
 
-void UiGallery::Update() { Fit(); }
+void UiGallery::Update() {
+  Fit();
+}
 
 void UiGallery::OnDestroy() {
   if (main_) main_->Dispose();
@@ -185,20 +203,25 @@ bool UiGallery::IsShown(const std::string& path) const {
   return true;
 }
 
-void UiGallery::OpenSampleDialog() { GallerySampleDialog::OpenDialog(); }
+void UiGallery::OpenSampleDialog() {
+  GallerySampleDialog::OpenDialog();
+}
 
 void UiGallery::SwitchLanguage(const std::string& code) {
   if (code != "en" && code != "vi") return;
   language = code;
   CurrentLanguage() = code;
   ApplyLanguage(main_.get(), code);
-  if (auto* d = Master::SDialogManager::instance().GetDialog<GallerySampleDialog>()) ApplyLanguage(d, code);
+  if (auto* d = Master::SDialogManager::instance().GetDialog<GallerySampleDialog>())
+    ApplyLanguage(d, code);
 }
 
 void UiGallery::SwitchOrientation() {
   portrait = !portrait;
   if (auto* c = screens::ScreenOrientationController::Instance())
-    c->SwitchOrientation(portrait ? screens::ScreenOrientation::Portrait : screens::ScreenOrientation::LandscapeLeft, nullptr);
+    c->SwitchOrientation(
+        portrait ? screens::ScreenOrientation::Portrait : screens::ScreenOrientation::LandscapeLeft,
+        nullptr);
 }
 
 std::string UiGallery::FocusPath() const {
@@ -206,6 +229,8 @@ std::string UiGallery::FocusPath() const {
   return f ? ui::PathOf(*f) : std::string();
 }
 
-void RegisterGalleryComponents() { engine::TypeRegistry::Register<UiGallery>(); }
+void RegisterGalleryComponents() {
+  engine::TypeRegistry::Register<UiGallery>();
+}
 
 }  // namespace app

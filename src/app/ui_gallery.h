@@ -42,7 +42,8 @@ class UiGallery : public engine::Component {
     b.Method("SwitchLanguage", &UiGallery::SwitchLanguage);
     b.Method("SwitchOrientation", &UiGallery::SwitchOrientation);
     b.Method("FocusPath", &UiGallery::FocusPath);
-    b.Property("dialogCount", [](const UiGallery&) { return Master::SDialogManager::instance().dialogCount(); });
+    b.Property("dialogCount",
+               [](const UiGallery&) { return Master::SDialogManager::instance().dialogCount(); });
     b.Property("lastTyped", [](const UiGallery& g) { return g.lastTyped; });
   }
 

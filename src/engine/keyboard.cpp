@@ -26,7 +26,9 @@ int32_t Keyboard::AddListener(Listener listener) {
   return id;
 }
 
-void Keyboard::RemoveListener(int32_t id) { KeyboardS().listeners.erase(id); }
+void Keyboard::RemoveListener(int32_t id) {
+  KeyboardS().listeners.erase(id);
+}
 
 bool Keyboard::Send(const KeyEvent& e) {
   // Copied, so a listener may add or remove listeners (focus moving) while it runs.
@@ -82,9 +84,15 @@ void Keyboard::StopTextInput() {
   ++KeyboardS().serial;
 }
 
-bool Keyboard::textInputActive() { return KeyboardS().textInput; }
-Rect Keyboard::textInputRect() { return KeyboardS().textRect; }
-uint32_t Keyboard::textInputSerial() { return KeyboardS().serial; }
+bool Keyboard::textInputActive() {
+  return KeyboardS().textInput;
+}
+Rect Keyboard::textInputRect() {
+  return KeyboardS().textRect;
+}
+uint32_t Keyboard::textInputSerial() {
+  return KeyboardS().serial;
+}
 
 std::string Keyboard::GetClipboardText() {
   return KeyboardS().backend ? KeyboardS().backend->Get() : KeyboardS().clipboard;
@@ -97,7 +105,9 @@ void Keyboard::SetClipboardText(const std::string& text) {
     KeyboardS().clipboard = text;
 }
 
-void Keyboard::SetClipboardBackend(ClipboardBackend* backend) { KeyboardS().backend = backend; }
+void Keyboard::SetClipboardBackend(ClipboardBackend* backend) {
+  KeyboardS().backend = backend;
+}
 
 void Keyboard::Reset() {
   ClipboardBackend* backend = KeyboardS().backend;

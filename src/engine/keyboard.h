@@ -22,10 +22,10 @@ enum KeyMod : uint32_t { KeyModNone = 0, KeyModShift = 1, KeyModCtrl = 2, KeyMod
 struct KeyEvent {
   enum class Kind { KeyDown, KeyUp, Text, Composition };
   Kind kind = Kind::KeyDown;
-  std::string key;   // KeyDown/KeyUp: the SDL key name
+  std::string key;  // KeyDown/KeyUp: the SDL key name
   uint32_t mods = KeyModNone;
   bool repeat = false;
-  std::string text;  // Text: committed UTF-8; Composition: the pre-edit text ("" ends it)
+  std::string text;    // Text: committed UTF-8; Composition: the pre-edit text ("" ends it)
   int32_t cursor = 0;  // Composition: caret inside the pre-edit text, in code points
 };
 

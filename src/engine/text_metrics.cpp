@@ -78,6 +78,8 @@ float TextMetrics::LineWidth(std::string_view utf8, const TextStyle& style) {
   return EstimateLineWidth(utf8, style);
 }
 
-void TextMetrics::SetMeasurer(Measurer measurer) { M() = std::move(measurer); }
+void TextMetrics::SetMeasurer(Measurer measurer) {
+  M() = std::move(measurer);
+}
 
 }  // namespace engine

@@ -21,7 +21,8 @@ BigTips::BigTips() {
 void BigTips::RemoveFromList() {
   if (_isCostCount) return;
   _isCostCount = true;
-  std::erase_if(_bigTipsList, [this](const std::shared_ptr<BigTips>& t) { return t.get() == this; });
+  std::erase_if(_bigTipsList,
+                [this](const std::shared_ptr<BigTips>& t) { return t.get() == this; });
 }
 
 void BigTips::OnAddedToStage() {
@@ -32,10 +33,14 @@ void BigTips::OnAddedToStage() {
     newest->_isCostCount = true;
     ui::GTween::Kill(newest.get());
     std::weak_ptr<ui::GObject> w = newest;
-    ui::GTween::To(newest->alpha(), 0, 0.1f).SetTarget(newest, ui::TweenPropType::Alpha).SetEase(ui::EaseType::Linear);
-    ui::GTween::DelayedCall(0.1f).SetTarget(static_cast<const void*>(newest.get())).OnComplete([w](ui::GTweener&) {
-      if (auto o = w.lock()) o->RemoveFromParent();
-    });
+    ui::GTween::To(newest->alpha(), 0, 0.1f)
+        .SetTarget(newest, ui::TweenPropType::Alpha)
+        .SetEase(ui::EaseType::Linear);
+    ui::GTween::DelayedCall(0.1f)
+        .SetTarget(static_cast<const void*>(newest.get()))
+        .OnComplete([w](ui::GTweener&) {
+          if (auto o = w.lock()) o->RemoveFromParent();
+        });
   }
   const int32_t n = static_cast<int32_t>(_bigTipsList.size());
   _bigTipsList.push_back(self);
@@ -48,15 +53,19 @@ void BigTips::OnAddedToStage() {
   SetXY(rw * 0.5f - width() * 0.5f, rh * TipsConst::TipsHeightPercent - height() * 0.5f);
   std::weak_ptr<ui::GObject> w = self;
   ui::GTween::To(0, 1, 0.1f).SetTarget(self, ui::TweenPropType::Alpha);
-  ui::GTween::To(1, 0.1f, 1, 1, 0.2f).SetTarget(self, ui::TweenPropType::Scale).SetEase(ui::EaseType::BackOut);
+  ui::GTween::To(1, 0.1f, 1, 1, 0.2f)
+      .SetTarget(self, ui::TweenPropType::Scale)
+      .SetEase(ui::EaseType::BackOut);
   const float y0 = y();
   ui::GTween::To(y0, y0 + static_cast<float>(std::min(n, 15)) * 20 - 0.1f * rh, 1.2f)
       .SetTarget(self, ui::TweenPropType::Y)
       .SetDelay(0.3f)
       .SetEase(ui::EaseType::SineOut);
-  ui::GTween::DelayedCall(1.0f).SetTarget(static_cast<const void*>(this)).OnComplete([w](ui::GTweener&) {
-    if (auto o = w.lock(); o && o->parent()) static_cast<BigTips*>(o.get())->RemoveFromList();
-  });
+  ui::GTween::DelayedCall(1.0f)
+      .SetTarget(static_cast<const void*>(this))
+      .OnComplete([w](ui::GTweener&) {
+        if (auto o = w.lock(); o && o->parent()) static_cast<BigTips*>(o.get())->RemoveFromList();
+      });
   ui::GTween::To(1, 0, 0.2f)
       .SetTarget(self, ui::TweenPropType::Alpha)
       .SetDelay(1.5f)

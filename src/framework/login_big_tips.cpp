@@ -19,7 +19,8 @@ void RemoveFromList(ui::GObject* tip) {
   auto* d = LoginBigTips::DataOf(tip);
   if (!d || d->tag != 1) return;
   d->tag = 0;
-  std::erase_if(LoginBigTips::_bigTipsList, [tip](const std::shared_ptr<ui::GObject>& o) { return o.get() == tip; });
+  std::erase_if(LoginBigTips::_bigTipsList,
+                [tip](const std::shared_ptr<ui::GObject>& o) { return o.get() == tip; });
 }
 
 }  // namespace
@@ -73,17 +74,24 @@ ui::GObject* LoginBigTips::ShowTips(const std::string& msg) {
   });
   std::weak_ptr<ui::GObject> w = tip;
   auto& list = data->tweenList;
-  list.push_back(ui::GTween::To(0, 1, 0.1f).SetTarget(tip, ui::TweenPropType::Alpha).shared_from_this());
-  list.push_back(ui::GTween::To(1, 0.1f, 1, 1, 0.2f).SetTarget(tip, ui::TweenPropType::Scale).SetEase(ui::EaseType::BackOut).shared_from_this());
+  list.push_back(
+      ui::GTween::To(0, 1, 0.1f).SetTarget(tip, ui::TweenPropType::Alpha).shared_from_this());
+  list.push_back(ui::GTween::To(1, 0.1f, 1, 1, 0.2f)
+                     .SetTarget(tip, ui::TweenPropType::Scale)
+                     .SetEase(ui::EaseType::BackOut)
+                     .shared_from_this());
   const float y = tip->y();
   list.push_back(ui::GTween::To(y, y - 0.1f * rh + static_cast<float>(std::min(n, 15)) * 20, 1.2f)
                      .SetTarget(tip, ui::TweenPropType::Y)
                      .SetDelay(0.3f)
                      .SetEase(ui::EaseType::SineOut)
                      .shared_from_this());
-  list.push_back(ui::GTween::DelayedCall(1.0f).SetTarget(static_cast<const void*>(raw)).OnComplete([w](ui::GTweener&) {
-    if (auto o = w.lock()) RemoveFromList(o.get());
-  }).shared_from_this());
+  list.push_back(ui::GTween::DelayedCall(1.0f)
+                     .SetTarget(static_cast<const void*>(raw))
+                     .OnComplete([w](ui::GTweener&) {
+                       if (auto o = w.lock()) RemoveFromList(o.get());
+                     })
+                     .shared_from_this());
   list.push_back(ui::GTween::To(1, 0, 0.2f)
                      .SetTarget(tip, ui::TweenPropType::Alpha)
                      .SetDelay(1.5f)

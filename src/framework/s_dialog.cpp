@@ -25,20 +25,26 @@ ui::EventListener& SDialog::onClose() {
 }
 
 SNameTree& SDialog::names() {
-  if (!_names) _names = std::make_unique<SNameTree>(_contentPane ? static_cast<ui::GObject*>(_contentPane.get()) : this);
+  if (!_names)
+    _names = std::make_unique<SNameTree>(
+        _contentPane ? static_cast<ui::GObject*>(_contentPane.get()) : this);
   return *_names;
 }
 
-void SDialog::SetContentWith(const std::string& pkgName, const std::string& resName, FixMode fixMode) {
+void SDialog::SetContentWith(const std::string& pkgName, const std::string& resName,
+                             FixMode fixMode) {
   if (_contentPane) {
     _contentPane->RemoveFromParent();
     _contentPane.reset();
   }
   if (!ui::UIPackage::GetByName(pkgName)) {
-    if (AddUpkPackage) AddUpkPackage(pkgName);
-    else ui::UIPackage::AddPackage(pkgName);
+    if (AddUpkPackage)
+      AddUpkPackage(pkgName);
+    else
+      ui::UIPackage::AddPackage(pkgName);
   }
-  _contentPane = std::dynamic_pointer_cast<ui::GComponent>(ui::UIPackage::CreateObject(pkgName, resName));
+  _contentPane =
+      std::dynamic_pointer_cast<ui::GComponent>(ui::UIPackage::CreateObject(pkgName, resName));
   if (!_contentPane) return;  // the kit reported it; the dialog stays without content
   _contentPane->name = dialogType.empty() ? name : dialogType;
   _contentPane->gameObjectName = _contentPane->name;
@@ -52,8 +58,10 @@ void SDialog::SetContentWith(const std::string& pkgName, const std::string& resN
     if (auto s = self.lock()) static_cast<SDialog*>(s.get())->Close();
   };
   if (auto* frame = dynamic_cast<ui::GComponent*>(_contentPane->GetChild("frame")))
-    if (auto* b = dynamic_cast<ui::GButton*>(frame->GetChild("closeButton"))) b->onClick.Add(closeOnClick);
-  if (auto* b = dynamic_cast<ui::GButton*>(_contentPane->GetChild("closeButton"))) b->onClick.Add(closeOnClick);
+    if (auto* b = dynamic_cast<ui::GButton*>(frame->GetChild("closeButton")))
+      b->onClick.Add(closeOnClick);
+  if (auto* b = dynamic_cast<ui::GButton*>(_contentPane->GetChild("closeButton")))
+    b->onClick.Add(closeOnClick);
   _contentPane->opaque = false;
   names().SetOwner(_contentPane.get());
   ui::GRoot* root = ui::GRoot::inst();
@@ -61,7 +69,8 @@ void SDialog::SetContentWith(const std::string& pkgName, const std::string& resN
     SetSize(root->width(), root->height());
     AddRelation(root, ui::RelationType::Size);
   } else {
-    if (parent()) Center(true);
+    if (parent())
+      Center(true);
     else {
       SetXY((root->width() - width()) / 2, (root->height() - height()) / 2);
     }
@@ -91,7 +100,9 @@ void SDialog::DoShowAnimation() {
   if (!useContentAnimation()) {
     SetScale(0.7f, 0.7f);
     SetAlpha(0);
-    ui::GTween::To(0, 1, 0.4f).SetTarget(self, ui::TweenPropType::Alpha).SetEase(ui::EaseType::QuadOut);
+    ui::GTween::To(0, 1, 0.4f)
+        .SetTarget(self, ui::TweenPropType::Alpha)
+        .SetEase(ui::EaseType::QuadOut);
     std::weak_ptr<ui::GObject> weak = self;
     ui::GTween::To(0.7f, 0.7f, 1, 1, 0.4f)
         .SetTarget(self, ui::TweenPropType::Scale)
@@ -158,7 +169,9 @@ void SDialog::ShowModelLayer() {
   _modalLayer->gameObjectName = "DialogModalLayer";
   root->AddChild(_modalLayer);
   _modalLayer->SetAlpha(0);
-  ui::GTween::To(0, modalLayerAlpha(), 0.2f).SetTarget(_modalLayer, ui::TweenPropType::Alpha).SetEase(ui::EaseType::Linear);
+  ui::GTween::To(0, modalLayerAlpha(), 0.2f)
+      .SetTarget(_modalLayer, ui::TweenPropType::Alpha)
+      .SetEase(ui::EaseType::Linear);
   std::weak_ptr<ui::GObject> weak = weak_from_this();
   _modalLayer->onTouchEnd.Add([weak] {
     if (auto s = weak.lock()) static_cast<SDialog*>(s.get())->OnTouchModalLayer();
@@ -198,15 +211,17 @@ void SDialog::OnRemovedFromStage() {
   OnExit();
 }
 
-ui::GObject* SDialog::AddButtonClick(const std::string& childPath, std::function<void()> callback, float clickInterval) {
+ui::GObject* SDialog::AddButtonClick(const std::string& childPath, std::function<void()> callback,
+                                     float clickInterval) {
   ui::GObject* obj = _contentPane ? _contentPane->GetChildByPath(childPath) : nullptr;
   return AddButtonClick(obj, std::move(callback), clickInterval);
 }
 
-ui::GObject* SDialog::AddButtonClick(ui::GObject* obj, std::function<void()> callback, float clickInterval) {
+ui::GObject* SDialog::AddButtonClick(ui::GObject* obj, std::function<void()> callback,
+                                     float clickInterval) {
   if (!obj) {
-    engine::Debug::LogError("Dialog:AddButtonClick could not found button:" + gameObjectName + ", in:" +
-                            (_contentPane ? _contentPane->resourceURL() : std::string()));
+    engine::Debug::LogError("Dialog:AddButtonClick could not found button:" + gameObjectName +
+                            ", in:" + (_contentPane ? _contentPane->resourceURL() : std::string()));
     return nullptr;
   }
   if (clickInterval <= 0) {
@@ -219,7 +234,8 @@ ui::GObject* SDialog::AddButtonClick(ui::GObject* obj, std::function<void()> cal
     auto s = self.lock();
     if (!s) return;
     auto* d = static_cast<SDialog*>(s.get());
-    if (!d->_lastButtonClickTimes) d->_lastButtonClickTimes = std::make_unique<std::map<const ui::GObject*, float>>();
+    if (!d->_lastButtonClickTimes)
+      d->_lastButtonClickTimes = std::make_unique<std::map<const ui::GObject*, float>>();
     auto& times = *d->_lastButtonClickTimes;
     const float now = static_cast<float>(engine::Time::time());
     const auto it = times.find(key);

@@ -75,10 +75,12 @@ class SDialog : public ui::GComponent {
   void Open(std::vector<std::any> args = {});
   void Close();
   // The object at a dotted child path of the content, wired as below; nullptr when missing.
-  ui::GObject* AddButtonClick(const std::string& name, std::function<void()> callback, float clickInterval = 0);
+  ui::GObject* AddButtonClick(const std::string& name, std::function<void()> callback,
+                              float clickInterval = 0);
   // Adds callback to obj's click; with clickInterval > 0 clicks closer than that in scaled
   // game time to the last accepted one are dropped. A missing obj logs and wires nothing.
-  ui::GObject* AddButtonClick(ui::GObject* obj, std::function<void()> callback, float clickInterval = 0);
+  ui::GObject* AddButtonClick(ui::GObject* obj, std::function<void()> callback,
+                              float clickInterval = 0);
   template <class T>
   static T TryGetArgs(std::span<const std::any> args, int32_t index, T defaultValue) {
     return Util::TryGetArgs<T>(args, index, defaultValue);

@@ -52,7 +52,8 @@ std::string ShortTypeName(const std::type_info& type) {
   std::string full = status == 0 && d ? d : type.name();
   std::free(d);
   if (const size_t lt = full.find('<'); lt != std::string::npos) full.resize(lt);
-  if (const size_t colon = full.rfind("::"); colon != std::string::npos) full = full.substr(colon + 2);
+  if (const size_t colon = full.rfind("::"); colon != std::string::npos)
+    full = full.substr(colon + 2);
   return full;
 }
 

@@ -33,8 +33,12 @@ class SDialogManager {
 
   class Listener {
    public:
-    void OnDialogOpen(ObjKey objKey, DialogCallback callback) { items.Add(objKey, EventType::OnDialogOpen, std::move(callback)); }
-    void OnDialogClose(ObjKey objKey, DialogCallback callback) { items.Add(objKey, EventType::OnDialogClose, std::move(callback)); }
+    void OnDialogOpen(ObjKey objKey, DialogCallback callback) {
+      items.Add(objKey, EventType::OnDialogOpen, std::move(callback));
+    }
+    void OnDialogClose(ObjKey objKey, DialogCallback callback) {
+      items.Add(objKey, EventType::OnDialogClose, std::move(callback));
+    }
     void EmitEvent(EventType eventType, const std::string& dialogType) {
       for (const DialogCallback& cb : items[eventType]) cb(dialogType);
     }

@@ -13,7 +13,9 @@
 
 namespace Master {
 
-SNameTree::SNameTree(ui::GObject* owner) { SetOwner(owner); }
+SNameTree::SNameTree(ui::GObject* owner) {
+  SetOwner(owner);
+}
 
 ui::GObject* SNameTree::owner() const {
   auto o = _owner.lock();
@@ -49,40 +51,82 @@ SNameTree* SNameTree::operator[](const std::string& name) {
   return raw;
 }
 
-ui::GImage* SNameTree::asImage() const { return dynamic_cast<ui::GImage*>(owner()); }
-ui::GComponent* SNameTree::asCom() const { return dynamic_cast<ui::GComponent*>(owner()); }
-ui::GButton* SNameTree::asButton() const { return dynamic_cast<ui::GButton*>(owner()); }
-ui::GLabel* SNameTree::asLabel() const { return dynamic_cast<ui::GLabel*>(owner()); }
-ui::GProgressBar* SNameTree::asProgress() const { return dynamic_cast<ui::GProgressBar*>(owner()); }
-ui::GSlider* SNameTree::asSlider() const { return dynamic_cast<ui::GSlider*>(owner()); }
-ui::GComboBox* SNameTree::asComboBox() const { return dynamic_cast<ui::GComboBox*>(owner()); }
-ui::GTextField* SNameTree::asTextField() const { return dynamic_cast<ui::GTextField*>(owner()); }
-ui::GRichTextField* SNameTree::asRichTextField() const { return dynamic_cast<ui::GRichTextField*>(owner()); }
-ui::GTextInput* SNameTree::asTextInput() const { return dynamic_cast<ui::GTextInput*>(owner()); }
-ui::GLoader* SNameTree::asLoader() const { return dynamic_cast<ui::GLoader*>(owner()); }
-ui::GList* SNameTree::asList() const { return dynamic_cast<ui::GList*>(owner()); }
-ui::GGraph* SNameTree::asGraph() const { return dynamic_cast<ui::GGraph*>(owner()); }
-ui::GGroup* SNameTree::asGroup() const { return dynamic_cast<ui::GGroup*>(owner()); }
-ui::GMovieClip* SNameTree::asMovieClip() const { return dynamic_cast<ui::GMovieClip*>(owner()); }
-ui::GTree* SNameTree::asTree() const { return dynamic_cast<ui::GTree*>(owner()); }
+ui::GImage* SNameTree::asImage() const {
+  return dynamic_cast<ui::GImage*>(owner());
+}
+ui::GComponent* SNameTree::asCom() const {
+  return dynamic_cast<ui::GComponent*>(owner());
+}
+ui::GButton* SNameTree::asButton() const {
+  return dynamic_cast<ui::GButton*>(owner());
+}
+ui::GLabel* SNameTree::asLabel() const {
+  return dynamic_cast<ui::GLabel*>(owner());
+}
+ui::GProgressBar* SNameTree::asProgress() const {
+  return dynamic_cast<ui::GProgressBar*>(owner());
+}
+ui::GSlider* SNameTree::asSlider() const {
+  return dynamic_cast<ui::GSlider*>(owner());
+}
+ui::GComboBox* SNameTree::asComboBox() const {
+  return dynamic_cast<ui::GComboBox*>(owner());
+}
+ui::GTextField* SNameTree::asTextField() const {
+  return dynamic_cast<ui::GTextField*>(owner());
+}
+ui::GRichTextField* SNameTree::asRichTextField() const {
+  return dynamic_cast<ui::GRichTextField*>(owner());
+}
+ui::GTextInput* SNameTree::asTextInput() const {
+  return dynamic_cast<ui::GTextInput*>(owner());
+}
+ui::GLoader* SNameTree::asLoader() const {
+  return dynamic_cast<ui::GLoader*>(owner());
+}
+ui::GList* SNameTree::asList() const {
+  return dynamic_cast<ui::GList*>(owner());
+}
+ui::GGraph* SNameTree::asGraph() const {
+  return dynamic_cast<ui::GGraph*>(owner());
+}
+ui::GGroup* SNameTree::asGroup() const {
+  return dynamic_cast<ui::GGroup*>(owner());
+}
+ui::GMovieClip* SNameTree::asMovieClip() const {
+  return dynamic_cast<ui::GMovieClip*>(owner());
+}
+ui::GTree* SNameTree::asTree() const {
+  return dynamic_cast<ui::GTree*>(owner());
+}
 
-std::string SNameTree::text() const { return owner() ? owner()->text() : std::string(); }
+std::string SNameTree::text() const {
+  return owner() ? owner()->text() : std::string();
+}
 void SNameTree::SetText(const std::string& v) {
   if (ui::GObject* o = owner()) o->SetText(v);
 }
-bool SNameTree::visible() const { return owner() && owner()->visible(); }
+bool SNameTree::visible() const {
+  return owner() && owner()->visible();
+}
 void SNameTree::SetVisible(bool v) {
   if (ui::GObject* o = owner()) o->SetVisible(v);
 }
-bool SNameTree::touchable() const { return owner() && owner()->touchable(); }
+bool SNameTree::touchable() const {
+  return owner() && owner()->touchable();
+}
 void SNameTree::SetTouchable(bool v) {
   if (ui::GObject* o = owner()) o->SetTouchable(v);
 }
-bool SNameTree::grayed() const { return owner() && owner()->grayed(); }
+bool SNameTree::grayed() const {
+  return owner() && owner()->grayed();
+}
 void SNameTree::SetGrayed(bool v) {
   if (ui::GObject* o = owner()) o->SetGrayed(v);
 }
-std::string SNameTree::icon() const { return owner() ? owner()->icon() : std::string(); }
+std::string SNameTree::icon() const {
+  return owner() ? owner()->icon() : std::string();
+}
 void SNameTree::SetIcon(const std::string& v) {
   if (ui::GObject* o = owner()) o->SetIcon(v);
 }

@@ -26,6 +26,13 @@ class SPlayerComponent : public ::engine::Component {
   std::vector<std::string> _timeUrlList;
   bool _isRequesting = false;
 
+  template <class B>
+  static void Describe(B& b) {
+    b.Field("_timeUrlList", &SPlayerComponent::_timeUrlList);
+    b.Field("_isRequesting", &SPlayerComponent::_isRequesting);
+    b.Method("StartSendTimeRequest", &SPlayerComponent::StartSendTimeRequest);
+  }
+
   void Awake() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;

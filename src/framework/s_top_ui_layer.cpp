@@ -23,7 +23,8 @@ STopUILayer* STopUILayer::instance() {
 }
 
 ui::GComponent* STopUILayer::GetLayer(const std::string& layerName) {
-  if (auto it = _layers.find(layerName); it != _layers.end() && !it->second->isDisposed()) return it->second.get();
+  if (auto it = _layers.find(layerName); it != _layers.end() && !it->second->isDisposed())
+    return it->second.get();
   auto layer = std::make_shared<ui::GComponent>();
   layer->SetSize(width(), height());
   layer->AddRelation(this, ui::RelationType::Size);

@@ -36,16 +36,19 @@ class SUipackExtend {
   static void SetToLeftTop(ui::GObject* node, float tx, float ty);
   static void SetToLeft(ui::GObject* node, float tx);
   static void SetToRight(ui::GObject* node, float tx);
-  static ui::GComponent* ApplyControllerPage(ui::GComponent* target, const std::string& controllerName,
+  static ui::GComponent* ApplyControllerPage(ui::GComponent* target,
+                                             const std::string& controllerName,
                                              const std::string& pageName);
   static bool IsControllerPage(const ui::GComponent* target, const std::string& controllerName,
                                const std::string& pageName);
   static ui::GObject* AddChildWithURL(ui::GComponent* target, const std::string& url,
                                       ui::UIObjectFactory::Creator userClass = nullptr);
-  static engine::Vec2 ConvertToTargetXY(const ui::GObject* self, const ui::GObject* target, float pivotX, float pivotY);
+  static engine::Vec2 ConvertToTargetXY(const ui::GObject* self, const ui::GObject* target,
+                                        float pivotX, float pivotY);
   // Throttled by unscaled time: a click is taken when at least clickInterval has passed
   // since the last taken one (the first is measured from when the handler was added).
-  static ui::GObject* AddButtonClick(ui::GObject* btn, std::function<void()> callback, float clickInterval = 0);
+  static ui::GObject* AddButtonClick(ui::GObject* btn, std::function<void()> callback,
+                                     float clickInterval = 0);
 
   static inline std::map<const ui::GObject*, double> s_lastClickTimes;
 };

@@ -16,6 +16,7 @@ class UserLoginObj : public ::engine::Component {
 
   template <class B>
   static void Describe(B& b) {
+    b.Field("isEnterMainScene", &UserLoginObj::isEnterMainScene);
     b.Method("EnterMainScene", &UserLoginObj::EnterMainScene);
   }
 

@@ -18,9 +18,15 @@ void EventListener::Remove(uint32_t id) {
   std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
 }
 
-void EventListener::Clear() { entries_.clear(); }
-bool EventListener::isEmpty() const { return entries_.empty(); }
-int32_t EventListener::count() const { return static_cast<int32_t>(entries_.size()); }
+void EventListener::Clear() {
+  entries_.clear();
+}
+bool EventListener::isEmpty() const {
+  return entries_.empty();
+}
+int32_t EventListener::count() const {
+  return static_cast<int32_t>(entries_.size());
+}
 
 bool EventListener::Call(std::any data) {
   EventContext c;
@@ -38,8 +44,8 @@ void EventListener::Call(EventContext& context) {
   // were not removed before their turn.
   const std::vector<Entry> snapshot = entries_;
   for (const Entry& e : snapshot) {
-    const bool live = std::any_of(entries_.begin(), entries_.end(),
-                                  [&](const Entry& x) { return x.id == e.id; });
+    const bool live =
+        std::any_of(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == e.id; });
     if (!live) continue;
     (*e.callback)(context);
   }

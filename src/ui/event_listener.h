@@ -33,7 +33,8 @@ using EventCallback = std::function<void(EventContext&)>;
 
 class EventListener {
  public:
-  explicit EventListener(GObject* owner, std::string type) : owner_(owner), type_(std::move(type)) {}
+  explicit EventListener(GObject* owner, std::string type)
+      : owner_(owner), type_(std::move(type)) {}
   EventListener(const EventListener&) = delete;
   EventListener& operator=(const EventListener&) = delete;
 

@@ -31,7 +31,8 @@ void GButton::SetSelected(bool value) {
   if (mode == ButtonMode::Common) return;
   if (selected_ == value) return;
   selected_ = value;
-  if (!selectedTitle.empty() && GetTextField()) GLabel::SetTitle(selected_ ? selectedTitle : title_);
+  if (!selectedTitle.empty() && GetTextField())
+    GLabel::SetTitle(selected_ ? selectedTitle : title_);
   if (selected_ && mode == ButtonMode::Radio && !relatedController.empty() && parent())
     if (Controller* c = parent()->GetController(relatedController)) c->SetSelectedPage(pageOption);
   UpdateState();
@@ -67,8 +68,10 @@ void GButton::HandleControllerChanged(Controller& c) {
 void GButton::SetState(const char* page) {
   Controller* c = GetController("button");
   if (!c) return;
-  if (c->HasPage(page)) c->SetSelectedPage(page);
-  else if (std::string_view(page) == SELECTED_OVER) c->SetSelectedPage(DOWN);
+  if (c->HasPage(page))
+    c->SetSelectedPage(page);
+  else if (std::string_view(page) == SELECTED_OVER)
+    c->SetSelectedPage(DOWN);
 }
 
 void GButton::UpdateState() {
@@ -76,8 +79,10 @@ void GButton::UpdateState() {
     SetState(DISABLED);
     return;
   }
-  if (selected_) SetState(down_ ? DOWN : SELECTED_OVER);
-  else SetState(down_ ? DOWN : UP);
+  if (selected_)
+    SetState(down_ ? DOWN : SELECTED_OVER);
+  else
+    SetState(down_ ? DOWN : UP);
 }
 
 void GButton::ConstructDone() {
@@ -89,10 +94,14 @@ void GButton::Setup(const nlohmann::json& item, const std::string& where) {
   GLabel::Setup(item, where);
   Reader r(item, where);
   const std::string m = r.String("mode", "common");
-  if (m == "common") mode = ButtonMode::Common;
-  else if (m == "check") mode = ButtonMode::Check;
-  else if (m == "radio") mode = ButtonMode::Radio;
-  else r.Fail("mode", "expected common, check or radio, got \"" + m + "\"");
+  if (m == "common")
+    mode = ButtonMode::Common;
+  else if (m == "check")
+    mode = ButtonMode::Check;
+  else if (m == "radio")
+    mode = ButtonMode::Radio;
+  else
+    r.Fail("mode", "expected common, check or radio, got \"" + m + "\"");
   title_ = r.String("title", title_);
   selectedTitle = r.String("selectedTitle", selectedTitle);
   icon_ = r.String("icon", icon_);

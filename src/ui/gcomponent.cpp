@@ -13,7 +13,9 @@ namespace ui {
 GComponent::GComponent() = default;
 GComponent::~GComponent() = default;
 
-GObject* GComponent::AddChild(GObjectPtr child) { return AddChildAt(std::move(child), numChildren()); }
+GObject* GComponent::AddChild(GObjectPtr child) {
+  return AddChildAt(std::move(child), numChildren());
+}
 
 GObject* GComponent::AddChildAt(GObjectPtr child, int32_t index) {
   if (!child || child.get() == this) return nullptr;
@@ -107,7 +109,8 @@ GObjectPtr GComponent::SharedChild(const GObject* child) const {
 }
 
 Controller* GComponent::AddController(std::string cname, std::vector<std::string> pageNames) {
-  controllers_.push_back(std::make_unique<Controller>(this, std::move(cname), std::move(pageNames)));
+  controllers_.push_back(
+      std::make_unique<Controller>(this, std::move(cname), std::move(pageNames)));
   Controller* c = controllers_.back().get();
   for (auto& child : children_) child->HandleControllerChanged(*c);
   return c;
@@ -177,7 +180,9 @@ void GComponent::Setup(const nlohmann::json& item, const std::string& where) {
   clipChildren = r.Bool("clip", clipChildren);
 }
 
-void GComponent::Tick(float dt) { (void)dt; }
+void GComponent::Tick(float dt) {
+  (void)dt;
+}
 
 std::vector<GObject*> GComponent::DrawOrder() const {
   std::vector<GObject*> out;
@@ -198,7 +203,10 @@ void GComponent::HandleSizeChanged() {}
 // ---- Controller ----
 
 Controller::Controller(GComponent* owner, std::string n, std::vector<std::string> pageNames)
-    : onChanged(owner, "onChanged"), owner_(owner), name_(std::move(n)), pages_(std::move(pageNames)) {}
+    : onChanged(owner, "onChanged"),
+      owner_(owner),
+      name_(std::move(n)),
+      pages_(std::move(pageNames)) {}
 
 void Controller::SetSelectedIndex(int32_t index) {
   if (index < 0 || index >= pageCount() || index == selected_) return;
@@ -212,7 +220,8 @@ void Controller::SetSelectedIndex(int32_t index) {
 }
 
 std::string Controller::selectedPage() const {
-  return selected_ >= 0 && selected_ < pageCount() ? pages_[static_cast<size_t>(selected_)] : std::string();
+  return selected_ >= 0 && selected_ < pageCount() ? pages_[static_cast<size_t>(selected_)]
+                                                   : std::string();
 }
 
 void Controller::SetSelectedPage(std::string_view page) {
@@ -221,10 +230,13 @@ void Controller::SetSelectedPage(std::string_view page) {
 }
 
 std::string Controller::previousPage() const {
-  return previous_ >= 0 && previous_ < pageCount() ? pages_[static_cast<size_t>(previous_)] : std::string();
+  return previous_ >= 0 && previous_ < pageCount() ? pages_[static_cast<size_t>(previous_)]
+                                                   : std::string();
 }
 
-bool Controller::HasPage(std::string_view page) const { return PageIndex(page) >= 0; }
+bool Controller::HasPage(std::string_view page) const {
+  return PageIndex(page) >= 0;
+}
 
 int32_t Controller::PageIndex(std::string_view page) const {
   for (size_t i = 0; i < pages_.size(); ++i)

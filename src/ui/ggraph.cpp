@@ -35,9 +35,10 @@ void GGraph::Draw(UiPainter& p) {
     if (fillColor.a > 0) p.AddRect(box, fillColor);
     if (lineSize > 0 && lineColor.a > 0) outline = engine::RectPoints(box);
   } else {
-    outline = shape_ == ShapeType::Ellipse
-                  ? engine::EllipsePoints({width() / 2, height() / 2}, {width() / 2, height() / 2}, 0, 48)
-                  : engine::RoundRectPoints(box, cornerRadius, 8);
+    outline =
+        shape_ == ShapeType::Ellipse
+            ? engine::EllipsePoints({width() / 2, height() / 2}, {width() / 2, height() / 2}, 0, 48)
+            : engine::RoundRectPoints(box, cornerRadius, 8);
     if (fillColor.a > 0) {
       std::vector<uint32_t> idx;
       if (engine::TriangulatePolygon(outline, idx)) {
@@ -65,11 +66,16 @@ void GGraph::Setup(const nlohmann::json& item, const std::string& where) {
   GObject::Setup(item, where);
   Reader r(item, where);
   const std::string s = r.String("shape", "rect");
-  if (s == "rect") shape_ = ShapeType::Rect;
-  else if (s == "roundRect") shape_ = ShapeType::RoundRect;
-  else if (s == "ellipse") shape_ = ShapeType::Ellipse;
-  else if (s == "empty") shape_ = ShapeType::Empty;
-  else r.Fail("shape", "expected rect, roundRect, ellipse or empty, got \"" + s + "\"");
+  if (s == "rect")
+    shape_ = ShapeType::Rect;
+  else if (s == "roundRect")
+    shape_ = ShapeType::RoundRect;
+  else if (s == "ellipse")
+    shape_ = ShapeType::Ellipse;
+  else if (s == "empty")
+    shape_ = ShapeType::Empty;
+  else
+    r.Fail("shape", "expected rect, roundRect, ellipse or empty, got \"" + s + "\"");
   fillColor = r.Color("fillColor", fillColor);
   lineColor = r.Color("lineColor", lineColor);
   lineSize = r.Float("lineSize", lineSize);

@@ -56,7 +56,7 @@ void GImage::Draw(UiPainter& p) {
   std::vector<engine::Vertex> tris;
   if (sprite.empty()) {
     const engine::Color c = color;
-    tris = {{{0, 0}, c}, {{width(), 0}, c}, {{width(), height()}, c},
+    tris = {{{0, 0}, c}, {{width(), 0}, c},        {{width(), height()}, c},
             {{0, 0}, c}, {{width(), height()}, c}, {{0, height()}, c}};
   } else {
     const engine::Sprite* s = engine::Sprite::TryLoad(sprite);
@@ -113,10 +113,14 @@ void GImage::Setup(const nlohmann::json& item, const std::string& where) {
   fill = item.contains("fillAmount") || item.contains("fillMethod");
   fillAmount = r.Float("fillAmount", fillAmount);
   const std::string m = r.String("fillMethod", "Horizontal");
-  if (m == "Horizontal") fillMethod = engine::FillMethod::Horizontal;
-  else if (m == "Vertical") fillMethod = engine::FillMethod::Vertical;
-  else if (m == "Radial360") fillMethod = engine::FillMethod::Radial360;
-  else r.Fail("fillMethod", "expected Horizontal, Vertical or Radial360");
+  if (m == "Horizontal")
+    fillMethod = engine::FillMethod::Horizontal;
+  else if (m == "Vertical")
+    fillMethod = engine::FillMethod::Vertical;
+  else if (m == "Radial360")
+    fillMethod = engine::FillMethod::Radial360;
+  else
+    r.Fail("fillMethod", "expected Horizontal, Vertical or Radial360");
   fillOrigin = r.Int("fillOrigin", fillOrigin);
   fillClockwise = r.Bool("fillClockwise", fillClockwise);
   flipX = r.Bool("flipX", flipX);

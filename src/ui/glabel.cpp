@@ -5,7 +5,9 @@
 
 namespace ui {
 
-GTextField* GLabel::GetTextField() const { return dynamic_cast<GTextField*>(GetChild("title")); }
+GTextField* GLabel::GetTextField() const {
+  return dynamic_cast<GTextField*>(GetChild("title"));
+}
 
 std::string GLabel::title() const {
   if (GTextField* t = GetTextField()) return t->text();
@@ -17,7 +19,9 @@ void GLabel::SetTitle(const std::string& value) {
   if (GTextField* t = GetTextField()) t->SetText(value);
 }
 
-std::string GLabel::icon() const { return icon_; }
+std::string GLabel::icon() const {
+  return icon_;
+}
 
 void GLabel::SetIcon(const std::string& value) {
   icon_ = value;
@@ -35,12 +39,16 @@ void GLabel::SetTitleColor(engine::Color c) {
 
 void GLabel::ConstructDone() {
   if (GTextField* t = GetTextField()) {
-    if (title_.empty()) title_ = t->text();
-    else t->SetText(title_);
+    if (title_.empty())
+      title_ = t->text();
+    else
+      t->SetText(title_);
   }
   if (auto* l = dynamic_cast<GLoader*>(GetChild("icon"))) {
-    if (icon_.empty()) icon_ = l->url();
-    else l->SetURL(icon_);
+    if (icon_.empty())
+      icon_ = l->url();
+    else
+      l->SetURL(icon_);
   }
 }
 

@@ -64,7 +64,9 @@ void GList::SetVirtual() {
   }
 }
 
-int32_t GList::numItems() const { return virtual_ ? numItems_ : numChildren(); }
+int32_t GList::numItems() const {
+  return virtual_ ? numItems_ : numChildren();
+}
 
 void GList::SetNumItems(int32_t n) {
   n = std::max(0, n);
@@ -92,8 +94,10 @@ int32_t GList::PerLine() const {
 
 engine::Vec2 GList::ItemPosition(int32_t index) const {
   switch (layout) {
-    case ListLayoutType::SingleColumn: return {0, static_cast<float>(index) * (itemSize_.y + lineGap)};
-    case ListLayoutType::SingleRow: return {static_cast<float>(index) * (itemSize_.x + columnGap), 0};
+    case ListLayoutType::SingleColumn:
+      return {0, static_cast<float>(index) * (itemSize_.y + lineGap)};
+    case ListLayoutType::SingleRow:
+      return {static_cast<float>(index) * (itemSize_.x + columnGap), 0};
     case ListLayoutType::FlowHorizontal: {
       const int32_t per = PerLine();
       return {static_cast<float>(index % per) * (itemSize_.x + columnGap),
@@ -130,9 +134,12 @@ void GList::LayoutItems() {
     }
   }
   engine::Vec2 content;
-  if (layout == ListLayoutType::SingleColumn) content = {maxW, std::max(0.0f, y - lineGap)};
-  else if (layout == ListLayoutType::SingleRow) content = {std::max(0.0f, x - columnGap), lineH};
-  else content = {maxW, y + lineH};
+  if (layout == ListLayoutType::SingleColumn)
+    content = {maxW, std::max(0.0f, y - lineGap)};
+  else if (layout == ListLayoutType::SingleRow)
+    content = {std::max(0.0f, x - columnGap), lineH};
+  else
+    content = {maxW, y + lineH};
   scrollPane()->SetContentSize(content);
 }
 
@@ -177,8 +184,10 @@ void GList::UpdateVirtual() {
 }
 
 void GList::UpdateLayout() {
-  if (virtual_) UpdateVirtual();
-  else if (dirty_) LayoutItems();
+  if (virtual_)
+    UpdateVirtual();
+  else if (dirty_)
+    LayoutItems();
   dirty_ = false;
 }
 
@@ -215,7 +224,8 @@ void GList::SetSelectedIndex(int32_t index) {
 
 void GList::UpdateSelectionLook() {
   for (int32_t i = 0; i < numChildren(); ++i)
-    if (auto* b = dynamic_cast<GButton*>(GetChildAt(i))) b->SetSelected(ChildIndexToItemIndex(i) == selected_);
+    if (auto* b = dynamic_cast<GButton*>(GetChildAt(i)))
+      b->SetSelected(ChildIndexToItemIndex(i) == selected_);
 }
 
 void GList::DispatchItemClick(GObject* item) {
@@ -230,11 +240,14 @@ void GList::ResizeToFit(int32_t itemCount, float minSize) {
   UpdateLayout();
   const int32_t n = std::min(itemCount, numItems());
   float h = 0;
-  for (int32_t i = 0; i < n; ++i) h = virtual_ ? ItemPosition(i).y + itemSize_.y : GetChildAt(i)->y() + GetChildAt(i)->height();
+  for (int32_t i = 0; i < n; ++i)
+    h = virtual_ ? ItemPosition(i).y + itemSize_.y : GetChildAt(i)->y() + GetChildAt(i)->height();
   SetHeight(std::max(minSize, h));
 }
 
-void GList::Tick(float /*dt*/) { UpdateLayout(); }
+void GList::Tick(float /*dt*/) {
+  UpdateLayout();
+}
 
 void GList::HandleSizeChanged() {
   dirty_ = true;
@@ -254,10 +267,14 @@ void GList::Setup(const nlohmann::json& item, const std::string& where) {
   Reader r(item, where);
   defaultItem = r.String("defaultItem", defaultItem);
   const std::string l = r.String("layout", "column");
-  if (l == "column") layout = ListLayoutType::SingleColumn;
-  else if (l == "row") layout = ListLayoutType::SingleRow;
-  else if (l == "flow") layout = ListLayoutType::FlowHorizontal;
-  else r.Fail("layout", "expected column, row or flow, got \"" + l + "\"");
+  if (l == "column")
+    layout = ListLayoutType::SingleColumn;
+  else if (l == "row")
+    layout = ListLayoutType::SingleRow;
+  else if (l == "flow")
+    layout = ListLayoutType::FlowHorizontal;
+  else
+    r.Fail("layout", "expected column, row or flow, got \"" + l + "\"");
   if (layout == ListLayoutType::SingleRow) EnableScrollPane(false, true);
   lineGap = r.Float("lineGap", lineGap);
   columnGap = r.Float("columnGap", columnGap);

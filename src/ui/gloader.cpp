@@ -12,13 +12,17 @@
 
 namespace ui {
 
-GComponent* GLoader::component() const { return component_.get(); }
+GComponent* GLoader::component() const {
+  return component_.get();
+}
 GObject* GLoader::content() const {
   if (component_) return component_.get();
   return image_.get();
 }
 
-std::string GLoader::material() const { return image_ ? kImageMaterial : ""; }
+std::string GLoader::material() const {
+  return image_ ? kImageMaterial : "";
+}
 
 void GLoader::SetURL(const std::string& value) {
   if (value == url_) return;
@@ -72,12 +76,24 @@ void GLoader::UpdateLayout() {
   float sx = 1, sy = 1;
   const float rw = width() / contentSize_.x, rh = height() / contentSize_.y;
   switch (fill) {
-    case FillType::None: break;
-    case FillType::Scale: sx = sy = std::min(rw, rh); break;
-    case FillType::ScaleMatchHeight: sx = sy = rh; break;
-    case FillType::ScaleMatchWidth: sx = sy = rw; break;
-    case FillType::ScaleFree: sx = rw; sy = rh; break;
-    case FillType::ScaleNoBorder: sx = sy = std::max(rw, rh); break;
+    case FillType::None:
+      break;
+    case FillType::Scale:
+      sx = sy = std::min(rw, rh);
+      break;
+    case FillType::ScaleMatchHeight:
+      sx = sy = rh;
+      break;
+    case FillType::ScaleMatchWidth:
+      sx = sy = rw;
+      break;
+    case FillType::ScaleFree:
+      sx = rw;
+      sy = rh;
+      break;
+    case FillType::ScaleNoBorder:
+      sx = sy = std::max(rw, rh);
+      break;
   }
   const float w = contentSize_.x * sx, h = contentSize_.y * sy;
   float x = 0, y = 0;
@@ -122,13 +138,21 @@ void GLoader::Setup(const nlohmann::json& item, const std::string& where) {
   GObject::Setup(item, where);
   Reader r(item, where);
   const std::string f = r.String("fill", "scale");
-  if (f == "none") fill = FillType::None;
-  else if (f == "scale") fill = FillType::Scale;
-  else if (f == "scaleFree") fill = FillType::ScaleFree;
-  else if (f == "scaleMatchHeight") fill = FillType::ScaleMatchHeight;
-  else if (f == "scaleMatchWidth") fill = FillType::ScaleMatchWidth;
-  else if (f == "scaleNoBorder") fill = FillType::ScaleNoBorder;
-  else r.Fail("fill", "expected none, scale, scaleFree, scaleMatchHeight, scaleMatchWidth or scaleNoBorder");
+  if (f == "none")
+    fill = FillType::None;
+  else if (f == "scale")
+    fill = FillType::Scale;
+  else if (f == "scaleFree")
+    fill = FillType::ScaleFree;
+  else if (f == "scaleMatchHeight")
+    fill = FillType::ScaleMatchHeight;
+  else if (f == "scaleMatchWidth")
+    fill = FillType::ScaleMatchWidth;
+  else if (f == "scaleNoBorder")
+    fill = FillType::ScaleNoBorder;
+  else
+    r.Fail("fill",
+           "expected none, scale, scaleFree, scaleMatchHeight, scaleMatchWidth or scaleNoBorder");
   color = r.Color("color", color);
   url_ = r.String("url", "");
   designUrl = url_;

@@ -50,15 +50,20 @@ void GProgressBar::Update() {
   const float pct = max_ > 0 ? static_cast<float>(std::clamp(value_ / max_, 0.0, 1.0)) : 0;
   if (GObject* bar = GetChild("bar")) {
     if (barWidth_ < 0) barWidth_ = bar->width();
-    if (auto* img = dynamic_cast<GImage*>(bar); img && img->fill) img->fillAmount = pct;
-    else bar->SetWidth(barWidth_ * pct);
+    if (auto* img = dynamic_cast<GImage*>(bar); img && img->fill)
+      img->fillAmount = pct;
+    else
+      bar->SetWidth(barWidth_ * pct);
   }
-  if (GObject* t = GetChild("title")) t->SetText(std::to_string(static_cast<int>(std::lround(pct * 100))) + "%");
+  if (GObject* t = GetChild("title"))
+    t->SetText(std::to_string(static_cast<int>(std::lround(pct * 100))) + "%");
   if (GObject* grip = GetChild("grip"))
     if (GObject* bar = GetChild("bar")) grip->SetX(bar->x() + barWidth_ * pct - grip->width() / 2);
 }
 
-void GProgressBar::ConstructDone() { Update(); }
+void GProgressBar::ConstructDone() {
+  Update();
+}
 
 void GSlider::DragGripTo(float localX) {
   GObject* bar = GetChild("bar");
@@ -70,7 +75,9 @@ void GSlider::DragGripTo(float localX) {
   onChanged.Call();
 }
 
-bool GSlider::HitTestLocal(engine::Vec2 local) const { return GObject::HitTestLocal(local); }
+bool GSlider::HitTestLocal(engine::Vec2 local) const {
+  return GObject::HitTestLocal(local);
+}
 
 // ---- combo box ----
 
@@ -100,7 +107,8 @@ void GComboBox::ShowDropdown() {
   const float rowH = 40;
   popup->SetSize(width(), rowH * static_cast<float>(items.size()));
   auto bg = std::make_shared<GGraph>();
-  bg->DrawRect(popup->width(), popup->height(), 2, {0.25f, 0.35f, 0.2f, 1}, {0.98f, 0.96f, 0.88f, 1});
+  bg->DrawRect(popup->width(), popup->height(), 2, {0.25f, 0.35f, 0.2f, 1},
+               {0.98f, 0.96f, 0.88f, 1});
   popup->AddChild(bg);
   std::weak_ptr<GObject> self = weak_from_this();
   std::weak_ptr<GObject> weakPopup = popup;
@@ -144,7 +152,8 @@ void GMovieClip::Tick(float dt) {
 
 void GMovieClip::Draw(UiPainter& p) {
   if (frames.empty()) return;
-  const engine::Sprite* s = engine::Sprite::TryLoad(frames[static_cast<size_t>(frame_) % frames.size()]);
+  const engine::Sprite* s =
+      engine::Sprite::TryLoad(frames[static_cast<size_t>(frame_) % frames.size()]);
   if (s) p.AddSprite(*s, {0, 0, width(), height()}, color);
 }
 

@@ -19,7 +19,9 @@ uint32_t g_nextId = 1;
 GObject::GObject() : id_(g_nextId++) {}
 GObject::~GObject() = default;
 
-std::string GObject::resourceURL() const { return packageItem ? packageItem->url() : std::string(); }
+std::string GObject::resourceURL() const {
+  return packageItem ? packageItem->url() : std::string();
+}
 
 GRoot* GObject::root() const {
   const GObject* o = this;
@@ -30,7 +32,9 @@ GRoot* GObject::root() const {
   return nullptr;
 }
 
-bool GObject::onStage() const { return root() != nullptr; }
+bool GObject::onStage() const {
+  return root() != nullptr;
+}
 
 void GObject::RemoveFromParent() {
   if (parent_) parent_->RemoveChild(this);
@@ -110,9 +114,13 @@ void GObject::MakeFullScreen() {
   if (GRoot::HasInstance()) SetSize(GRoot::inst()->width(), GRoot::inst()->height());
 }
 
-void GObject::SetAlpha(float a) { alpha_ = std::clamp(a, 0.0f, 1.0f); }
+void GObject::SetAlpha(float a) {
+  alpha_ = std::clamp(a, 0.0f, 1.0f);
+}
 
-void GObject::SetVisible(bool v) { visible_ = v; }
+void GObject::SetVisible(bool v) {
+  visible_ = v;
+}
 
 bool GObject::internalVisible() const {
   if (!visible_ || gearHidden_) return false;
@@ -120,7 +128,9 @@ bool GObject::internalVisible() const {
   return true;
 }
 
-void GObject::SetSortingOrder(int32_t order) { sortingOrder_ = std::max(0, order); }
+void GObject::SetSortingOrder(int32_t order) {
+  sortingOrder_ = std::max(0, order);
+}
 
 bool GObject::focused() const {
   GRoot* r = root();
@@ -173,15 +183,30 @@ void GObject::NotifyDependents(float dw, float dh) {
 
 void GObject::ApplyRelation(RelationType type, float dw, float dh) {
   switch (type) {
-    case RelationType::Size: SetSize(width_ + dw, height_ + dh, true); break;
-    case RelationType::Width: SetSize(width_ + dw, height_, true); break;
-    case RelationType::Height: SetSize(width_, height_ + dh, true); break;
+    case RelationType::Size:
+      SetSize(width_ + dw, height_ + dh, true);
+      break;
+    case RelationType::Width:
+      SetSize(width_ + dw, height_, true);
+      break;
+    case RelationType::Height:
+      SetSize(width_, height_ + dh, true);
+      break;
     case RelationType::Left_Left:
-    case RelationType::Top_Top: break;
-    case RelationType::Right_Right: SetXY(x_ + dw, y_); break;
-    case RelationType::Bottom_Bottom: SetXY(x_, y_ + dh); break;
-    case RelationType::Center_Center: SetXY(x_ + dw / 2, y_); break;
-    case RelationType::Middle_Middle: SetXY(x_, y_ + dh / 2); break;
+    case RelationType::Top_Top:
+      break;
+    case RelationType::Right_Right:
+      SetXY(x_ + dw, y_);
+      break;
+    case RelationType::Bottom_Bottom:
+      SetXY(x_, y_ + dh);
+      break;
+    case RelationType::Center_Center:
+      SetXY(x_ + dw / 2, y_);
+      break;
+    case RelationType::Middle_Middle:
+      SetXY(x_, y_ + dh / 2);
+      break;
   }
 }
 
@@ -213,10 +238,11 @@ void GObject::SetGearXY(const std::string& controller,
 void GObject::HandleControllerChanged(Controller& c) {
   bool hidden = false;
   for (const Gear& g : gears_) {
-    Controller* gc = g.controller == c.name() ? &c : (parent_ ? parent_->GetController(g.controller) : nullptr);
+    Controller* gc =
+        g.controller == c.name() ? &c : (parent_ ? parent_->GetController(g.controller) : nullptr);
     if (!gc) continue;
-    if (!g.displayPages.empty() &&
-        std::find(g.displayPages.begin(), g.displayPages.end(), gc->selectedPage()) == g.displayPages.end())
+    if (!g.displayPages.empty() && std::find(g.displayPages.begin(), g.displayPages.end(),
+                                             gc->selectedPage()) == g.displayPages.end())
       hidden = true;
     if (gc == &c)
       for (auto& [page, p] : g.xyPages)
@@ -231,8 +257,10 @@ engine::Affine2 GObject::LocalMatrix() const {
   const float px = pivotX_ * width_, py = pivotY_ * height_;
   const engine::Vec2 at = pivotAsAnchor_ ? engine::Vec2{x_, y_} : engine::Vec2{x_ + px, y_ + py};
   // Kit space is y-down, so the engine's counter-clockwise rotation reads clockwise here.
-  if (scaleX_ == 1 && scaleY_ == 1 && rotation_ == 0) return engine::Affine2::Translate({at.x - px, at.y - py});
-  return engine::Affine2::TRS(at, rotation_, {scaleX_, scaleY_}) * engine::Affine2::Translate({-px, -py});
+  if (scaleX_ == 1 && scaleY_ == 1 && rotation_ == 0)
+    return engine::Affine2::Translate({at.x - px, at.y - py});
+  return engine::Affine2::TRS(at, rotation_, {scaleX_, scaleY_}) *
+         engine::Affine2::Translate({-px, -py});
 }
 
 engine::Affine2 GObject::RootMatrix() const {
@@ -245,15 +273,21 @@ engine::Affine2 GObject::RootMatrix() const {
   return LocalMatrix();
 }
 
-engine::Vec2 GObject::LocalToRoot(engine::Vec2 p) const { return RootMatrix().Apply(p); }
-engine::Vec2 GObject::RootToLocal(engine::Vec2 p) const { return RootMatrix().Inverse().Apply(p); }
+engine::Vec2 GObject::LocalToRoot(engine::Vec2 p) const {
+  return RootMatrix().Apply(p);
+}
+engine::Vec2 GObject::RootToLocal(engine::Vec2 p) const {
+  return RootMatrix().Inverse().Apply(p);
+}
 
 engine::Vec2 GObject::TransformPoint(engine::Vec2 p, const GObject* target) const {
   const engine::Vec2 r = LocalToRoot(p);
   return target ? target->RootToLocal(r) : r;
 }
 
-GComponent* GObject::asCom() { return dynamic_cast<GComponent*>(this); }
+GComponent* GObject::asCom() {
+  return dynamic_cast<GComponent*>(this);
+}
 
 // ---- life ----
 

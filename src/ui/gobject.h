@@ -36,11 +36,11 @@ class UiPainter;
 // How an object follows a target's size changes (the target is its parent or a sibling,
 // or any object such as the root).
 enum class RelationType {
-  Size,           // width and height grow by the target's growth
-  Width,          // width only
-  Height,         // height only
-  Left_Left,      // stays at its distance from the target's left edge
-  Right_Right,    // moves with the target's right edge
+  Size,         // width and height grow by the target's growth
+  Width,        // width only
+  Height,       // height only
+  Left_Left,    // stays at its distance from the target's left edge
+  Right_Right,  // moves with the target's right edge
   Top_Top,
   Bottom_Bottom,  // moves with the target's bottom edge
   Center_Center,  // keeps its place relative to the target's horizontal centre
@@ -114,7 +114,10 @@ class GObject : public std::enable_shared_from_this<GObject> {
   bool grayed() const { return grayed_; }
   virtual void SetGrayed(bool g) { grayed_ = g; }
   bool enabled() const { return !grayed_ && touchable_; }
-  void SetEnabled(bool e) { SetGrayed(!e); SetTouchable(e); }
+  void SetEnabled(bool e) {
+    SetGrayed(!e);
+    SetTouchable(e);
+  }
   int32_t sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int32_t order);
   // Takes keyboard focus when clicked (text inputs); Tab moves between tab stops.
@@ -139,7 +142,8 @@ class GObject : public std::enable_shared_from_this<GObject> {
   // Shown only while `controller` (of the parent) is on one of `pages` (page names).
   void SetGearDisplay(const std::string& controller, std::vector<std::string> pages);
   // Position per page of a controller of the parent: page name -> (x, y).
-  void SetGearXY(const std::string& controller, std::vector<std::pair<std::string, engine::Vec2>> pages);
+  void SetGearXY(const std::string& controller,
+                 std::vector<std::pair<std::string, engine::Vec2>> pages);
   // Applies the gears for a controller's new page (called by the controller).
   virtual void HandleControllerChanged(Controller& c);
 
@@ -235,7 +239,7 @@ class GObject : public std::enable_shared_from_this<GObject> {
   bool disposed_ = false;
   bool gearHidden_ = false;
   std::vector<Gear> gears_;
-  std::vector<Relation> relations_;              // what this object follows
+  std::vector<Relation> relations_;                 // what this object follows
   std::vector<std::weak_ptr<GObject>> dependents_;  // who follows this object
 };
 

@@ -28,14 +28,18 @@ GRoot::GRoot() {
 
 GRoot::~GRoot() = default;
 
-GRoot* GRoot::inst() { return instShared().get(); }
+GRoot* GRoot::inst() {
+  return instShared().get();
+}
 
 std::shared_ptr<GRoot> GRoot::instShared() {
   if (!Inst()) Inst() = std::make_shared<GRoot>();
   return Inst();
 }
 
-bool GRoot::HasInstance() { return Inst() != nullptr; }
+bool GRoot::HasInstance() {
+  return Inst() != nullptr;
+}
 
 void GRoot::DestroyInstance() {
   if (!Inst()) return;
@@ -44,7 +48,9 @@ void GRoot::DestroyInstance() {
   r->Dispose();
 }
 
-void GRoot::SetContentSize(engine::Vec2 s) { SetSize(s.x, s.y); }
+void GRoot::SetContentSize(engine::Vec2 s) {
+  SetSize(s.x, s.y);
+}
 
 void GRoot::TickTree(GObject* obj, float dt) {
   if (obj->isDisposed()) return;
@@ -77,7 +83,8 @@ GObject* GRoot::HitTestIn(GObject* obj, const engine::Affine2& parentToRoot, eng
     return obj->HitTestLocal(local) ? obj : nullptr;
   }
   if (auto* com = dynamic_cast<GComponent*>(obj)) {
-    const bool insideBox = local.x >= 0 && local.y >= 0 && local.x < com->width() && local.y < com->height();
+    const bool insideBox =
+        local.x >= 0 && local.y >= 0 && local.x < com->width() && local.y < com->height();
     if (com->clipChildren && !insideBox) return nullptr;
     const engine::Affine2 inner = m * engine::Affine2::Translate(com->contentOffset());
     const std::vector<GObject*> order = com->DrawOrder();
@@ -154,7 +161,8 @@ void GRoot::FocusNext(bool backwards) {
   if (stops.empty()) return;
   auto it = std::find(stops.begin(), stops.end(), focus());
   size_t next;
-  if (it == stops.end()) next = backwards ? stops.size() - 1 : 0;
+  if (it == stops.end())
+    next = backwards ? stops.size() - 1 : 0;
   else {
     const size_t i = static_cast<size_t>(it - stops.begin());
     next = backwards ? (i + stops.size() - 1) % stops.size() : (i + 1) % stops.size();
@@ -232,7 +240,9 @@ GGraph* GRoot::modalLayer() {
   return modalLayer_.get();
 }
 
-bool GRoot::hasModalWindow() const { return modalLayer_ && modalLayer_->parent() == this; }
+bool GRoot::hasModalWindow() const {
+  return modalLayer_ && modalLayer_->parent() == this;
+}
 
 void GRoot::ShowModalWait() {
   if (modalWait_) return;

@@ -14,7 +14,7 @@ namespace ui {
 namespace {
 
 engine::TextAlignment ToEngine(AlignType a) {
-  return a == AlignType::Left ? engine::TextAlignment::Left
+  return a == AlignType::Left    ? engine::TextAlignment::Left
          : a == AlignType::Right ? engine::TextAlignment::Right
                                  : engine::TextAlignment::Center;
 }
@@ -33,7 +33,9 @@ void GTextField::SetText(const std::string& value) {
   UpdateAutoSize();
 }
 
-void GTextField::ApplyFormat() { UpdateAutoSize(); }
+void GTextField::ApplyFormat() {
+  UpdateAutoSize();
+}
 
 GTextField* GTextField::SetVar(const std::string& varName, const std::string& value) {
   if (!templateVars) {
@@ -56,8 +58,10 @@ void GTextField::FlushVars() {
         const size_t eq = body.find('=');
         const std::string key = body.substr(0, eq);
         auto it = vars_.find(key);
-        if (it != vars_.end()) out += it->second;
-        else if (eq != std::string::npos) out += body.substr(eq + 1);
+        if (it != vars_.end())
+          out += it->second;
+        else if (eq != std::string::npos)
+          out += body.substr(eq + 1);
         i = end + 1;
         continue;
       }
@@ -79,7 +83,8 @@ float GTextField::textWidth() const {
   size_t start = 0;
   while (true) {
     const size_t nl = shown.find('\n', start);
-    const std::string_view line = std::string_view(shown).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    const std::string_view line = std::string_view(shown).substr(
+        start, nl == std::string::npos ? std::string::npos : nl - start);
     w = std::max(w, engine::TextMetrics::LineWidth(line, style));
     if (nl == std::string::npos) break;
     start = nl + 1;
@@ -96,7 +101,8 @@ float GTextField::textHeight() const {
   size_t start = 0;
   while (true) {
     const size_t nl = shown.find('\n', start);
-    const std::string_view line = std::string_view(shown).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    const std::string_view line = std::string_view(shown).substr(
+        start, nl == std::string::npos ? std::string::npos : nl - start);
     int n = 1;
     if (!singleLine && autoSize != AutoSizeType::Both && wrapW > 0) {
       const float lw = engine::TextMetrics::LineWidth(line, style);
@@ -129,8 +135,8 @@ void GTextField::Draw(UiPainter& p) {
   if (format_.verticalAlign == VertAlignType::Middle) top = (height() - th) / 2;
   if (format_.verticalAlign == VertAlignType::Bottom) top = height() - th;
   const engine::Rect box{kGutter, top, std::max(1.0f, width() - 2 * kGutter), th};
-  p.AddText(singleLine ? shown : shown, box, size, DisplayColor(), ToEngine(format_.align),
-            format_.bold, ResolvedFont());
+  p.AddText(shown, box, size, DisplayColor(), ToEngine(format_.align), format_.bold,
+            ResolvedFont());
 }
 
 void GTextField::Setup(const nlohmann::json& item, const std::string& where) {
@@ -140,7 +146,8 @@ void GTextField::Setup(const nlohmann::json& item, const std::string& where) {
   if (!format_.font.empty() && !std::filesystem::exists(UIConfig::FontFile(format_.font))) {
     // Reported here, where the package and the item are known; the default face draws it.
     engine::Debug::LogError("UIPackage: " + where + ": the font \"" + format_.font + "\" (" +
-                            UIConfig::FontFile(format_.font) + ") is missing; the default font is used");
+                            UIConfig::FontFile(format_.font) +
+                            ") is missing; the default font is used");
     format_.font.clear();
   }
   format_.size = r.Float("fontSize", format_.size);
@@ -148,21 +155,34 @@ void GTextField::Setup(const nlohmann::json& item, const std::string& where) {
   format_.bold = r.Bool("bold", format_.bold);
   format_.lineSpacing = r.Float("lineSpacing", format_.lineSpacing);
   const std::string a = r.String("align", "left");
-  if (a == "left") format_.align = AlignType::Left;
-  else if (a == "center") format_.align = AlignType::Center;
-  else if (a == "right") format_.align = AlignType::Right;
-  else r.Fail("align", "expected left, center or right, got \"" + a + "\"");
+  if (a == "left")
+    format_.align = AlignType::Left;
+  else if (a == "center")
+    format_.align = AlignType::Center;
+  else if (a == "right")
+    format_.align = AlignType::Right;
+  else
+    r.Fail("align", "expected left, center or right, got \"" + a + "\"");
   const std::string v = r.String("valign", "top");
-  if (v == "top") format_.verticalAlign = VertAlignType::Top;
-  else if (v == "middle") format_.verticalAlign = VertAlignType::Middle;
-  else if (v == "bottom") format_.verticalAlign = VertAlignType::Bottom;
-  else r.Fail("valign", "expected top, middle or bottom, got \"" + v + "\"");
+  if (v == "top")
+    format_.verticalAlign = VertAlignType::Top;
+  else if (v == "middle")
+    format_.verticalAlign = VertAlignType::Middle;
+  else if (v == "bottom")
+    format_.verticalAlign = VertAlignType::Bottom;
+  else
+    r.Fail("valign", "expected top, middle or bottom, got \"" + v + "\"");
   const std::string as = r.String("autoSize", "none");
-  if (as == "none") autoSize = AutoSizeType::None;
-  else if (as == "both") autoSize = AutoSizeType::Both;
-  else if (as == "height") autoSize = AutoSizeType::Height;
-  else if (as == "shrink") autoSize = AutoSizeType::Shrink;
-  else r.Fail("autoSize", "expected none, both, height or shrink, got \"" + as + "\"");
+  if (as == "none")
+    autoSize = AutoSizeType::None;
+  else if (as == "both")
+    autoSize = AutoSizeType::Both;
+  else if (as == "height")
+    autoSize = AutoSizeType::Height;
+  else if (as == "shrink")
+    autoSize = AutoSizeType::Shrink;
+  else
+    r.Fail("autoSize", "expected none, both, height or shrink, got \"" + as + "\"");
   singleLine = r.Bool("singleLine", singleLine);
   text_ = r.String("text", text_);
   designText = text_;
@@ -216,18 +236,36 @@ std::vector<GRichTextField::Piece> GRichTextField::Parse() const {
         const std::string tag = s.substr(i + 1, end - i - 1);
         bool known = true;
         engine::Color c;
-        if (tag == "b") { flush(); ++bold; }
-        else if (tag == "/b") { flush(); bold = std::max(0, bold - 1); }
-        else if (tag == "br") { flush(); pendingBreak = true; }
-        else if (tag.rfind("color=", 0) == 0 && ParseHex(tag.substr(6), c)) { flush(); colors.push_back(c); }
-        else if (tag == "/color" && colors.size() > 1) { flush(); colors.pop_back(); }
-        else if (tag.rfind("size=", 0) == 0 && tag.size() > 5 && tag.find_first_not_of("0123456789", 5) == std::string::npos) {
+        if (tag == "b") {
+          flush();
+          ++bold;
+        } else if (tag == "/b") {
+          flush();
+          bold = std::max(0, bold - 1);
+        } else if (tag == "br") {
+          flush();
+          pendingBreak = true;
+        } else if (tag.rfind("color=", 0) == 0 && ParseHex(tag.substr(6), c)) {
+          flush();
+          colors.push_back(c);
+        } else if (tag == "/color" && colors.size() > 1) {
+          flush();
+          colors.pop_back();
+        } else if (tag.rfind("size=", 0) == 0 && tag.size() > 5 &&
+                   tag.find_first_not_of("0123456789", 5) == std::string::npos) {
           flush();
           sizes.push_back(static_cast<float>(std::stoi(tag.substr(5))));
-        } else if (tag == "/size" && sizes.size() > 1) { flush(); sizes.pop_back(); }
-        else if (tag.rfind("url=", 0) == 0) { flush(); link = tag.substr(4); }
-        else if (tag == "/url") { flush(); link.clear(); }
-        else known = false;
+        } else if (tag == "/size" && sizes.size() > 1) {
+          flush();
+          sizes.pop_back();
+        } else if (tag.rfind("url=", 0) == 0) {
+          flush();
+          link = tag.substr(4);
+        } else if (tag == "/url") {
+          flush();
+          link.clear();
+        } else
+          known = false;
         if (known) {
           i = end + 1;
           continue;
@@ -275,7 +313,10 @@ void GRichTextField::Draw(UiPainter& p) {
   links_.clear();
   // Pieces flow left to right and wrap at the box's width as whole pieces; each line is then
   // placed by the alignment.
-  struct Placed { const Piece* piece; float x, w; };
+  struct Placed {
+    const Piece* piece;
+    float x, w;
+  };
   const std::vector<Piece> pieces = Parse();
   std::vector<std::vector<Placed>> lines(1);
   std::vector<float> lineHeights(1, 0);
@@ -295,8 +336,9 @@ void GRichTextField::Draw(UiPainter& p) {
   }
   float total = 0;
   for (float h : lineHeights) total += h + format_.lineSpacing;
-  float y = format_.verticalAlign == VertAlignType::Middle ? (height() - total) / 2
-            : format_.verticalAlign == VertAlignType::Bottom ? height() - total : 2;
+  float y = format_.verticalAlign == VertAlignType::Middle   ? (height() - total) / 2
+            : format_.verticalAlign == VertAlignType::Bottom ? height() - total
+                                                             : 2;
   for (size_t li = 0; li < lines.size(); ++li) {
     float lw = 0;
     for (auto& pl : lines[li]) lw = std::max(lw, pl.x + pl.w);

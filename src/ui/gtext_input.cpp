@@ -1,6 +1,7 @@
 #include "ui/gtext_input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/text_metrics.h"
 #include "ui/groot.h"
@@ -19,13 +20,33 @@ GTextInput::GTextInput() {
   focusable = true;
   tabStop = true;
   singleLine = true;
+  onTouchBegin.Add(EventCallback([this](EventContext& c) {
+    if (composition_.empty()) SetCaretPosition(PositionAt(RootToLocal(c.position).x));
+  }));
 }
 
-int32_t GTextInput::Length() const { return static_cast<int32_t>(engine::DecodeUtf8(text_).size()); }
+int32_t GTextInput::PositionAt(float localX) const {
+  const int32_t n = Length();
+  int32_t best = 0;
+  float bestDistance = std::abs(CaretX(0) - localX);
+  for (int32_t i = 1; i <= n; ++i) {
+    const float d = std::abs(CaretX(i) - localX);
+    if (d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+int32_t GTextInput::Length() const {
+  return static_cast<int32_t>(engine::DecodeUtf8(text_).size());
+}
 
 void GTextInput::SetText(const std::string& value) {
   std::u32string cps = engine::DecodeUtf8(value);
-  if (maxLength > 0 && static_cast<int32_t>(cps.size()) > maxLength) cps.resize(static_cast<size_t>(maxLength));
+  if (maxLength > 0 && static_cast<int32_t>(cps.size()) > maxLength)
+    cps.resize(static_cast<size_t>(maxLength));
   text_ = engine::EncodeUtf8(cps);
   caret_ = anchor_ = static_cast<int32_t>(cps.size());
   UpdateAutoSize();
@@ -44,8 +65,9 @@ void GTextInput::SetSelection(int32_t start, int32_t length) {
 
 std::string GTextInput::selectedText() const {
   const std::u32string cps = engine::DecodeUtf8(text_);
-  return engine::EncodeUtf8(std::u32string_view(cps).substr(static_cast<size_t>(selectionStart()),
-                                                            static_cast<size_t>(selectionEnd() - selectionStart())));
+  return engine::EncodeUtf8(
+      std::u32string_view(cps).substr(static_cast<size_t>(selectionStart()),
+                                      static_cast<size_t>(selectionEnd() - selectionStart())));
 }
 
 void GTextInput::ReplaceSelection(const std::string& utf8) {
@@ -59,7 +81,8 @@ void GTextInput::ReplaceSelection(const std::string& utf8) {
   const size_t s = static_cast<size_t>(selectionStart()), e = static_cast<size_t>(selectionEnd());
   cps.erase(s, e - s);
   if (maxLength > 0) {
-    const size_t room = static_cast<size_t>(std::max(0, maxLength - static_cast<int32_t>(cps.size())));
+    const size_t room =
+        static_cast<size_t>(std::max(0, maxLength - static_cast<int32_t>(cps.size())));
     if (add.size() > room) add.resize(room);
   }
   cps.insert(s, add);
@@ -75,7 +98,9 @@ void GTextInput::Insert(const std::string& utf8) {
   if (text_ != before) Changed();
 }
 
-void GTextInput::Changed() { onChanged.Call(); }
+void GTextInput::Changed() {
+  onChanged.Call();
+}
 
 bool GTextInput::HandleKey(const engine::KeyEvent& e) {
   if (!editable) return false;
@@ -103,18 +128,36 @@ bool GTextInput::HandleKey(const engine::KeyEvent& e) {
   if (!composition_.empty()) return true;  // the input method owns the keys while composing
   if (k == "Backspace" || k == "Delete") {
     if (selectionStart() == selectionEnd()) {
-      if (k == "Backspace" && caret_ > 0) anchor_ = caret_ - 1;
-      else if (k == "Delete" && caret_ < n) anchor_ = caret_ + 1;
-      else return true;
+      if (k == "Backspace" && caret_ > 0)
+        anchor_ = caret_ - 1;
+      else if (k == "Delete" && caret_ < n)
+        anchor_ = caret_ + 1;
+      else
+        return true;
     }
     Insert("");
     return true;
   }
-  if (k == "Left") { moveTo(shift || selectionStart() == selectionEnd() ? caret_ - 1 : selectionStart()); return true; }
-  if (k == "Right") { moveTo(shift || selectionStart() == selectionEnd() ? caret_ + 1 : selectionEnd()); return true; }
-  if (k == "Home") { moveTo(0); return true; }
-  if (k == "End") { moveTo(n); return true; }
-  if (ctrl && (k == "A" || k == "a")) { SetSelection(0, -1); return true; }
+  if (k == "Left") {
+    moveTo(shift || selectionStart() == selectionEnd() ? caret_ - 1 : selectionStart());
+    return true;
+  }
+  if (k == "Right") {
+    moveTo(shift || selectionStart() == selectionEnd() ? caret_ + 1 : selectionEnd());
+    return true;
+  }
+  if (k == "Home") {
+    moveTo(0);
+    return true;
+  }
+  if (k == "End") {
+    moveTo(n);
+    return true;
+  }
+  if (ctrl && (k == "A" || k == "a")) {
+    SetSelection(0, -1);
+    return true;
+  }
   if (ctrl && (k == "C" || k == "c")) {
     // A password is never copied out.
     if (!displayAsPassword && selectionStart() != selectionEnd())
@@ -160,8 +203,10 @@ engine::Color GTextInput::DisplayColor() const {
 }
 
 float GTextInput::CaretX(int32_t pos) const {
-  const std::u32string cps = engine::DecodeUtf8(displayAsPassword ? std::string(static_cast<size_t>(Length()), '*') : text_);
-  const std::string head = engine::EncodeUtf8(std::u32string_view(cps).substr(0, static_cast<size_t>(std::clamp(pos, 0, static_cast<int32_t>(cps.size())))));
+  const std::u32string cps = engine::DecodeUtf8(
+      displayAsPassword ? std::string(static_cast<size_t>(Length()), '*') : text_);
+  const std::string head = engine::EncodeUtf8(std::u32string_view(cps).substr(
+      0, static_cast<size_t>(std::clamp(pos, 0, static_cast<int32_t>(cps.size())))));
   const engine::TextStyle style{format_.size, format_.bold, ResolvedFont()};
   return kInputGutter + engine::TextMetrics::LineWidth(head, style);
 }
@@ -181,17 +226,22 @@ void GTextInput::Draw(UiPainter& p) {
   const std::string shown = DisplayText();
   p.PushClip({0, 0, width(), height()});
   if (!shown.empty())
-    p.AddText(shown, {kInputGutter, top, std::max(1.0f, width() * 4), lineH}, format_.size, DisplayColor(),
-              engine::TextAlignment::Left, format_.bold, ResolvedFont());
+    p.AddText(shown, {kInputGutter, top, std::max(1.0f, width() * 4), lineH}, format_.size,
+              DisplayColor(), engine::TextAlignment::Left, format_.bold, ResolvedFont());
   if (!composition_.empty()) {
     const float x0 = CaretX(caret_);
     const float w = engine::TextMetrics::LineWidth(composition_, style);
     p.AddRect({x0, top + lineH - 2, w, 2}, format_.color);
   }
   if (hasFocus && blink_ < kBlinkPeriod / 2) {
-    const float cx = composition_.empty() ? CaretX(caret_)
-                                          : CaretX(caret_) + engine::TextMetrics::LineWidth(
-                                                engine::EncodeUtf8(engine::DecodeUtf8(composition_).substr(0, static_cast<size_t>(std::max(0, compositionCursor_)))), style);
+    const float cx =
+        composition_.empty()
+            ? CaretX(caret_)
+            : CaretX(caret_) + engine::TextMetrics::LineWidth(
+                                   engine::EncodeUtf8(engine::DecodeUtf8(composition_)
+                                                          .substr(0, static_cast<size_t>(std::max(
+                                                                         0, compositionCursor_)))),
+                                   style);
     p.AddRect({cx, top, 2, lineH}, UIConfig::inputHighlightColor);
   }
   p.PopClip();

@@ -41,6 +41,9 @@ class GTextInput : public GTextField {
   // The composition in progress ("" when none).
   const std::string& compositionText() const { return composition_; }
 
+  // The caret position nearest to a local x (a click in the text puts the caret there).
+  int32_t PositionAt(float localX) const;
+
   // Keyboard events while focused; true when taken.
   bool HandleKey(const engine::KeyEvent& e);
 

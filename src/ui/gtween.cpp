@@ -20,15 +20,43 @@ GTweener& NewTweener() {
 
 }  // namespace
 
-GTweener& GTweener::SetDelay(float s) { delay_ = std::max(0.0f, s); return *this; }
-GTweener& GTweener::SetDuration(float s) { duration_ = std::max(0.0f, s); return *this; }
-GTweener& GTweener::SetEase(EaseType e) { ease_ = e; return *this; }
-GTweener& GTweener::SetRepeat(int32_t times, bool yoyo) { repeat_ = times; yoyo_ = yoyo; return *this; }
-GTweener& GTweener::SetPaused(bool p) { paused_ = p; return *this; }
-GTweener& GTweener::SetManual(bool m) { manual_ = m; return *this; }
-GTweener& GTweener::OnUpdate(std::function<void(GTweener&)> f) { onUpdate_ = std::move(f); return *this; }
-GTweener& GTweener::OnStart(std::function<void(GTweener&)> f) { onStart_ = std::move(f); return *this; }
-GTweener& GTweener::OnComplete(std::function<void(GTweener&)> f) { onComplete_ = std::move(f); return *this; }
+GTweener& GTweener::SetDelay(float s) {
+  delay_ = std::max(0.0f, s);
+  return *this;
+}
+GTweener& GTweener::SetDuration(float s) {
+  duration_ = std::max(0.0f, s);
+  return *this;
+}
+GTweener& GTweener::SetEase(EaseType e) {
+  ease_ = e;
+  return *this;
+}
+GTweener& GTweener::SetRepeat(int32_t times, bool yoyo) {
+  repeat_ = times;
+  yoyo_ = yoyo;
+  return *this;
+}
+GTweener& GTweener::SetPaused(bool p) {
+  paused_ = p;
+  return *this;
+}
+GTweener& GTweener::SetManual(bool m) {
+  manual_ = m;
+  return *this;
+}
+GTweener& GTweener::OnUpdate(std::function<void(GTweener&)> f) {
+  onUpdate_ = std::move(f);
+  return *this;
+}
+GTweener& GTweener::OnStart(std::function<void(GTweener&)> f) {
+  onStart_ = std::move(f);
+  return *this;
+}
+GTweener& GTweener::OnComplete(std::function<void(GTweener&)> f) {
+  onComplete_ = std::move(f);
+  return *this;
+}
 
 GTweener& GTweener::SetTarget(std::shared_ptr<GObject> target, TweenPropType prop) {
   key_ = target.get();
@@ -72,18 +100,41 @@ void GTweener::WriteTarget() {
   if (!t || t->isDisposed()) return;
   const Value& v = value_;
   switch (prop_) {
-    case TweenPropType::None: break;
-    case TweenPropType::X: t->SetX(v[0]); break;
-    case TweenPropType::Y: t->SetY(v[0]); break;
-    case TweenPropType::XY: t->SetXY(v[0], v[1]); break;
-    case TweenPropType::Width: t->SetWidth(v[0]); break;
-    case TweenPropType::Height: t->SetHeight(v[0]); break;
-    case TweenPropType::Size: t->SetSize(v[0], v[1]); break;
-    case TweenPropType::ScaleX: t->SetScaleX(v[0]); break;
-    case TweenPropType::ScaleY: t->SetScaleY(v[0]); break;
-    case TweenPropType::Scale: t->SetScale(v[0], v[1]); break;
-    case TweenPropType::Rotation: t->SetRotation(v[0]); break;
-    case TweenPropType::Alpha: t->SetAlpha(v[0]); break;
+    case TweenPropType::None:
+      break;
+    case TweenPropType::X:
+      t->SetX(v[0]);
+      break;
+    case TweenPropType::Y:
+      t->SetY(v[0]);
+      break;
+    case TweenPropType::XY:
+      t->SetXY(v[0], v[1]);
+      break;
+    case TweenPropType::Width:
+      t->SetWidth(v[0]);
+      break;
+    case TweenPropType::Height:
+      t->SetHeight(v[0]);
+      break;
+    case TweenPropType::Size:
+      t->SetSize(v[0], v[1]);
+      break;
+    case TweenPropType::ScaleX:
+      t->SetScaleX(v[0]);
+      break;
+    case TweenPropType::ScaleY:
+      t->SetScaleY(v[0]);
+      break;
+    case TweenPropType::Scale:
+      t->SetScale(v[0], v[1]);
+      break;
+    case TweenPropType::Rotation:
+      t->SetRotation(v[0]);
+      break;
+    case TweenPropType::Alpha:
+      t->SetAlpha(v[0]);
+      break;
   }
 }
 
@@ -156,7 +207,8 @@ GTweener& GTween::To(float sx, float sy, float ex, float ey, float duration) {
   return t;
 }
 
-GTweener& GTween::To4(const GTweener::Value& start, const GTweener::Value& end, int32_t dims, float duration) {
+GTweener& GTween::To4(const GTweener::Value& start, const GTweener::Value& end, int32_t dims,
+                      float duration) {
   GTweener& t = NewTweener();
   t.start_ = start;
   t.end_ = end;
@@ -174,12 +226,15 @@ GTweener& GTween::DelayedCall(float seconds) {
   return t;
 }
 
-bool GTween::IsTweening(const void* target, TweenPropType prop) { return GetTween(target, prop) != nullptr; }
+bool GTween::IsTweening(const void* target, TweenPropType prop) {
+  return GetTween(target, prop) != nullptr;
+}
 
 GTweener* GTween::GetTween(const void* target, TweenPropType prop) {
   if (!target) return nullptr;
   for (auto& t : Running())
-    if (!t->killed_ && t->key_ == target && (prop == TweenPropType::None || t->prop_ == prop)) return t.get();
+    if (!t->killed_ && t->key_ == target && (prop == TweenPropType::None || t->prop_ == prop))
+      return t.get();
   return nullptr;
 }
 
@@ -187,7 +242,8 @@ void GTween::Kill(const void* target, bool complete, TweenPropType prop) {
   if (!target) return;
   const auto snapshot = Running();
   for (auto& t : snapshot)
-    if (!t->killed_ && t->key_ == target && (prop == TweenPropType::None || t->prop_ == prop)) t->Kill(complete);
+    if (!t->killed_ && t->key_ == target && (prop == TweenPropType::None || t->prop_ == prop))
+      t->Kill(complete);
 }
 
 void GTween::Update(float dt) {

@@ -20,7 +20,20 @@ namespace ui {
 class GObject;
 
 // What a tweener bound to an object writes on each update.
-enum class TweenPropType { None, X, Y, XY, Width, Height, Size, ScaleX, ScaleY, Scale, Rotation, Alpha };
+enum class TweenPropType {
+  None,
+  X,
+  Y,
+  XY,
+  Width,
+  Height,
+  Size,
+  ScaleX,
+  ScaleY,
+  Scale,
+  Rotation,
+  Alpha
+};
 
 class GTweener : public std::enable_shared_from_this<GTweener> {
  public:
@@ -93,7 +106,8 @@ class GTween {
 
   // Tweeners of a target (an object or a key), optionally of one property only.
   static bool IsTweening(const void* target, TweenPropType prop = TweenPropType::None);
-  static void Kill(const void* target, bool complete = false, TweenPropType prop = TweenPropType::None);
+  static void Kill(const void* target, bool complete = false,
+                   TweenPropType prop = TweenPropType::None);
   static GTweener* GetTween(const void* target, TweenPropType prop = TweenPropType::None);
 
   // Runs every tweener by dt (GRoot does this every frame) and drops the finished ones.

@@ -9,11 +9,14 @@ namespace ui {
 ScrollPane::ScrollPane(GComponent* owner, bool vertical, bool horizontal)
     : onScroll(owner, "onScroll"), owner_(owner), vertical_(vertical), horizontal_(horizontal) {}
 
-engine::Vec2 ScrollPane::viewSize() const { return owner_->size(); }
+engine::Vec2 ScrollPane::viewSize() const {
+  return owner_->size();
+}
 
 engine::Vec2 ScrollPane::scrollRange() const {
   const engine::Vec2 v = viewSize();
-  return {horizontal_ ? std::max(0.0f, content_.x - v.x) : 0, vertical_ ? std::max(0.0f, content_.y - v.y) : 0};
+  return {horizontal_ ? std::max(0.0f, content_.x - v.x) : 0,
+          vertical_ ? std::max(0.0f, content_.y - v.y) : 0};
 }
 
 void ScrollPane::SetContentSize(engine::Vec2 size) {
@@ -34,22 +37,30 @@ float ScrollPane::percY() const {
   return r > 0 ? pos_.y / r : 0;
 }
 
-void ScrollPane::SetPercY(float p) { SetPosY(std::clamp(p, 0.0f, 1.0f) * scrollRange().y); }
+void ScrollPane::SetPercY(float p) {
+  SetPosY(std::clamp(p, 0.0f, 1.0f) * scrollRange().y);
+}
 
 void ScrollPane::ScrollToView(engine::Rect rect) {
   const engine::Vec2 v = viewSize();
   engine::Vec2 p = pos_;
   if (vertical_) {
-    if (rect.y < p.y) p.y = rect.y;
-    else if (rect.y + rect.h > p.y + v.y) p.y = rect.y + rect.h - v.y;
+    if (rect.y < p.y)
+      p.y = rect.y;
+    else if (rect.y + rect.h > p.y + v.y)
+      p.y = rect.y + rect.h - v.y;
   }
   if (horizontal_) {
-    if (rect.x < p.x) p.x = rect.x;
-    else if (rect.x + rect.w > p.x + v.x) p.x = rect.x + rect.w - v.x;
+    if (rect.x < p.x)
+      p.x = rect.x;
+    else if (rect.x + rect.w > p.x + v.x)
+      p.x = rect.x + rect.w - v.x;
   }
   SetPos(p);
 }
 
-void ScrollPane::DragBy(engine::Vec2 delta) { SetPos({pos_.x - delta.x, pos_.y - delta.y}); }
+void ScrollPane::DragBy(engine::Vec2 delta) {
+  SetPos({pos_.x - delta.x, pos_.y - delta.y});
+}
 
 }  // namespace ui

@@ -42,7 +42,8 @@ void Transition::Seek(float time) {
         if (time >= a.time && time < b.time) {
           const float span = b.time - a.time;
           const float p = span > 0 ? Evaluate(a.ease, (time - a.time) / span) : 1;
-          v = {a.value[0] + (b.value[0] - a.value[0]) * p, a.value[1] + (b.value[1] - a.value[1]) * p};
+          v = {a.value[0] + (b.value[0] - a.value[0]) * p,
+               a.value[1] + (b.value[1] - a.value[1]) * p};
           if (t.visibleTrack) v = a.value;
           break;
         }
@@ -53,12 +54,23 @@ void Transition::Seek(float time) {
       continue;
     }
     switch (t.prop) {
-      case TweenPropType::XY: o->SetXY(v[0], v[1]); break;
-      case TweenPropType::Scale: o->SetScale(v[0], v[1]); break;
-      case TweenPropType::Alpha: o->SetAlpha(v[0]); break;
-      case TweenPropType::Rotation: o->SetRotation(v[0]); break;
-      case TweenPropType::Size: o->SetSize(v[0], v[1]); break;
-      default: break;
+      case TweenPropType::XY:
+        o->SetXY(v[0], v[1]);
+        break;
+      case TweenPropType::Scale:
+        o->SetScale(v[0], v[1]);
+        break;
+      case TweenPropType::Alpha:
+        o->SetAlpha(v[0]);
+        break;
+      case TweenPropType::Rotation:
+        o->SetRotation(v[0]);
+        break;
+      case TweenPropType::Size:
+        o->SetSize(v[0], v[1]);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -98,39 +110,54 @@ void Transition::Stop(bool setToComplete, bool processCallback) {
   if (processCallback && cb) cb();
 }
 
-std::unique_ptr<Transition> Transition::FromJson(GComponent* owner, const nlohmann::json& j, const std::string& where) {
+std::unique_ptr<Transition> Transition::FromJson(GComponent* owner, const nlohmann::json& j,
+                                                 const std::string& where) {
   auto fail = [&](const std::string& m) { throw std::runtime_error(where + ": " + m); };
-  if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) fail("a transition needs a \"name\"");
+  if (!j.is_object() || !j.contains("name") || !j["name"].is_string())
+    fail("a transition needs a \"name\"");
   auto t = std::make_unique<Transition>(owner, j["name"].get<std::string>());
-  if (!j.contains("tracks") || !j["tracks"].is_array()) fail("transition " + t->name() + " needs \"tracks\"");
+  if (!j.contains("tracks") || !j["tracks"].is_array())
+    fail("transition " + t->name() + " needs \"tracks\"");
   for (const auto& tj : j["tracks"]) {
     Track tr;
     if (!tj.is_object()) fail("a track must be an object");
     tr.target = tj.value("target", "");
     const std::string prop = tj.value("prop", "");
-    if (prop == "XY") tr.prop = TweenPropType::XY;
-    else if (prop == "Scale") tr.prop = TweenPropType::Scale;
-    else if (prop == "Alpha") tr.prop = TweenPropType::Alpha;
-    else if (prop == "Rotation") tr.prop = TweenPropType::Rotation;
-    else if (prop == "Size") tr.prop = TweenPropType::Size;
-    else if (prop == "Visible") tr.visibleTrack = true;
-    else fail("transition " + t->name() + ": unknown prop \"" + prop + "\"");
-    if (!tj.contains("keys") || !tj["keys"].is_array()) fail("transition " + t->name() + ": a track needs \"keys\"");
+    if (prop == "XY")
+      tr.prop = TweenPropType::XY;
+    else if (prop == "Scale")
+      tr.prop = TweenPropType::Scale;
+    else if (prop == "Alpha")
+      tr.prop = TweenPropType::Alpha;
+    else if (prop == "Rotation")
+      tr.prop = TweenPropType::Rotation;
+    else if (prop == "Size")
+      tr.prop = TweenPropType::Size;
+    else if (prop == "Visible")
+      tr.visibleTrack = true;
+    else
+      fail("transition " + t->name() + ": unknown prop \"" + prop + "\"");
+    if (!tj.contains("keys") || !tj["keys"].is_array())
+      fail("transition " + t->name() + ": a track needs \"keys\"");
     for (const auto& kj : tj["keys"]) {
       Key k;
-      if (!kj.is_object() || !kj.contains("time") || !kj["time"].is_number()) fail("transition " + t->name() + ": a key needs a \"time\"");
+      if (!kj.is_object() || !kj.contains("time") || !kj["time"].is_number())
+        fail("transition " + t->name() + ": a key needs a \"time\"");
       k.time = kj["time"].get<float>();
       const auto& v = kj.value("value", nlohmann::json::array());
-      if (!v.is_array() || v.empty()) fail("transition " + t->name() + ": a key needs a \"value\" list");
+      if (!v.is_array() || v.empty())
+        fail("transition " + t->name() + ": a key needs a \"value\" list");
       for (size_t i = 0; i < std::min<size_t>(2, v.size()); ++i) {
         if (!v[i].is_number()) fail("transition " + t->name() + ": key values must be numbers");
         k.value[i] = v[i].get<float>();
       }
       if (kj.contains("ease") && !ParseEase(kj["ease"].get<std::string>(), k.ease))
-        fail("transition " + t->name() + ": unknown ease \"" + kj["ease"].get<std::string>() + "\"");
+        fail("transition " + t->name() + ": unknown ease \"" + kj["ease"].get<std::string>() +
+             "\"");
       tr.keys.push_back(k);
     }
-    std::stable_sort(tr.keys.begin(), tr.keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    std::stable_sort(tr.keys.begin(), tr.keys.end(),
+                     [](const Key& a, const Key& b) { return a.time < b.time; });
     t->tracks_.push_back(std::move(tr));
   }
   return t;

@@ -29,19 +29,23 @@ GObject* FindByPath(GRoot& root, std::string_view path) {
 }
 
 namespace {
-const std::string& StepName(const GObject& o) { return o.name.empty() ? o.gameObjectName : o.name; }
+const std::string& StepName(const GObject& o) {
+  return o.name.empty() ? o.gameObjectName : o.name;
+}
 }  // namespace
 
 std::string PathOf(const GObject& obj) {
   std::string path = StepName(obj);
-  for (const GObject* o = obj.parent() ? obj.parent() : obj.hostObject; o && !dynamic_cast<const GRoot*>(o);
+  for (const GObject* o = obj.parent() ? obj.parent() : obj.hostObject;
+       o && !dynamic_cast<const GRoot*>(o);
        o = o->parent() ? static_cast<const GObject*>(o->parent()) : o->hostObject)
     path = StepName(*o) + "/" + path;
   return path;
 }
 
 std::string ClickAsPlayer(GRoot& root, GObject& obj) {
-  for (const GObject* o = &obj; o; o = o->parent() ? static_cast<const GObject*>(o->parent()) : o->hostObject) {
+  for (const GObject* o = &obj; o;
+       o = o->parent() ? static_cast<const GObject*>(o->parent()) : o->hostObject) {
     if (!o->internalVisible()) return "\"" + PathOf(obj) + "\" is not visible";
     if (!o->touchable()) return "\"" + PathOf(obj) + "\" is not touchable";
   }
@@ -51,7 +55,9 @@ std::string ClickAsPlayer(GRoot& root, GObject& obj) {
   bool inside = false;
   for (GObject* o = hit; o; o = o->parent() ? static_cast<GObject*>(o->parent()) : o->hostObject)
     if (o == &obj) inside = true;
-  if (!inside) return "\"" + PathOf(obj) + "\" is covered by \"" + (hit ? PathOf(*hit) : std::string("nothing")) + "\"";
+  if (!inside)
+    return "\"" + PathOf(obj) + "\" is covered by \"" +
+           (hit ? PathOf(*hit) : std::string("nothing")) + "\"";
   UIStage::TouchBegin(root, p);
   UIStage::TouchEnd(root, p);
   return {};

@@ -13,7 +13,9 @@ engine::Handle<UIContentScaler>& Current() {
 }
 }  // namespace
 
-UIContentScaler* UIContentScaler::instance() { return Current().Get(); }
+UIContentScaler* UIContentScaler::instance() {
+  return Current().Get();
+}
 
 void UIContentScaler::Awake() {
   if (!Current().Get()) Current() = this;
@@ -29,7 +31,8 @@ void UIContentScaler::SetDesignResolution(int32_t w, int32_t h) {
 }
 
 float UIContentScaler::scaleFactor() const {
-  return engine::CanvasScaleFactor({static_cast<float>(designResolutionX), static_cast<float>(designResolutionY)});
+  return engine::CanvasScaleFactor(
+      {static_cast<float>(designResolutionX), static_cast<float>(designResolutionY)});
 }
 
 engine::Vec2 UIContentScaler::RootSize() const {

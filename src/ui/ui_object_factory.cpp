@@ -36,7 +36,9 @@ void UIObjectFactory::SetPackageItemExtension(const std::string& url, Creator cr
   Extensions()[url] = std::move(creator);
 }
 
-void UIObjectFactory::RemovePackageItemExtension(const std::string& url) { Extensions().erase(url); }
+void UIObjectFactory::RemovePackageItemExtension(const std::string& url) {
+  Extensions().erase(url);
+}
 
 GObjectPtr UIObjectFactory::NewObject(std::string_view t) {
   if (t == "graph") return Make<GGraph>();
@@ -65,9 +67,13 @@ GObjectPtr UIObjectFactory::NewObject(const std::shared_ptr<PackageItem>& item, 
     return nullptr;
   }
   GObjectPtr obj;
-  if (userClass) obj = userClass();
-  else if (auto it = Extensions().find(item->url()); it != Extensions().end()) obj = it->second();
-  else obj = NewObject(item->type == PackageItemType::Image ? std::string_view("image") : std::string_view(item->objectType));
+  if (userClass)
+    obj = userClass();
+  else if (auto it = Extensions().find(item->url()); it != Extensions().end())
+    obj = it->second();
+  else
+    obj = NewObject(item->type == PackageItemType::Image ? std::string_view("image")
+                                                         : std::string_view(item->objectType));
   if (!obj) {
     Report(*item, "unknown type \"" + item->objectType + "\"");
     return nullptr;
@@ -97,11 +103,16 @@ GObjectPtr UIObjectFactory::BuildChild(const nlohmann::json& entry, const Packag
   GObjectPtr obj;
   if (entry.contains("src")) {
     std::string src = r.String("src", "");
-    if (src.rfind("ui://", 0) != 0 && item.owner) src = UIPackage::GetItemURL(item.owner->name(), src);
+    if (src.rfind("ui://", 0) != 0 && item.owner)
+      src = UIPackage::GetItemURL(item.owner->name(), src);
     auto srcItem = UIPackage::GetItemByURL(src, false);
-    if (!srcItem) throw engine::ContentError(item.file, item.id + ".children." + name + ".src", "no item at \"" + src + "\"");
+    if (!srcItem)
+      throw engine::ContentError(item.file, item.id + ".children." + name + ".src",
+                                 "no item at \"" + src + "\"");
     obj = NewObject(srcItem);
-    if (!obj) throw engine::ContentError(item.file, item.id + ".children." + name, "the item " + src + " could not be built");
+    if (!obj)
+      throw engine::ContentError(item.file, item.id + ".children." + name,
+                                 "the item " + src + " could not be built");
     // The entry places the instance; the item defines it.
     obj->GObject::Setup(entry, childWhere);
     // An authored title is design-time text as well: the language layer finds it by it.
@@ -117,7 +128,9 @@ GObjectPtr UIObjectFactory::BuildChild(const nlohmann::json& entry, const Packag
     if (auto* b = dynamic_cast<GButton*>(obj.get())) {
       if (entry.contains("mode")) {
         const std::string m = r.String("mode", "common");
-        b->mode = m == "check" ? ButtonMode::Check : m == "radio" ? ButtonMode::Radio : ButtonMode::Common;
+        b->mode = m == "check"   ? ButtonMode::Check
+                  : m == "radio" ? ButtonMode::Radio
+                                 : ButtonMode::Common;
       }
       b->relatedController = r.String("controller", b->relatedController);
       b->pageOption = r.String("page", b->pageOption);
@@ -136,7 +149,9 @@ GObjectPtr UIObjectFactory::BuildChild(const nlohmann::json& entry, const Packag
   }
   const std::string type = r.String("type", "");
   obj = NewObject(type);
-  if (!obj) throw engine::ContentError(item.file, item.id + ".children." + name + ".type", "unknown child type \"" + type + "\"");
+  if (!obj)
+    throw engine::ContentError(item.file, item.id + ".children." + name + ".type",
+                               "unknown child type \"" + type + "\"");
   if (auto* com = dynamic_cast<GComponent*>(obj.get()); com && entry.contains("children")) {
     // An inline component: its entry is an item of its own.
     PackageItem inner = item;
@@ -190,12 +205,18 @@ void UIObjectFactory::ConstructComponent(GComponent& com, const PackageItem& ite
         continue;
       }
       RelationType t = RelationType::Size;
-      if (kind == "width") t = RelationType::Width;
-      else if (kind == "height") t = RelationType::Height;
-      else if (kind == "right") t = RelationType::Right_Right;
-      else if (kind == "bottom") t = RelationType::Bottom_Bottom;
-      else if (kind == "center") t = RelationType::Center_Center;
-      else if (kind == "middle") t = RelationType::Middle_Middle;
+      if (kind == "width")
+        t = RelationType::Width;
+      else if (kind == "height")
+        t = RelationType::Height;
+      else if (kind == "right")
+        t = RelationType::Right_Right;
+      else if (kind == "bottom")
+        t = RelationType::Bottom_Bottom;
+      else if (kind == "center")
+        t = RelationType::Center_Center;
+      else if (kind == "middle")
+        t = RelationType::Middle_Middle;
       a->AddRelation(b, t);
     }
   }

@@ -25,7 +25,8 @@ class UIObjectFactory {
   // An empty object of a type name ("graph", "text", "Button", ...); nullptr when unknown.
   static GObjectPtr NewObject(std::string_view typeName);
   // An object built from a package item (its extension class when one is set).
-  static GObjectPtr NewObject(const std::shared_ptr<PackageItem>& item, Creator userClass = nullptr);
+  static GObjectPtr NewObject(const std::shared_ptr<PackageItem>& item,
+                              Creator userClass = nullptr);
   // Fills a component from a component item's data: size, children, controllers,
   // transitions. Entries that are broken are logged (file and item named) and skipped.
   static void ConstructComponent(GComponent& com, const PackageItem& item);

@@ -21,7 +21,6 @@ PackageItemType TypeOf(const std::string& t) {
   return PackageItemType::Component;
 }
 
-
 }  // namespace
 
 std::string PackageItem::url() const {
@@ -47,7 +46,8 @@ std::unique_ptr<UIPackage> UIPackage::Parse(const nlohmann::json& j, const std::
     item->objectType = data["type"].get<std::string>();
     item->type = TypeOf(item->objectType);
     if (item->type == PackageItemType::Component && !UIObjectFactory::NewObject(item->objectType))
-      throw engine::ContentError(file, "items." + id + ".type", "unknown item type \"" + item->objectType + "\"");
+      throw engine::ContentError(file, "items." + id + ".type",
+                                 "unknown item type \"" + item->objectType + "\"");
     item->data = data;
     item->file = file;
     pkg->items_.emplace(id, std::move(item));
@@ -68,7 +68,9 @@ UIPackage* UIPackage::AddPackage(const std::string& name) {
     nlohmann::json j = nlohmann::json::parse(in);
     auto pkg = Parse(j, display);
     if (pkg->name_ != name)
-      throw engine::ContentError(display, "name", "the package is named \"" + pkg->name_ + "\", expected \"" + name + "\"");
+      throw engine::ContentError(
+          display, "name",
+          "the package is named \"" + pkg->name_ + "\", expected \"" + name + "\"");
     UIPackage* raw = pkg.get();
     Packages().emplace(name, std::move(pkg));
     return raw;
@@ -89,7 +91,9 @@ void UIPackage::RemovePackage(std::string_view name) {
   if (auto it = Packages().find(name); it != Packages().end()) Packages().erase(it);
 }
 
-void UIPackage::RemoveAllPackages() { Packages().clear(); }
+void UIPackage::RemoveAllPackages() {
+  Packages().clear();
+}
 
 std::vector<std::string> UIPackage::LoadedNames() {
   std::vector<std::string> out;
@@ -115,17 +119,21 @@ std::string UIPackage::GetItemURL(std::string_view pkgName, std::string_view res
 std::shared_ptr<PackageItem> UIPackage::GetItemByURL(std::string_view url, bool report) {
   std::string pkg, item;
   if (!ParseURL(url, pkg, item)) {
-    if (report) engine::Debug::LogError("UIPackage: not a ui:// address: \"" + std::string(url) + "\"");
+    if (report)
+      engine::Debug::LogError("UIPackage: not a ui:// address: \"" + std::string(url) + "\"");
     return nullptr;
   }
   UIPackage* p = GetByName(pkg);
   if (!p) {
-    if (report) engine::Debug::LogError("UIPackage: the package \"" + pkg + "\" of " + std::string(url) + " is not loaded");
+    if (report)
+      engine::Debug::LogError("UIPackage: the package \"" + pkg + "\" of " + std::string(url) +
+                              " is not loaded");
     return nullptr;
   }
   auto it = p->GetItem(item);
   if (!it && report)
-    engine::Debug::LogError("UIPackage: " + p->file() + ": no item \"" + item + "\" (" + std::string(url) + ")");
+    engine::Debug::LogError("UIPackage: " + p->file() + ": no item \"" + item + "\" (" +
+                            std::string(url) + ")");
   return it;
 }
 
@@ -152,8 +160,8 @@ GObjectPtr UIPackage::CreateObject(std::string_view resName) {
 GObjectPtr UIPackage::CreateObject(std::string_view pkgName, std::string_view resName) {
   UIPackage* p = GetByName(pkgName);
   if (!p) {
-    engine::Debug::LogError("UIPackage: the package \"" + std::string(pkgName) + "\" is not loaded (creating " +
-                            std::string(resName) + ")");
+    engine::Debug::LogError("UIPackage: the package \"" + std::string(pkgName) +
+                            "\" is not loaded (creating " + std::string(resName) + ")");
     return nullptr;
   }
   return p->CreateObject(resName);

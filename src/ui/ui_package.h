@@ -33,7 +33,7 @@ enum class PackageItemType { Component, Image, Font, Misc };
 
 struct PackageItem {
   UIPackage* owner = nullptr;
-  std::string id;    // the item's name
+  std::string id;  // the item's name
   std::string name;
   PackageItemType type = PackageItemType::Component;
   // The component's object type ("Component", "Button", "Label", "ProgressBar", "Slider",
@@ -72,7 +72,9 @@ class UIPackage {
   const std::string& id() const { return name_; }
   const std::string& file() const { return file_; }
   std::shared_ptr<PackageItem> GetItem(std::string_view itemName) const;
-  std::shared_ptr<PackageItem> GetItemByName(std::string_view itemName) const { return GetItem(itemName); }
+  std::shared_ptr<PackageItem> GetItemByName(std::string_view itemName) const {
+    return GetItem(itemName);
+  }
   std::vector<std::string> ItemNames() const;
   GObjectPtr CreateObject(std::string_view resName);
 

@@ -19,8 +19,8 @@ engine::Rect Intersect(engine::Rect a, engine::Rect b) {
 
 // The canvas-space box around a local rectangle.
 engine::Rect CanvasBox(const engine::Affine2& m, engine::Rect r) {
-  const engine::Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
-                             m.Apply({r.x + r.w, r.y + r.h})};
+  const engine::Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}),
+                             m.Apply({r.x, r.y + r.h}), m.Apply({r.x + r.w, r.y + r.h})};
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
   for (const auto& p : c) {
     x0 = std::min(x0, p.x);
@@ -79,7 +79,8 @@ void UiPainter::Visit(GObject& obj, const engine::Affine2& parent, float alpha, 
   for (GObject* child : com->DrawOrder()) {
     if (hasClip_ && clip) {
       // Children wholly outside the clip are skipped (rows of a scrolled list).
-      const engine::Rect box = CanvasBox(inner * child->LocalMatrix(), {0, 0, child->width(), child->height()});
+      const engine::Rect box =
+          CanvasBox(inner * child->LocalMatrix(), {0, 0, child->width(), child->height()});
       if (Intersect(box, clip_).w <= 0 || Intersect(box, clip_).h <= 0) continue;
     }
     Visit(*child, inner, a, g);
@@ -126,14 +127,18 @@ void UiPainter::AddTriangles(std::span<const engine::Vertex> local, engine::Colo
         out.insert(out.end(), t, t + 3);
         continue;
       }
-      std::span<const engine::Vertex> tri(t, 3);
-      cutA_.clear();
-      engine::ClipTriangles(tri, 1, 0, -c.x, cutA_);
-      cutB_.clear();
-      engine::ClipTriangles(cutA_, -1, 0, c.x + c.w, cutB_);
-      cutA_.clear();
-      engine::ClipTriangles(cutB_, 0, 1, -c.y, cutA_);
-      engine::ClipTriangles(cutA_, 0, -1, c.y + c.h, out);
+      // Only the edges the triangle crosses cut it.
+      cutA_.assign(t, t + 3);
+      auto cut = [&](float a, float b, float k) {
+        cutB_.clear();
+        engine::ClipTriangles(cutA_, a, b, k, cutB_);
+        cutA_.swap(cutB_);
+      };
+      if (x0 < c.x) cut(1, 0, -c.x);
+      if (x1 > c.x + c.w) cut(-1, 0, c.x + c.w);
+      if (y0 < c.y) cut(0, 1, -c.y);
+      if (y1 > c.y + c.h) cut(0, -1, c.y + c.h);
+      out.insert(out.end(), cutA_.begin(), cutA_.end());
     }
     list_->AddCanvasTriangles(out);
     return;
@@ -142,9 +147,9 @@ void UiPainter::AddTriangles(std::span<const engine::Vertex> local, engine::Colo
 }
 
 void UiPainter::AddRect(engine::Rect r, engine::Color color) {
-  const engine::Vertex v[6] = {{{r.x, r.y}, color},           {{r.x + r.w, r.y}, color},
-                               {{r.x + r.w, r.y + r.h}, color}, {{r.x, r.y}, color},
-                               {{r.x + r.w, r.y + r.h}, color}, {{r.x, r.y + r.h}, color}};
+  const engine::Vertex v[6] = {
+      {{r.x, r.y}, color}, {{r.x + r.w, r.y}, color},       {{r.x + r.w, r.y + r.h}, color},
+      {{r.x, r.y}, color}, {{r.x + r.w, r.y + r.h}, color}, {{r.x, r.y + r.h}, color}};
   AddTriangles(v);
 }
 
@@ -153,7 +158,11 @@ void UiPainter::AddSprite(const engine::Sprite& sprite, engine::Rect box, engine
   const engine::Rect b = sprite.bounds();
   if (b.w <= 0 || b.h <= 0) return;
   // Sprite units (y up, around the pivot) to the local box (y down), then to canvas.
-  const engine::Affine2 toBox{box.w / b.w, 0, 0, -box.h / b.h, box.x - b.x * box.w / b.w,
+  const engine::Affine2 toBox{box.w / b.w,
+                              0,
+                              0,
+                              -box.h / b.h,
+                              box.x - b.x * box.w / b.w,
                               box.y + box.h + b.y * box.h / b.h};
   const engine::Affine2 m = matrix_ * toBox;
   if (hasClip_) {
@@ -172,9 +181,9 @@ void UiPainter::AddSprite(const engine::Sprite& sprite, engine::Rect box, engine
   list_->AddCanvasSprite(sprite, m, Finish(tint));
 }
 
-void UiPainter::AddText(const std::string& text, engine::Rect box, float fontSize, engine::Color color,
-                        engine::TextAlignment align, bool bold, const std::string& fontFile,
-                        bool /*verticalCentre*/) {
+void UiPainter::AddText(const std::string& text, engine::Rect box, float fontSize,
+                        engine::Color color, engine::TextAlignment align, bool bold,
+                        const std::string& fontFile, bool /*verticalCentre*/) {
   if (!list_ || text.empty()) return;
   const engine::Rect c = CanvasBox(matrix_, box);
   if (hasClip_ && (Intersect(c, clip_).w <= 0 || Intersect(c, clip_).h <= 0)) return;

@@ -9,7 +9,8 @@ void Reader::Fail(const std::string& field, const std::string& message) const {
   // where_ is "file: item"; ContentError prints both with the field.
   const auto colon = where_.find(": ");
   const std::string file = colon == std::string::npos ? where_ : where_.substr(0, colon);
-  const std::string item = colon == std::string::npos ? std::string() : where_.substr(colon + 2) + ".";
+  const std::string item =
+      colon == std::string::npos ? std::string() : where_.substr(colon + 2) + ".";
   throw engine::ContentError(file, item + field, message);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/gmisc.h"
 #include "ui/groot.h"
 #include "ui/scroll_pane.h"
+#include "ui/ui_config.h"
 #include "ui/ui_content_scaler.h"
 #include "ui/ui_painter.h"
 #include "ui/ui_panel.h"
@@ -59,7 +60,9 @@ GObject* DragTargetOf(GObject* o) {
 
 }  // namespace
 
-UIStage* UIStage::instance() { return Current().Get(); }
+UIStage* UIStage::instance() {
+  return Current().Get();
+}
 
 UIStage* UIStage::Ensure() {
   if (UIStage* s = Current().Get()) return s;
@@ -73,13 +76,19 @@ UIStage* UIStage::Ensure() {
   return host->AddComponent<UIStage>();
 }
 
-int32_t UIStage::childCount() const { return GRoot::HasInstance() ? GRoot::inst()->numChildren() : 0; }
+int32_t UIStage::childCount() const {
+  return GRoot::HasInstance() ? GRoot::inst()->numChildren() : 0;
+}
 
 void UIStage::Awake() {
   if (!Current().Get()) Current() = this;
   raycastTarget = true;
-  keyListener_ = engine::Keyboard::AddListener([](const engine::KeyEvent& e) {
-    return GRoot::HasInstance() && GRoot::inst()->HandleKey(e);
+  keyListener_ = engine::Keyboard::AddListener([this](const engine::KeyEvent& e) {
+    return Current().Get() == this && GRoot::HasInstance() && GRoot::inst()->HandleKey(e);
+  });
+  wheelListener_ = engine::Input::AddWheelListener([this](engine::Vec2 screen, engine::Vec2 delta) {
+    return Current().Get() == this && GRoot::HasInstance() &&
+           Wheel(*GRoot::inst(), ScreenToRoot(screen), delta);
   });
   Update();
 }
@@ -87,9 +96,26 @@ void UIStage::Awake() {
 void UIStage::OnDestroy() {
   if (Current().Get() == this) Current().Reset();
   engine::Keyboard::RemoveListener(keyListener_);
+  engine::Input::RemoveWheelListener(wheelListener_);
+}
+
+bool UIStage::Wheel(GRoot& root, engine::Vec2 p, engine::Vec2 steps) {
+  for (GObject* o = root.HitTest(p); o; o = o->parent())
+    if (auto* c = dynamic_cast<GComponent*>(o); c && c->scrollPane()) {
+      ScrollPane* sp = c->scrollPane();
+      const float step = UIConfig::defaultScrollStep * 2;
+      sp->SetPos({sp->posX() - steps.x * step, sp->posY() - steps.y * step});
+      if (auto* list = dynamic_cast<GList*>(c)) list->UpdateLayout();
+      return true;
+    }
+  return false;
 }
 
 void UIStage::Update() {
+  // One stage drives and draws the root; another (a scene's own next to the persistent one)
+  // stands by until the first goes.
+  if (!Current().Get()) Current() = this;
+  if (Current().Get() != this) return;
   GRoot* root = GRoot::inst();
   engine::Vec2 design{1280, 720};
   if (UIContentScaler* s = UIContentScaler::instance())
@@ -109,7 +135,8 @@ engine::Affine2 UIStage::RootToCanvas() const {
 engine::Vec2 UIStage::ScreenToRoot(engine::Vec2 screen) const {
   const GRoot* root = GRoot::inst();
   const float k = root->contentScaleFactor;
-  const engine::Vec2 canvas{(screen.x - engine::Screen::width() / 2) / k, (screen.y - engine::Screen::height() / 2) / k};
+  const engine::Vec2 canvas{(screen.x - engine::Screen::width() / 2) / k,
+                            (screen.y - engine::Screen::height() / 2) / k};
   return {canvas.x + root->width() / 2, root->height() / 2 - canvas.y};
 }
 
@@ -121,14 +148,14 @@ engine::Vec2 UIStage::RootToScreen(engine::Vec2 p) const {
 }
 
 void UIStage::CollectDraw(engine::DrawList& list) {
-  if (!GRoot::HasInstance()) return;
+  if (!GRoot::HasInstance() || Current().Get() != this) return;
   UiPainter painter(&list, RootToCanvas());
   GRoot* root = GRoot::inst();
   for (GObject* child : root->DrawOrder()) painter.DrawTree(*child);
 }
 
 bool UIStage::RaycastHit(engine::Vec2 screen) const {
-  if (!GRoot::HasInstance()) return false;
+  if (!GRoot::HasInstance() || Current().Get() != this) return false;
   if (Touch().dragging && !Touch().pressed.expired()) return true;
   return GRoot::inst()->HitTest(ScreenToRoot(screen)) != nullptr;
 }
@@ -176,7 +203,8 @@ void UIStage::TouchEnd(GRoot& root, engine::Vec2 p) {
   auto pressed = Touch().pressed.lock();
   const bool dragged = Touch().dragging;
   if (auto t = Touch().dragTarget.lock())
-    if (auto* c = dynamic_cast<GComponent*>(t.get()); c && c->scrollPane()) c->scrollPane()->isDragging = false;
+    if (auto* c = dynamic_cast<GComponent*>(t.get()); c && c->scrollPane())
+      c->scrollPane()->isDragging = false;
   Touch() = {};
   if (!pressed || pressed->isDisposed()) return;
   Bubble(pressed.get(), &GObject::onTouchEnd, p);

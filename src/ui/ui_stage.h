@@ -59,9 +59,12 @@ class UIStage : public engine::UIGraphic {
   static void TouchBegin(GRoot& root, engine::Vec2 rootPoint);
   static void TouchMove(GRoot& root, engine::Vec2 rootPoint);
   static void TouchEnd(GRoot& root, engine::Vec2 rootPoint);
+  // Scrolls the scroll pane under a root point by wheel steps (y up scrolls towards the top).
+  static bool Wheel(GRoot& root, engine::Vec2 rootPoint, engine::Vec2 steps);
 
  private:
   int32_t keyListener_ = -1;
+  int32_t wheelListener_ = -1;
 };
 
 // Registers the kit's engine components (UIStage, UIContentScaler, UIPanel).

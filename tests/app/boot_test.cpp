@@ -56,9 +56,11 @@ TEST_F(BootTest, LoadingSceneBootsThePlayerAndTheHostReachesTheMenu) {
   EXPECT_EQ(world.Find("SPlayer")->GetComponent<Master::SPlayerComponent>(),
             Master::SPlayer::instance().component());
   EXPECT_NE(world.Find("Loom"), nullptr);
-  // No network time on this desktop build yet: the clock stays unknown and keeps asking.
-  EXPECT_EQ(Master::SPlayer::curTime(), 0);
-  EXPECT_GT(Master::SDateManager::instance().requestCount(), 3);
+  // The fixed proxy answers the network time: the first second tick synchronised the clock,
+  // which has run on with the frames since.
+  EXPECT_TRUE(Master::SPlayer::isTimeOk());
+  EXPECT_GT(Master::SPlayer::curTime(), Master::SDateManager::kUnsetTime);
+  EXPECT_EQ(Master::SDateManager::instance().requestCount(), 11);
 }
 
 }  // namespace

@@ -72,12 +72,17 @@ class UiGalleryTest : public ::testing::Test {
     return a.value("error", "");
   }
   json Call(const std::string& method, json args = json::array()) {
-    return Ask({{"op", "call"}, {"target", {{"type", "UiGallery"}}}, {"method", method}, {"args", args}})["value"];
+    return Ask({{"op", "call"},
+                {"target", {{"type", "UiGallery"}}},
+                {"method", method},
+                {"args", args}})["value"];
   }
   std::string TextOf(const std::string& path) { return Call("TextOf", {path}).get<std::string>(); }
   void Click(const std::string& path) { Ask({{"op", "ui.click"}, {"path", path}}); }
   void Type(const std::string& text) { Ask({{"op", "text"}, {"text", text}}); }
-  void Key(const std::string& key, json mods = json::array()) { Ask({{"op", "key"}, {"key", key}, {"mods", mods}}); }
+  void Key(const std::string& key, json mods = json::array()) {
+    Ask({{"op", "key"}, {"key", key}, {"mods", mods}});
+  }
   void Step(int frames) { Ask({{"op", "step"}, {"frames", frames}}); }
 
   void Shot(const std::string& name) {
@@ -99,10 +104,12 @@ class UiGalleryTest : public ::testing::Test {
 };
 
 TEST_F(UiGalleryTest, ShowsEveryKindOfElement) {
-  for (const char* p : {"Main/rect", "Main/ellipse", "Main/nine", "Main/fillH", "Main/fillR", "Main/spinner", "Main/plain",
-                        "Main/rich", "Main/cjk", "Main/nameInput", "Main/pwdInput", "Main/dialogBtn", "Main/check",
-                        "Main/tabBasics", "Main/basicsPage", "Main/list", "Main/progress", "Main/slider", "Main/combo",
-                        "Main/comLoader", "Main/fileLoader", "Main/pkgLoader"})
+  for (const char* p :
+       {"Main/rect",       "Main/ellipse",   "Main/nine",   "Main/fillH",     "Main/fillR",
+        "Main/spinner",    "Main/plain",     "Main/rich",   "Main/cjk",       "Main/nameInput",
+        "Main/pwdInput",   "Main/dialogBtn", "Main/check",  "Main/tabBasics", "Main/basicsPage",
+        "Main/list",       "Main/progress",  "Main/slider", "Main/combo",     "Main/comLoader",
+        "Main/fileLoader", "Main/pkgLoader"})
     EXPECT_TRUE(Call("IsShown", {p}).get<bool>()) << p;
   EXPECT_EQ(TextOf("Main/list/" + std::string("x")), "");
   EXPECT_EQ(TextOf("Main/comLoader/title"), "A component in a loader");
@@ -117,10 +124,13 @@ TEST_F(UiGalleryTest, ShowsEveryKindOfElement) {
 TEST_F(UiGalleryTest, TheDriverTypesIntoADialogAndClicksThroughIt) {
   Click("Main/dialogBtn");
   Step(40);  // the show animation
-  EXPECT_EQ(Ask({{"op", "get"}, {"target", {{"type", "UiGallery"}}}, {"field", "dialogCount"}})["value"], 1);
+  EXPECT_EQ(
+      Ask({{"op", "get"}, {"target", {{"type", "UiGallery"}}}, {"field", "dialogCount"}})["value"],
+      1);
   EXPECT_EQ(Call("FocusPath"), "GallerySampleDialog/GallerySampleDialog/nameInput");
   // Under the dialog nothing can be clicked.
-  EXPECT_NE(Refused({{"op", "ui.click"}, {"path", "Main/tipBtn"}}).find("is covered by"), std::string::npos);
+  EXPECT_NE(Refused({{"op", "ui.click"}, {"path", "Main/tipBtn"}}).find("is covered by"),
+            std::string::npos);
   Type("Ana");
   Key("Backspace");
   Type("na 好");
@@ -129,8 +139,12 @@ TEST_F(UiGalleryTest, TheDriverTypesIntoADialogAndClicksThroughIt) {
   Shot("ui_gallery_dialog");
   Click("GallerySampleDialog/GallerySampleDialog/okBtn");
   Step(30);
-  EXPECT_EQ(Ask({{"op", "get"}, {"target", {{"type", "UiGallery"}}}, {"field", "lastTyped"}})["value"], "Anna 好");
-  EXPECT_EQ(Ask({{"op", "get"}, {"target", {{"type", "UiGallery"}}}, {"field", "dialogCount"}})["value"], 0);
+  EXPECT_EQ(
+      Ask({{"op", "get"}, {"target", {{"type", "UiGallery"}}}, {"field", "lastTyped"}})["value"],
+      "Anna 好");
+  EXPECT_EQ(
+      Ask({{"op", "get"}, {"target", {{"type", "UiGallery"}}}, {"field", "dialogCount"}})["value"],
+      0);
   EXPECT_TRUE(Call("IsShown", {"UITopLayer/新通用提示"}).get<bool>());
   Step(120);
   EXPECT_FALSE(Call("IsShown", {"UITopLayer/新通用提示"}).get<bool>());
@@ -139,7 +153,9 @@ TEST_F(UiGalleryTest, TheDriverTypesIntoADialogAndClicksThroughIt) {
   Step(40);
   Click("GallerySampleDialog/GallerySampleDialog/frame/closeButton");
   Step(30);
-  EXPECT_EQ(Ask({{"op", "get"}, {"target", {{"type", "UiGallery"}}}, {"field", "dialogCount"}})["value"], 0);
+  EXPECT_EQ(
+      Ask({{"op", "get"}, {"target", {{"type", "UiGallery"}}}, {"field", "dialogCount"}})["value"],
+      0);
 }
 
 TEST_F(UiGalleryTest, PasswordMaxLengthPasteAndTab) {
@@ -176,7 +192,10 @@ TEST_F(UiGalleryTest, LanguageAndOrientationSwitchLive) {
   Click("Main/rotateBtn");
   Step(2);
   EXPECT_FLOAT_EQ(engine::Screen::width(), 720);
-  EXPECT_EQ(Ask({{"op", "get"}, {"target", {{"type", "UIContentScaler"}}}, {"field", "designResolutionX"}})["value"], 720);
+  EXPECT_EQ(Ask({{"op", "get"},
+                 {"target", {{"type", "UIContentScaler"}}},
+                 {"field", "designResolutionX"}})["value"],
+            720);
   Shot("ui_gallery_portrait");
   Click("Main/rotateBtn");
   Step(2);
@@ -187,10 +206,14 @@ TEST_F(UiGalleryTest, BadTextAndKeyRequestsAreRefusedClearly) {
   EXPECT_NE(Refused({{"op", "text"}}).find("\"text\""), std::string::npos);
   EXPECT_NE(Refused({{"op", "text"}, {"text", 5}}).find("must be a string"), std::string::npos);
   EXPECT_NE(Refused({{"op", "key"}}).find("\"key\""), std::string::npos);
-  EXPECT_NE(Refused({{"op", "key"}, {"key", "A"}, {"mods", "ctrl"}}).find("\"mods\""), std::string::npos);
-  EXPECT_NE(Refused({{"op", "key"}, {"key", "A"}, {"mods", {"hyper"}}}).find("unknown modifier"), std::string::npos);
-  EXPECT_NE(Refused({{"op", "ui.click"}, {"path", "Main/nothing"}}).find("no object at path"), std::string::npos);
-  EXPECT_NE(Refused({{"op", "ui.click"}, {"path", "Main/disabledBtn"}}).find("is not touchable"), std::string::npos);
+  EXPECT_NE(Refused({{"op", "key"}, {"key", "A"}, {"mods", "ctrl"}}).find("\"mods\""),
+            std::string::npos);
+  EXPECT_NE(Refused({{"op", "key"}, {"key", "A"}, {"mods", {"hyper"}}}).find("unknown modifier"),
+            std::string::npos);
+  EXPECT_NE(Refused({{"op", "ui.click"}, {"path", "Main/nothing"}}).find("no object at path"),
+            std::string::npos);
+  EXPECT_NE(Refused({{"op", "ui.click"}, {"path", "Main/disabledBtn"}}).find("is not touchable"),
+            std::string::npos);
   // Typing with nothing focused goes nowhere and harms nothing.
   Type("lost");
   EXPECT_EQ(TextOf("Main/nameInput"), "");

@@ -80,7 +80,7 @@ TEST_F(SdlFontTest, ARunsClipCutsIt) {
   const int whole = White(20, 620);
   g->run.hasClip = true;
   g->run.clip = {-300, -40, 100, 80};  // image x 20..120
-  EXPECT_EQ(White(225, 620), 0);  // the clip is image x 170..220
+  EXPECT_EQ(White(225, 620), 0);       // the clip is image x 170..220
   EXPECT_GT(White(165, 222), 0);
   EXPECT_LT(White(20, 620), whole);
 }

@@ -9,9 +9,9 @@
 #include "framework/s_name_tree.h"
 #include "framework/s_player.h"
 #include "ui/gbutton.h"
-#include "ui/gtext_field.h"
 #include "ui/glist.h"
 #include "ui/groot.h"
+#include "ui/gtext_field.h"
 #include "ui/gtween.h"
 #include "ui/ui_automation.h"
 #include "ui/ui_package.h"
@@ -114,8 +114,10 @@ TEST_F(SDialogTest, ArgumentsReachInitData) {
 TEST_F(SDialogTest, ClassesOfTheSameShortNameShareOneSlot) {
   std::vector<std::string> events;
   int owner = 0;
-  Master::SDialogManager::listener().OnDialogOpen(&owner, [&](const std::string& t) { events.push_back("open " + t); });
-  Master::SDialogManager::listener().OnDialogClose(&owner, [&](const std::string& t) { events.push_back("close " + t); });
+  Master::SDialogManager::listener().OnDialogOpen(
+      &owner, [&](const std::string& t) { events.push_back("open " + t); });
+  Master::SDialogManager::listener().OnDialogClose(
+      &owner, [&](const std::string& t) { events.push_back("close " + t); });
   DialogA* a = DialogA::OpenDialog();
   DialogB* b = DialogB::OpenDialog();
   EXPECT_FALSE(Master::SPlayer::isRunning());
@@ -208,7 +210,8 @@ TEST_F(SDialogTest, BothCloseButtonsCloseOnceAndTheHideAnimationDisposes) {
   Click(a->contentPane()->GetChildByPath("frame.closeButton"));
   EXPECT_FALSE(a->isOpen);
   EXPECT_EQ(closed, 1);
-  EXPECT_NE(ui::ClickAsPlayer(*ui::GRoot::inst(), *a->contentPane()->GetChild("closeButton")), "");  // touches off
+  EXPECT_NE(ui::ClickAsPlayer(*ui::GRoot::inst(), *a->contentPane()->GetChild("closeButton")),
+            "");  // touches off
   EXPECT_EQ(closed, 1);
   Run(0.3f);
   EXPECT_TRUE(keep->isDisposed());
@@ -242,14 +245,15 @@ TEST_F(SDialogTest, ADialogDisposedMidAnimationLeavesNothingBehind) {
   EXPECT_EQ(ui::GTween::runningCount(), 0);
   EXPECT_EQ(ui::GRoot::inst()->numChildren(), 0);  // the dimming layer faded and went
   EXPECT_FALSE(keep->touchable());                 // the show animation never finished
-  EXPECT_NE(First::OpenDialog(), nullptr);          // the class opens again
+  EXPECT_NE(First::OpenDialog(), nullptr);         // the class opens again
 }
 
 TEST_F(SDialogTest, ThrottledButtonsUseScaledGameTime) {
   First* a = First::OpenDialog();
   Run(0.5f);
   int clicks = 0;
-  ui::GObject* go = a->AddButtonClick("go", [&] { ++clicks; }, 0.5f);
+  ui::GObject* go = a->AddButtonClick(
+      "go", [&] { ++clicks; }, 0.5f);
   ASSERT_NE(go, nullptr);
   engine::Time::BeginFrame(10);  // game time 10.6 s
   Click(go);
@@ -295,7 +299,8 @@ TEST_F(SDialogTest, NamesFindChildrenAndListItemsByIndex) {
   First* a = First::OpenDialog();
   Master::SNameTree& n = a->names();
   EXPECT_EQ(n.owner(), a->contentPane());
-  EXPECT_EQ(n["inner"]->operator[]("deep")->asButton(), a->contentPane()->GetChildByPath("inner.deep"));
+  EXPECT_EQ(n["inner"]->operator[]("deep")->asButton(),
+            a->contentPane()->GetChildByPath("inner.deep"));
   EXPECT_EQ(n["inner"], n["inner"]);  // cached
   auto* list = n["items"]->asList();
   ASSERT_NE(list, nullptr);
@@ -304,7 +309,8 @@ TEST_F(SDialogTest, NamesFindChildrenAndListItemsByIndex) {
   EXPECT_EQ(n["missing"]->asObject(), nullptr);
   EXPECT_EQ(n["missing"]->text(), "");
   engine::LogCapture log;
-  EXPECT_EQ(static_cast<ui::GObject*>((*n["go"])["title"]->asTextField()), a->contentPane()->GetChildByPath("go.title"));
+  EXPECT_EQ(static_cast<ui::GObject*>((*n["go"])["title"]->asTextField()),
+            a->contentPane()->GetChildByPath("go.title"));
   EXPECT_EQ((*n["back"])["x"], nullptr);  // a graph is not a component
   EXPECT_TRUE(log.Contains("GTreeNode: not a component:back"));
   n.SetOwner(nullptr);

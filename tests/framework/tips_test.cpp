@@ -69,8 +69,8 @@ TEST_F(TipsTest, AThirdLoginTipReplacesTheNewerAndDriftsAsTheSecond) {
   Run(0.15f);
   EXPECT_TRUE(keepTwo->isDisposed());
   Run(1.5f);
-  EXPECT_NEAR(three->y(), y0 - 0.1f * rh + 1 * 20, 0.01);  // n = 1
-  EXPECT_TRUE(Master::LoginBigTips::_bigTipsList.empty());    // taken off after 1 s
+  EXPECT_NEAR(three->y(), y0 - 0.1f * rh + 1 * 20, 0.01);   // n = 1
+  EXPECT_TRUE(Master::LoginBigTips::_bigTipsList.empty());  // taken off after 1 s
   Run(0.3f);
   EXPECT_EQ(Master::STopUILayer::instance()->numChildren(), 0);
 }
@@ -87,7 +87,9 @@ TEST_F(TipsTest, BigTipsShowOnTheTopLayerAndClear) {
   EXPECT_EQ(Master::STopUILayer::instance()->numChildren(), 0);
   EXPECT_TRUE(Master::BigTips::_bigTipsList.empty());
   // A result code shows its name's text, or the name.
-  Master::BigTips::CodeName = [](int32_t c) { return c == 5 ? std::string("NetError") : std::to_string(c); };
+  Master::BigTips::CodeName = [](int32_t c) {
+    return c == 5 ? std::string("NetError") : std::to_string(c);
+  };
   Master::BigTips::GetTextByKey = [](const std::string& k, std::string& out) {
     if (k != "NetError") return false;
     out = "No network";
@@ -131,7 +133,8 @@ TEST_F(TipsTest, TheSharedThrottleUsesUnscaledTime) {
   b->DrawRect(10, 10, 0, {}, {1, 1, 1, 1});
   int clicks = 0;
   engine::Time::BeginFrame(2);
-  Master::SUipackExtend::AddButtonClick(b.get(), [&] { ++clicks; }, 0.5f);
+  Master::SUipackExtend::AddButtonClick(
+      b.get(), [&] { ++clicks; }, 0.5f);
   b->onClick.Call();
   EXPECT_EQ(clicks, 1);
   engine::Time::SetTimeScale(0);
@@ -143,7 +146,9 @@ TEST_F(TipsTest, TheSharedThrottleUsesUnscaledTime) {
   EXPECT_EQ(clicks, 2);
   engine::Time::SetTimeScale(1);
   engine::LogCapture log;
-  EXPECT_EQ(Master::SUipackExtend::AddButtonClick(nullptr, [] {}, 1), nullptr);
+  EXPECT_EQ(Master::SUipackExtend::AddButtonClick(
+                nullptr, [] {}, 1),
+            nullptr);
   EXPECT_TRUE(log.Contains("SUipackExtend:AddButtonClick Error"));
 }
 

@@ -5,6 +5,7 @@
 #include "ui/controller.h"
 #include "ui/gbutton.h"
 #include "ui/ggraph.h"
+#include "ui/gmisc.h"
 #include "ui/gtext_field.h"
 #include "ui_test_support.h"
 
@@ -41,9 +42,9 @@ TEST_F(GComponentTest, GearsFollowTheControllerPage) {
   c->SetSelectedPage("b");
   EXPECT_FALSE(p->GetChild("onlyA")->internalVisible());
   EXPECT_EQ(c->previousPage(), "a");
-  c->SetSelectedPage("b");      // no change
-  c->SetSelectedPage("zzz");    // unknown page ignored
-  c->SetSelectedIndex(7);       // out of range ignored
+  c->SetSelectedPage("b");    // no change
+  c->SetSelectedPage("zzz");  // unknown page ignored
+  c->SetSelectedIndex(7);     // out of range ignored
   EXPECT_EQ(changes, 1);
   c->SetSelectedIndex(0);
   EXPECT_TRUE(p->GetChild("onlyA")->internalVisible());
@@ -167,6 +168,71 @@ TEST_F(GComponentTest, TemplateVariablesFillTheirPlaces) {
   EXPECT_EQ(t.text(), "Play the game now, friend!");
   t.SetVar("name", "Bramblewatch")->FlushVars();
   EXPECT_EQ(t.text(), "Play Bramblewatch now, friend!");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GComponentTest, PopupsCloseOnATouchOutsideAndComboBoxesPickFromThem) {
+  auto combo = ui::Make<ui::GComboBox>();
+  combo->SetSize(200, 40);
+  combo->SetXY(100, 100);
+  combo->items = {"EN", "VI"};
+  combo->values = {"en", "vi"};
+  combo->ConstructDone();
+  root->AddChild(combo);
+  EXPECT_EQ(combo->value(), "en");
+  int changes = 0;
+  combo->onChanged.Add([&] { ++changes; });
+  ui::UIStage::TouchBegin(*root, {150, 120});
+  ui::UIStage::TouchEnd(*root, {150, 120});
+  ASSERT_TRUE(root->hasAnyPopup());
+  ui::GObject* dropdown = root->GetChild("dropdown");
+  ASSERT_NE(dropdown, nullptr);
+  EXPECT_FLOAT_EQ(dropdown->y(), 140);  // just under the box
+  const engine::Vec2 second = dropdown->LocalToRoot({100, 60});
+  ui::UIStage::TouchBegin(*root, second);
+  ui::UIStage::TouchEnd(*root, second);
+  EXPECT_EQ(combo->value(), "vi");
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(root->hasAnyPopup());
+  // A touch elsewhere closes an open popup without choosing.
+  ui::UIStage::TouchBegin(*root, {150, 120});
+  ui::UIStage::TouchEnd(*root, {150, 120});
+  ASSERT_TRUE(root->hasAnyPopup());
+  ui::UIStage::TouchBegin(*root, {900, 600});
+  EXPECT_FALSE(root->hasAnyPopup());
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(GComponentTest, SlidersFollowTheirGripAndProgressBarsTheirValue) {
+  auto slider = ui::Make<ui::GSlider>();
+  slider->SetSize(200, 40);
+  auto bar = ui::Make<ui::GGraph>();
+  bar->name = "bar";
+  bar->DrawRect(200, 20, 0, {}, {0, 1, 0, 1});
+  bar->SetInitSize({200, 20});
+  slider->AddChild(bar);
+  auto grip = ui::Make<ui::GGraph>();
+  grip->name = "grip";
+  grip->DrawRect(20, 40, 0, {}, {1, 1, 1, 1});
+  slider->AddChild(grip);
+  slider->ConstructDone();
+  root->AddChild(slider);
+  slider->SetValue(50);
+  EXPECT_FLOAT_EQ(bar->width(), 100);
+  EXPECT_FLOAT_EQ(grip->x(), 90);
+  int changes = 0;
+  slider->onChanged.Add([&] { ++changes; });
+  ui::UIStage::TouchBegin(*root, {100, 20});
+  ui::UIStage::TouchMove(*root, {150, 20});
+  ui::UIStage::TouchEnd(*root, {150, 20});
+  EXPECT_DOUBLE_EQ(slider->value(), 75);
+  EXPECT_EQ(changes, 1);
+  slider->TweenValue(25, 1);
+  Run(1.1f);
+  EXPECT_DOUBLE_EQ(slider->value(), 25);
 }
 
 }  // namespace

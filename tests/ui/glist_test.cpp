@@ -63,10 +63,21 @@ TEST_F(GListTest, ScrollingByDragMovesTheRows) {
   EXPECT_FLOAT_EQ(list->scrollPane()->posY(), 0);
 }
 
+TEST_F(GListTest, TheWheelScrollsTheListUnderThePointer) {
+  auto list = MakeList(1000, true);
+  EXPECT_TRUE(ui::UIStage::Wheel(*root, {100, 100}, {0, -2}));  // two steps towards the end
+  EXPECT_FLOAT_EQ(list->scrollPane()->posY(), 100);
+  EXPECT_EQ(list->GetChildAt(0)->text(), "row 2");
+  EXPECT_TRUE(ui::UIStage::Wheel(*root, {100, 100}, {0, 5}));
+  EXPECT_FLOAT_EQ(list->scrollPane()->posY(), 0);
+  EXPECT_FALSE(ui::UIStage::Wheel(*root, {900, 600}, {0, 1}));  // nothing scrollable there
+}
+
 TEST_F(GListTest, ClickingAnItemSelectsItAndReportsIt) {
   auto list = MakeList(20, true);
   ui::GObject* clicked = nullptr;
-  list->onClickItem.Add(ui::EventCallback([&](ui::EventContext& c) { clicked = std::any_cast<ui::GObject*>(c.data); }));
+  list->onClickItem.Add(ui::EventCallback(
+      [&](ui::EventContext& c) { clicked = std::any_cast<ui::GObject*>(c.data); }));
   ui::UIStage::TouchBegin(*root, {50, 90});
   ui::UIStage::TouchEnd(*root, {50, 90});
   ASSERT_NE(clicked, nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/text_metrics.h"
 #include "ui/gcomponent.h"
 #include "ui_test_support.h"
 
@@ -46,6 +47,21 @@ TEST_F(GTextInputTest, ClickFocusesAndTypedTextGoesToTheFocusedInput) {
   EXPECT_FALSE(engine::Keyboard::textInputActive());
   engine::Keyboard::TextInput("lost");
   EXPECT_EQ(second->text(), "héllo 世界");
+}
+
+TEST_F(GTextInputTest, AClickPutsTheCaretNearestTheClickedPoint) {
+  third->RequestFocus();
+  engine::Keyboard::TextInput("abcdef");
+  // The text starts 2 units into the box.
+  const float x = 2 + engine::TextMetrics::LineWidth("abc", {third->textFormat().size, false, ""});
+  const engine::Vec2 at = third->LocalToRoot({x + 1, 20});
+  ui::UIStage::TouchBegin(*root, at);
+  ui::UIStage::TouchEnd(*root, at);
+  EXPECT_EQ(third->caretPosition(), 3);
+  engine::Keyboard::TextInput("-");
+  EXPECT_EQ(third->text(), "abc-def");
+  EXPECT_EQ(third->PositionAt(-50), 0);
+  EXPECT_EQ(third->PositionAt(5000), 7);
 }
 
 TEST_F(GTextInputTest, EditingKeysCaretAndSelection) {

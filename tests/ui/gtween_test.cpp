@@ -12,7 +12,8 @@ using uitest::KitTest;
 class GTweenTest : public KitTest {};
 
 TEST_F(GTweenTest, EveryEaseStartsAtZeroAndEndsAtOne) {
-  for (int e = static_cast<int>(ui::EaseType::Linear); e <= static_cast<int>(ui::EaseType::BounceInOut); ++e) {
+  for (int e = static_cast<int>(ui::EaseType::Linear);
+       e <= static_cast<int>(ui::EaseType::BounceInOut); ++e) {
     const auto ease = static_cast<ui::EaseType>(e);
     EXPECT_NEAR(ui::Evaluate(ease, 0), 0, 1e-5) << e;
     EXPECT_NEAR(ui::Evaluate(ease, 1), 1, 1e-5) << e;
@@ -30,7 +31,10 @@ TEST_F(GTweenTest, EveryEaseStartsAtZeroAndEndsAtOne) {
 TEST_F(GTweenTest, DelayThenDurationThenOneCompletion) {
   auto g = ui::Make<ui::GGraph>();
   int starts = 0, completes = 0;
-  ui::GTween::To(0, 100, 1).SetTarget(g, ui::TweenPropType::X).SetEase(ui::EaseType::Linear).SetDelay(0.5f)
+  ui::GTween::To(0, 100, 1)
+      .SetTarget(g, ui::TweenPropType::X)
+      .SetEase(ui::EaseType::Linear)
+      .SetDelay(0.5f)
       .OnStart([&](ui::GTweener&) { ++starts; })
       .OnComplete([&](ui::GTweener&) { ++completes; });
   ui::GTween::Update(0.25f);
@@ -49,7 +53,10 @@ TEST_F(GTweenTest, DelayThenDurationThenOneCompletion) {
 TEST_F(GTweenTest, LoopsAndYoyo) {
   auto g = ui::Make<ui::GGraph>();
   int completes = 0;
-  ui::GTween::To(0, 10, 1).SetTarget(g, ui::TweenPropType::Y).SetEase(ui::EaseType::Linear).SetRepeat(2, true)
+  ui::GTween::To(0, 10, 1)
+      .SetTarget(g, ui::TweenPropType::Y)
+      .SetEase(ui::EaseType::Linear)
+      .SetRepeat(2, true)
       .OnComplete([&](ui::GTweener&) { ++completes; });
   ui::GTween::Update(0.5f);
   EXPECT_NEAR(g->y(), 5, 1e-4);
@@ -72,14 +79,18 @@ TEST_F(GTweenTest, LoopsAndYoyo) {
 TEST_F(GTweenTest, KillAndKillWithComplete) {
   auto g = ui::Make<ui::GGraph>();
   int completes = 0;
-  ui::GTween::To(0, 50, 1).SetTarget(g, ui::TweenPropType::X).OnComplete([&](ui::GTweener&) { ++completes; });
+  ui::GTween::To(0, 50, 1).SetTarget(g, ui::TweenPropType::X).OnComplete([&](ui::GTweener&) {
+    ++completes;
+  });
   ui::GTween::Update(0.1f);
   ui::GTween::Kill(g.get());
   const float at = g->x();
   ui::GTween::Update(1);
   EXPECT_FLOAT_EQ(g->x(), at);
   EXPECT_EQ(completes, 0);
-  ui::GTween::To(0, 50, 1).SetTarget(g, ui::TweenPropType::X).OnComplete([&](ui::GTweener&) { ++completes; });
+  ui::GTween::To(0, 50, 1).SetTarget(g, ui::TweenPropType::X).OnComplete([&](ui::GTweener&) {
+    ++completes;
+  });
   ui::GTween::Kill(g.get(), true);
   EXPECT_FLOAT_EQ(g->x(), 50);
   EXPECT_EQ(completes, 1);
@@ -90,7 +101,9 @@ TEST_F(GTweenTest, KillAndKillWithComplete) {
 TEST_F(GTweenTest, TweensDieWithTheirObject) {
   auto g = ui::Make<ui::GGraph>();
   int updates = 0;
-  ui::GTween::To(0, 1, 1).SetTarget(g, ui::TweenPropType::Alpha).OnUpdate([&](ui::GTweener&) { ++updates; });
+  ui::GTween::To(0, 1, 1).SetTarget(g, ui::TweenPropType::Alpha).OnUpdate([&](ui::GTweener&) {
+    ++updates;
+  });
   ui::GTween::Update(0.1f);
   EXPECT_EQ(updates, 1);
   g->Dispose();
@@ -99,7 +112,9 @@ TEST_F(GTweenTest, TweensDieWithTheirObject) {
   EXPECT_EQ(updates, 1);
   // A tween whose object was freed without Dispose also stops.
   auto h = ui::Make<ui::GGraph>();
-  ui::GTween::To(0, 1, 1).SetTarget(h, ui::TweenPropType::Alpha).OnUpdate([&](ui::GTweener&) { ++updates; });
+  ui::GTween::To(0, 1, 1).SetTarget(h, ui::TweenPropType::Alpha).OnUpdate([&](ui::GTweener&) {
+    ++updates;
+  });
   h.reset();
   ui::GTween::Update(0.1f);
   EXPECT_EQ(updates, 1);

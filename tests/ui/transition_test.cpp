@@ -65,12 +65,15 @@ TEST_F(TransitionTest, DiesWithItsComponent) {
 }
 
 TEST_F(TransitionTest, BadAuthoredTransitionsAreRefusedWithTheirName) {
-  const auto bad = nlohmann::json::parse(R"({"name": "wiggle", "tracks": [{"prop": "Spin", "keys": []}]})");
+  const auto bad =
+      nlohmann::json::parse(R"({"name": "wiggle", "tracks": [{"prop": "Spin", "keys": []}]})");
   try {
     ui::Transition::FromJson(panel.get(), bad, "ui/Kit/package.json: Panel");
     FAIL();
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("ui/Kit/package.json: Panel: transition wiggle: unknown prop \"Spin\""), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find(
+                  "ui/Kit/package.json: Panel: transition wiggle: unknown prop \"Spin\""),
+              std::string::npos);
   }
 }
 

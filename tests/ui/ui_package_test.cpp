@@ -20,7 +20,8 @@ TEST_F(UIPackageTest, LoadsByNameAndBuildsComponentsByAddress) {
   ASSERT_NE(pkg, nullptr);
   EXPECT_EQ(ui::UIPackage::AddPackage("Kit"), pkg);  // once
   EXPECT_EQ(ui::UIPackage::GetByName("Kit"), pkg);
-  auto panel = std::dynamic_pointer_cast<ui::GComponent>(ui::UIPackage::CreateObjectFromURL("ui://Kit/Panel"));
+  auto panel = std::dynamic_pointer_cast<ui::GComponent>(
+      ui::UIPackage::CreateObjectFromURL("ui://Kit/Panel"));
   ASSERT_TRUE(panel);
   EXPECT_EQ(panel->resourceURL(), "ui://Kit/Panel");
   EXPECT_EQ(panel->gameObjectName, "Panel");
@@ -45,9 +46,11 @@ TEST_F(UIPackageTest, ParsesAddresses) {
     const char* pkg;
     const char* item;
   };
-  for (const Case& c : {Case{"ui://Common/新通用提示", true, "Common", "新通用提示"}, Case{"ui://A/b", true, "A", "b"},
-                        Case{"ui://A/", false, "", ""}, Case{"ui:///b", false, "", ""}, Case{"ui://A", false, "", ""},
-                        Case{"ui://A/b/c", false, "", ""}, Case{"http://A/b", false, "", ""}, Case{"", false, "", ""}}) {
+  for (const Case& c : {Case{"ui://Common/新通用提示", true, "Common", "新通用提示"},
+                        Case{"ui://A/b", true, "A", "b"}, Case{"ui://A/", false, "", ""},
+                        Case{"ui:///b", false, "", ""}, Case{"ui://A", false, "", ""},
+                        Case{"ui://A/b/c", false, "", ""}, Case{"http://A/b", false, "", ""},
+                        Case{"", false, "", ""}}) {
     std::string p, i;
     EXPECT_EQ(ui::UIPackage::ParseURL(c.url, p, i), c.ok) << c.url;
     if (c.ok) {
@@ -80,7 +83,8 @@ TEST_F(UIPackageTest, BadPackagesAndAddressesAreReportedWithFileAndItem) {
 TEST_F(UIPackageTest, BrokenChildrenAreSkippedAndNamedTheRestIsBuilt) {
   ui::UIPackage::AddPackage("Kit");
   engine::LogCapture log;
-  auto com = std::dynamic_pointer_cast<ui::GComponent>(ui::UIPackage::CreateObject("Kit", "WithBadChildren"));
+  auto com = std::dynamic_pointer_cast<ui::GComponent>(
+      ui::UIPackage::CreateObject("Kit", "WithBadChildren"));
   ASSERT_TRUE(com);
   EXPECT_NE(com->GetChild("good"), nullptr);
   EXPECT_EQ(com->GetChild("ghost"), nullptr);
@@ -94,7 +98,8 @@ TEST_F(UIPackageTest, BrokenChildrenAreSkippedAndNamedTheRestIsBuilt) {
   EXPECT_TRUE(log.Contains("WithBadChildren.children.badSize.size"));
   EXPECT_TRUE(log.Contains("\"Nowhere\""));
   // A missing font: named with the file and the item; the text keeps the default face.
-  EXPECT_TRUE(log.Contains("ui/Kit/package.json: WithBadChildren.children.fancy: the font \"NoSuchFont\""));
+  EXPECT_TRUE(
+      log.Contains("ui/Kit/package.json: WithBadChildren.children.fancy: the font \"NoSuchFont\""));
   auto* fancy = dynamic_cast<ui::GTextField*>(com->GetChild("fancy"));
   ASSERT_NE(fancy, nullptr);
   EXPECT_TRUE(fancy->UsesDefaultFont());
@@ -105,22 +110,27 @@ TEST_F(UIPackageTest, TheGamesPackagesHoldTheComponentsTheScreensName) {
   engine::LogCapture log;
   const std::map<std::string, std::vector<std::string>> want{
       {"Common", {"新通用提示", "请求中提示", "ModalLayer", "Spinner", "Frame"}},
-      {"UserLogin", {"新通用提示", "登录界面", "注册界面", "邮箱确认弹窗", "注册引导", "找回密码界面", "重置密码界面", "无网络界面",
-                     "请求中提示", "拒绝登陆", "登出界面", "测试页", "Webview弹窗", "paymentComponent", "商店页面", "内购奖励",
-                     "NetLoading"}},
+      {"UserLogin",
+       {"新通用提示", "登录界面", "注册界面", "邮箱确认弹窗", "注册引导", "找回密码界面",
+        "重置密码界面", "无网络界面", "请求中提示", "拒绝登陆", "登出界面", "测试页", "Webview弹窗",
+        "paymentComponent", "商店页面", "内购奖励", "NetLoading"}},
       {"SRedeemUI", {"logo_PayPal", "icon_PayPal"}},
       {"UiGallery", {"Main", "SampleDialog"}}};
   for (auto& [pkg, items] : want) {
     ASSERT_NE(ui::UIPackage::AddPackage(pkg), nullptr) << pkg;
-    for (const std::string& item : items) EXPECT_NE(ui::UIPackage::CreateObject(pkg, item), nullptr) << pkg << "/" << item;
+    for (const std::string& item : items)
+      EXPECT_NE(ui::UIPackage::CreateObject(pkg, item), nullptr) << pkg << "/" << item;
   }
   // Every item of every package builds without a complaint.
   for (auto& [pkg, items] : want)
-    for (const std::string& item : ui::UIPackage::GetByName(pkg)->ItemNames()) ui::UIPackage::CreateObject(pkg, item);
+    for (const std::string& item : ui::UIPackage::GetByName(pkg)->ItemNames())
+      ui::UIPackage::CreateObject(pkg, item);
   for (const auto& l : log.Lines()) ADD_FAILURE() << l.text;
   // The fields the account dialogs look for.
-  auto reg = std::dynamic_pointer_cast<ui::GComponent>(ui::UIPackage::CreateObject("UserLogin", "注册界面"));
-  for (const char* n : {"firstNameInput", "lastNameInput", "emailInput", "pwdInput", "pwdConfirmInput", "zipCodeInput"}) {
+  auto reg = std::dynamic_pointer_cast<ui::GComponent>(
+      ui::UIPackage::CreateObject("UserLogin", "注册界面"));
+  for (const char* n : {"firstNameInput", "lastNameInput", "emailInput", "pwdInput",
+                        "pwdConfirmInput", "zipCodeInput"}) {
     auto* field = dynamic_cast<ui::GComponent*>(reg->GetChild(n));
     ASSERT_NE(field, nullptr) << n;
     EXPECT_NE(field->GetController("state"), nullptr) << n;

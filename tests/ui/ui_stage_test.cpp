@@ -63,11 +63,32 @@ TEST_F(UIStageTest, TheStageDrawsTheRootAboveTheGamesCanvas) {
     if (item.kind == engine::DrawItem::Kind::Triangles) {
       // Root (0, 0) is the top-left corner of the screen: canvas (-640, 360).
       for (const auto& v : list.VerticesOf(item))
-        if (v.color.r == 1 && v.color.g == 0 && v.position.x == -640 && v.position.y == 360) red = true;
+        if (v.color.r == 1 && v.color.g == 0 && v.position.x == -640 && v.position.y == 360)
+          red = true;
     }
   }
   EXPECT_TRUE(text);
   EXPECT_TRUE(red);
+}
+
+TEST_F(UIStageTest, ASecondStageStandsByUntilTheFirstGoes) {
+  auto g = ui::Make<ui::GGraph>();
+  g->DrawRect(50, 50, 0, {}, {1, 0, 0, 1});
+  root->AddChild(g);
+  auto* other = world->CreateObject("Scene stage");
+  other->AddComponent<engine::Canvas>();
+  auto* second = other->AddComponent<ui::UIStage>();
+  world->Tick(1.0f / 60);
+  EXPECT_EQ(ui::UIStage::instance(), stage);
+  engine::DrawList list;
+  engine::BuildDrawList(*world, list);
+  size_t drawn = 0;
+  for (const auto& layer : list.canvases()) drawn += list.ItemsOf(layer).size();
+  EXPECT_EQ(drawn, 1u);  // the root is drawn once
+  world->Destroy(stage->gameObject());
+  world->Tick(1.0f / 60);  // gone at the end of this frame
+  world->Tick(1.0f / 60);
+  EXPECT_EQ(ui::UIStage::instance(), second);
 }
 
 TEST_F(UIStageTest, FontsFollowTheDefaultFont) {

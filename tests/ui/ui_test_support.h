@@ -29,7 +29,8 @@ class KitTest : public ::testing::Test {
     ui::GRoot::DestroyInstance();
     root = ui::GRoot::inst();
     root->SetSize(1280, 720);
-    keyListener = engine::Keyboard::AddListener([](const engine::KeyEvent& e) { return ui::GRoot::inst()->HandleKey(e); });
+    keyListener = engine::Keyboard::AddListener(
+        [](const engine::KeyEvent& e) { return ui::GRoot::inst()->HandleKey(e); });
   }
   void TearDown() override {
     engine::Keyboard::Reset();

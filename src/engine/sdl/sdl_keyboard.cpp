@@ -46,7 +46,8 @@ uint32_t SdlKeyboard::Mods(uint16_t m) {
 bool SdlKeyboard::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-      Keyboard::KeyDown(SDL_GetKeyName(e.key.keysym.sym), Mods(e.key.keysym.mod), e.key.repeat != 0);
+      Keyboard::KeyDown(SDL_GetKeyName(e.key.keysym.sym), Mods(e.key.keysym.mod),
+                        e.key.repeat != 0);
       return true;
     case SDL_KEYUP:
       Keyboard::KeyUp(SDL_GetKeyName(e.key.keysym.sym), Mods(e.key.keysym.mod));
@@ -74,8 +75,10 @@ void SdlKeyboard::Sync(const std::function<Vec2(Vec2)>& toWindow) {
   const Rect r = Keyboard::textInputRect();
   const Vec2 a = toWindow({r.x, r.y + r.h});
   const Vec2 b = toWindow({r.x + r.w, r.y});
-  SDL_Rect rect{static_cast<int>(std::lround(std::min(a.x, b.x))), static_cast<int>(std::lround(std::min(a.y, b.y))),
-                static_cast<int>(std::lround(std::abs(b.x - a.x))), static_cast<int>(std::lround(std::abs(b.y - a.y)))};
+  SDL_Rect rect{static_cast<int>(std::lround(std::min(a.x, b.x))),
+                static_cast<int>(std::lround(std::min(a.y, b.y))),
+                static_cast<int>(std::lround(std::abs(b.x - a.x))),
+                static_cast<int>(std::lround(std::abs(b.y - a.y)))};
   SDL_SetTextInputRect(&rect);
   SDL_StartTextInput();
 }
