@@ -1,3 +1,87 @@
+# Build speed. Every target reuses one precompiled header of the heavy headers (the JSON
+# library, the type descriptions every component includes, the standard library; GoogleTest
+# too for the test binaries) and compiles its sources in unity batches, so a clean build of
+# everything stays in minutes on two cores as modules are added. Both apply to every
+# bw_module and bw_test target by themselves; turn them off to check that each file still
+# compiles alone (-DBW_PCH=OFF -DBW_UNITY=OFF).
+# Clang refuses a reused header whose users differ in any flag (-pthread), so it is GCC's.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(bw_pch_default ON)
+else()
+  set(bw_pch_default OFF)
+endif()
+option(BW_PCH "Precompile the heavy headers once for all targets" ${bw_pch_default})
+option(BW_UNITY "Compile each target's sources in unity batches" ON)
+set(BW_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+
+set(BW_PCH_HEADERS
+    <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional> <set>
+    <sstream> <string> <string_view> <unordered_map> <utility> <variant> <vector>
+    <nlohmann/json.hpp> "${BW_SRC_ROOT}/engine/reflect.h")
+
+# In a unity batch each .cpp is an included file, so GCC takes a struct in it that holds a
+# type from its anonymous namespace for a header's and warns; that holds only in batches.
+if(BW_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(bw_warnings INTERFACE -Wno-subobject-linkage)
+endif()
+
+# lld links the test binaries several times faster than ld.bfd (the largest: 7 s -> 1.7 s).
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld BW_HAVE_LLD)
+if(BW_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# The targets whose precompiled headers the modules and tests reuse. They carry the same
+# flags as their users (C++20, the warnings) so the compiler accepts the header for them.
+if(BW_PCH)
+  set(pch_dir ${CMAKE_BINARY_DIR}/pch)
+  file(WRITE ${pch_dir}/pch_module.cpp "// The modules' precompiled header is built from this.\n")
+  add_library(bw_pch_module OBJECT ${pch_dir}/pch_module.cpp)
+  target_include_directories(bw_pch_module PRIVATE ${BW_SRC_ROOT})
+  target_link_libraries(bw_pch_module PRIVATE nlohmann_json::nlohmann_json bw_warnings)
+  target_precompile_headers(bw_pch_module PRIVATE ${BW_PCH_HEADERS})
+endif()
+
+# Test binaries add GoogleTest to the modules' header; made on first use (after find_package).
+function(bw_pch_test_target)
+  if(TARGET bw_pch_test)
+    return()
+  endif()
+  file(WRITE ${CMAKE_BINARY_DIR}/pch/pch_test.cpp "// The tests' precompiled header is built from this.\n")
+  add_library(bw_pch_test OBJECT ${CMAKE_BINARY_DIR}/pch/pch_test.cpp)
+  target_include_directories(bw_pch_test PRIVATE ${BW_SRC_ROOT})
+  target_link_libraries(bw_pch_test PRIVATE nlohmann_json::nlohmann_json GTest::gtest GTest::gmock bw_warnings)
+  target_precompile_headers(bw_pch_test PRIVATE ${BW_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
+# A shared header is refused (GCC says so with -Winvalid-pch) by a target whose flags change
+# what the standard headers mean (-pthread, -D_DEFAULT_SOURCE from a library's pkg-config);
+# such a target falls back to plain includes, slower but correct, so that is not an error.
+if(BW_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(bw_warnings INTERFACE -Wno-error=invalid-pch)
+endif()
+
+# bw_speed_up(TARGET [TEST] [OWN_PCH]): the precompiled header and unity batches for one
+# target. OWN_PCH: the target's flags differ from the modules' (private libraries with
+# compile flags of their own), so it compiles the same header for itself.
+function(bw_speed_up target)
+  cmake_parse_arguments(S "TEST;OWN_PCH" "" "" ${ARGN})
+  if(BW_PCH)
+    if(S_OWN_PCH)
+      target_precompile_headers(${target} PRIVATE ${BW_PCH_HEADERS})
+    elseif(S_TEST)
+      bw_pch_test_target()
+      target_precompile_headers(${target} REUSE_FROM bw_pch_test)
+    else()
+      target_precompile_headers(${target} REUSE_FROM bw_pch_module)
+    endif()
+  endif()
+  if(BW_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BW_UNITY_BATCH})
+  endif()
+endfunction()
+
 # bw_module(NAME DIR [DEPS ...]): one library per source folder, sources globbed from that
 # folder only (sub-folders are modules of their own), public headers reached from src/.
 function(bw_module name dir)
@@ -6,6 +90,11 @@ function(bw_module name dir)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${BW_SRC_ROOT})
   target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE bw_warnings ${M_PRIVATE_DEPS})
+  if(M_PRIVATE_DEPS)
+    bw_speed_up(${name} OWN_PCH)
+  else()
+    bw_speed_up(${name})
+  endif()
 endfunction()
 
 # bw_test(NAME DIR [DEPS ...]): one GoogleTest binary for a test folder.
@@ -19,5 +108,21 @@ function(bw_test name dir)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main bw_warnings)
   target_compile_definitions(${name} PRIVATE BW_CONTENT_DIR="${BW_CONTENT_DIR}"
                                              BW_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/fixtures")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  bw_speed_up(${name} TEST)
+  # Listing the cases when ctest starts, not after each link, keeps that off the build.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# bw_fuzz(NAME SOURCE [DEPS ...]): one libFuzzer binary (the fuzz preset compiles everything
+# with -fsanitize=fuzzer-no-link and friends; only these link the fuzzer's main). Its seeds
+# live in fuzz/corpus/<NAME without the _fuzz suffix>/. Every target joins `fuzz_all`.
+function(bw_fuzz name source)
+  cmake_parse_arguments(F "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${F_DEPS} bw_warnings)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  if(NOT TARGET fuzz_all)
+    add_custom_target(fuzz_all)
+  endif()
+  add_dependencies(fuzz_all ${name})
 endfunction()

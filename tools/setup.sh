@@ -11,6 +11,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libbox2d-dev
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  lld
   openjdk-17-jdk-headless
   fonts-dejavu-core
 )

@@ -350,7 +350,18 @@ void AutoplayBot::RunGesture(engine::World& world) {
   }
 }
 
-AutoplayOutcome PlayLevel(engine::World& world, int32_t level, bool idle, const std::function<void()>& frame) {
+AutoplayOutcome PlayLevel(engine::World& world, int32_t level, bool idle, const std::function<void()>& frame,
+                          const std::function<bool()>& stop) {
+  // The level is checked against the table first, in the player's count, so a level that
+  // does not exist is named once and no battle is set up for it.
+  size_t levels = 0;
+  try {
+    levels = battle::GameData::Levels().levels.size();
+  } catch (const engine::ContentError& e) {
+    return {std::string("the level table could not be read: ") + e.what(), 0};
+  }
+  if (level < 1 || static_cast<size_t>(level) > levels)
+    return {"there is no level " + std::to_string(level) + " (the levels are 1 to " + std::to_string(levels) + ")", 0};
   battle::SeedPreferences(false, false, false);
   engine::PlayerPrefs::SetInt("Selected_Level", level - 1);
   if (engine::PlayerPrefs::GetInt("Unlock_Level", 1) < level) engine::PlayerPrefs::SetInt("Unlock_Level", level);
@@ -366,6 +377,7 @@ AutoplayOutcome PlayLevel(engine::World& world, int32_t level, bool idle, const 
   const double start = engine::Time::time();
   const double limit = engine::Time::unscaledTime() + 3600;
   while (bot.Result().empty() && engine::Time::unscaledTime() < limit) {
+    if (stop && stop()) return {"interrupted", engine::Time::time() - start};
     bot.BeforeFrame(world);
     frame();
   }

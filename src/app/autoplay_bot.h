@@ -72,11 +72,13 @@ class AutoplayBot {
 // A level played from the loadout to its result in a world: seeds a first-start store when
 // it is empty, selects the level (1-based) and loads the battle, then runs `frame` (one
 // frame of the main loop) with the bot acting before each, until the battle ends or an
-// hour of play has passed. result is "victory", "defeat", "timeout" or an error text.
+// hour of play has passed, or stop answers true. result is "victory", "defeat", "timeout",
+// "interrupted" or an error text.
 struct AutoplayOutcome {
   std::string result;
   double simulatedSeconds = 0;
 };
-AutoplayOutcome PlayLevel(engine::World& world, int32_t level, bool idle, const std::function<void()>& frame);
+AutoplayOutcome PlayLevel(engine::World& world, int32_t level, bool idle, const std::function<void()>& frame,
+                          const std::function<bool()>& stop = {});
 
 }  // namespace app

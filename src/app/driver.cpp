@@ -7,6 +7,7 @@
 #include "engine/component.h"
 #include "engine/content.h"
 #include "engine/input.h"
+#include "engine/json_read.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/reflect.h"
@@ -44,10 +45,27 @@ double RequireNumber(const json& r, const char* key) {
   return v.get<double>();
 }
 
+// The engine computes in float: a number is checked after it has become one, so that a
+// value beyond float's range is refused rather than turned into infinity.
+float ToFloat(const json& v, const std::string& what) {
+  if (!v.is_number()) Fail(what + " must be a number");
+  const float f = v.get<float>();
+  if (!std::isfinite(f)) Fail(what + " is out of range: " + v.dump());
+  return f;
+}
+
+float RequireFloat(const json& r, const char* key) {
+  return ToFloat(Require(r, key), std::string("argument \"") + key + "\"");
+}
+
 int64_t OptionalInt(const json& r, const char* key, int64_t fallback) {
   if (!r.contains(key)) return fallback;
-  if (!r[key].is_number_integer()) Fail(std::string("argument \"") + key + "\" must be an integer");
-  return r[key].get<int64_t>();
+  const json& v = r[key];
+  if (!v.is_number_integer()) Fail(std::string("argument \"") + key + "\" must be an integer");
+  // Read as a signed 64-bit number, an unsigned one above its range would wrap around.
+  if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+    Fail(std::string("argument \"") + key + "\" is out of range: " + v.dump());
+  return v.get<int64_t>();
 }
 
 bool OptionalBool(const json& r, const char* key, bool fallback) {
@@ -191,10 +209,19 @@ Driver::Driver(engine::World& world, Hooks hooks) : world_(world), hooks_(std::m
 std::string Driver::HandleLine(const std::string& line) {
   json request;
   json answer;
-  try {
-    request = json::parse(line);
-  } catch (const json::parse_error&) {
-    return json{{"id", nullptr}, {"ok", false}, {"error", "not JSON: the line could not be parsed"}}.dump();
+  {
+    // Every reading failure (syntax, a number beyond a double, nesting too deep) is answered
+    // here, naming the field; nesting is capped so that no answer has to write a deep value.
+    engine::JsonReadFailure failure;
+    std::optional<json> parsed = engine::ReadJson(line, failure);
+    if (!parsed) {
+      const std::string where = failure.field.empty() ? "" : " at \"" + failure.field + "\"";
+      return json{{"id", nullptr},
+                  {"ok", false},
+                  {"error", "not JSON: the request could not be read" + where + ": " + failure.message}}
+          .dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    request = std::move(*parsed);
   }
   const json id = request.is_object() && request.contains("id") ? request["id"] : json(nullptr);
   try {
@@ -215,7 +242,9 @@ std::string Driver::HandleLine(const std::string& line) {
 
 void Driver::Run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit_ && std::getline(in, line)) {
+  // A stop request (a signal) interrupts a read in progress, which ends the loop like the end
+  // of input does.
+  while (!quit_ && !Stopping() && std::getline(in, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank lines ask nothing
     out << HandleLine(line) << '\n';
     out.flush();
@@ -243,6 +272,10 @@ json Driver::Dispatch(const json& r) {
   if (op == "prefs.set") return PrefsSet(r);
   if (op == "prefs.delete") return PrefsDelete(r);
   if (op == "prefs.flush") {
+    // Without a file nothing reaches the disk: saying ok would report a loss as a success.
+    if (!engine::PlayerPrefs::IsOpen())
+      Fail("the preferences are not saved: the store is kept in memory only (" +
+           engine::PlayerPrefs::Store().NotSavedReason() + ")");
     if (!engine::PlayerPrefs::Save()) Fail("the preference store could not be written");
     return json::object();
   }
@@ -266,30 +299,43 @@ json Driver::Load(const json& r) {
 
 float Driver::FrameDt(const json& r) const {
   if (!r.contains("dt")) return dt_;
-  const double dt = RequireNumber(r, "dt");
-  if (!(dt > 0) || dt > 1.0) Fail("\"dt\" must be above 0 and at most 1 second");
-  return static_cast<float>(dt);
+  // Checked as the float the engine steps with: a double that is positive can still be 0
+  // as a float, and a frame of 0 s never moves time on.
+  const float dt = RequireFloat(r, "dt");
+  if (!(dt > 0) || dt > 1.0f) Fail("\"dt\" must be above 0 and at most 1 second");
+  return dt;
+}
+
+bool Driver::Stopping() const { return hooks_.stopRequested && hooks_.stopRequested(); }
+
+void Driver::OneFrame(float dt) {
+  if (Stopping()) Fail("interrupted: the game is ending");
+  hooks_.frame(dt);
 }
 
 void Driver::RunFrames(int64_t frames, float dt) {
-  for (int64_t i = 0; i < frames && !quit_; ++i) hooks_.frame(dt);
+  for (int64_t i = 0; i < frames && !quit_; ++i) OneFrame(dt);
 }
 
 json Driver::Clock() const { return {{"time", engine::Time::time()}, {"realtime", engine::Time::unscaledTime()}}; }
 
 json Driver::Step(const json& r) {
   const int64_t frames = OptionalInt(r, "frames", 1);
-  if (frames < 0 || frames > 10'000'000) Fail("\"frames\" must be between 0 and 10000000");
+  if (frames < 0 || frames > kMaxFrames)
+    Fail("\"frames\" must be between 0 and " + std::to_string(kMaxFrames));
   RunFrames(frames, FrameDt(r));
   return Clock();
 }
 
 json Driver::Advance(const json& r) {
   const double seconds = RequireNumber(r, "seconds");
-  if (!(seconds >= 0) || seconds > 1e6) Fail("\"seconds\" must be between 0 and 1000000");
+  if (!(seconds >= 0) || seconds > kMaxSeconds)
+    Fail("\"seconds\" must be between 0 and " + std::to_string(static_cast<int>(kMaxSeconds)));
   const float dt = FrameDt(r);
+  if (seconds / dt > static_cast<double>(kMaxFrames))
+    Fail("\"seconds\" / \"dt\" must be at most " + std::to_string(kMaxFrames) + " frames");
   const double until = engine::Time::unscaledTime() + seconds;
-  while (engine::Time::unscaledTime() + 1e-9 < until) hooks_.frame(dt);
+  while (engine::Time::unscaledTime() + 1e-9 < until) OneFrame(dt);
   return Clock();
 }
 
@@ -388,7 +434,7 @@ engine::Vec2 Driver::ToScreen(const json& point, const json& r, const char* what
   if (point.is_array()) {
     if (point.size() != 2 || !point[0].is_number() || !point[1].is_number())
       Fail(std::string("\"") + what + "\" must be [x, y]");
-    p = {point[0].get<float>(), point[1].get<float>()};
+    p = {ToFloat(point[0], std::string("\"") + what + "\""), ToFloat(point[1], std::string("\"") + what + "\"")};
   } else {
     Fail(std::string("\"") + what + "\" must be [x, y]");
   }
@@ -400,7 +446,7 @@ engine::Vec2 Driver::ToScreen(const json& point, const json& r, const char* what
 
 json Driver::Pointer(const json& r) {
   const std::string phase = RequireString(r, "phase");
-  const json xy = json::array({RequireNumber(r, "x"), RequireNumber(r, "y")});
+  const json xy = json::array({RequireFloat(r, "x"), RequireFloat(r, "y")});
   const engine::Vec2 p = ToScreen(xy, r, "x, y");
   if (phase == "down")
     engine::Input::PointerDown(world_, p);
@@ -420,7 +466,7 @@ json Driver::Drag(const json& r) {
   if (steps < 1 || steps > 10000) Fail("\"steps\" must be between 1 and 10000");
   engine::Input::PointerDown(world_, from);
   for (int64_t i = 1; i <= steps; ++i) {
-    hooks_.frame(dt_);
+    OneFrame(dt_);
     const float t = static_cast<float>(i) / static_cast<float>(steps);
     engine::Input::PointerMove(world_, from + (to - from) * t);
   }
@@ -430,7 +476,7 @@ json Driver::Drag(const json& r) {
 }
 
 json Driver::Click(const json& r) {
-  const json xy = json::array({RequireNumber(r, "x"), RequireNumber(r, "y")});
+  const json xy = json::array({RequireFloat(r, "x"), RequireFloat(r, "y")});
   const engine::Vec2 p = ToScreen(xy, r, "x, y");
   engine::Input::PointerDown(world_, p);
   hooks_.frame(dt_);
@@ -477,12 +523,14 @@ json Driver::PrefsSet(const json& r) {
   if (given != 1) Fail("prefs.set needs exactly one of \"int\", \"float\" or \"string\"");
   if (r.contains("int")) {
     const json& v = r["int"];
-    if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
-      Fail("\"int\" must be a 32-bit integer");
+    // An unsigned number read as int64 would wrap around into the range.
+    const bool fits = v.is_number_integer() &&
+                      (v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                                              : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX);
+    if (!fits) Fail("\"int\" must be a 32-bit integer (from -2147483648 to 2147483647), not " + v.dump());
     engine::PlayerPrefs::SetInt(key, v.get<int32_t>());
   } else if (r.contains("float")) {
-    if (!r["float"].is_number()) Fail("\"float\" must be a number");
-    engine::PlayerPrefs::SetFloat(key, r["float"].get<float>());
+    engine::PlayerPrefs::SetFloat(key, ToFloat(r["float"], "\"float\""));
   } else {
     engine::PlayerPrefs::SetString(key, RequireString(r, "string"));
   }

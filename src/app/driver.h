@@ -29,7 +29,15 @@ class Driver {
     std::function<std::string(bool on, bool idle)> autoplay;
     // Called by "quit" and at end of input, before the answer/exit (flushes the store).
     std::function<void()> shutdown;
+    // True once the process has been asked to end (a signal): a running request stops at its
+    // next frame, is answered as interrupted, and no further line is read.
+    std::function<bool()> stopRequested;
   };
+
+  // The most frames one request runs (an hour at 60 frames a second), and the most seconds
+  // one "advance" covers: enough for any battle, and no line can hold the game for longer.
+  static constexpr int64_t kMaxFrames = 216'000;
+  static constexpr double kMaxSeconds = 3600;
 
   Driver(engine::World& world, Hooks hooks);
 
@@ -62,6 +70,8 @@ class Driver {
 
   float FrameDt(const json& r) const;
   void RunFrames(int64_t frames, float dt);
+  void OneFrame(float dt);
+  bool Stopping() const;
   engine::Vec2 ToScreen(const json& point, const json& r, const char* what) const;
   json Clock() const;
 

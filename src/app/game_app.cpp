@@ -12,6 +12,7 @@
 #include "app/autoplay_bot.h"
 #include "app/driver.h"
 #include "app/sandbox.h"
+#include "app/stop_signal.h"
 #include "battle/battle_components.h"
 #include "battle/game_manager.h"
 #include "engine/animator.h"
@@ -263,6 +264,7 @@ int GameApp::RunDriver() {
   hooks.screenshot = [this](const std::string& path) { return Screenshot(path); };
   hooks.autoplay = [this](bool on, bool idle) { return SetAutoplay(on, idle); };
   hooks.shutdown = [this] { Shutdown(); };
+  hooks.stopRequested = [] { return StopSignal() != 0; };
   Driver driver(*world_, hooks);
   driver.Run(std::cin, std::cout);
   return 0;
@@ -345,7 +347,7 @@ int GameApp::RunWindow() {
   constexpr double kStep = 1.0 / 60.0;
   auto last = Clock::now();
   double lag = 0;
-  while (!engine::Application::quitRequested) {
+  while (!engine::Application::quitRequested && !StopSignal()) {
     if (!PumpWindowEvents()) break;
     const auto now = Clock::now();
     lag = std::min(lag + std::chrono::duration<double>(now - last).count(), 4 * kStep);
@@ -380,13 +382,18 @@ int GameApp::RunAutoplay() {
   try {
     engine::SceneManager::LoadSceneNow(*world_, FirstScene());
   } catch (const engine::ContentError& e) {
-    std::cerr << "bramblewatch: the scene " << FirstScene() << " could not be loaded: " << e.what() << "\n";
+    std::cerr << "bramblewatch: the scene " << FirstScene() << " could not be loaded: " << e.what() << "
+";
     return 1;
   }
-  const AutoplayOutcome outcome = PlayLevel(*world_, level, options_.idle, [this] {
-    engine::Audio::Backend().Update();
-    world_->Tick(1.0f / 60);
-  });
+  const AutoplayOutcome outcome = PlayLevel(
+      *world_, level, options_.idle,
+      [this] {
+        engine::Audio::Backend().Update();
+        world_->Tick(1.0f / 60);
+      },
+      [] { return StopSignal() != 0; });
+  if (outcome.result == "interrupted") return 128 + StopSignal();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (outcome.result != "victory" && outcome.result != "defeat" && outcome.result != "timeout") {
     std::cerr << "bramblewatch: " << outcome.result << "\n";
@@ -405,6 +412,20 @@ int GameApp::Run() {
     std::cout << UsageText();
     return 0;
   }
+  // Our own handlers, before SDL starts: SDL's would only queue a quit event that no
+  // headless loop reads, and the signal would be lost.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  InstallStopSignals();
+  const int status = RunMode();
+  if (StopSignal()) {
+    std::cerr << "bramblewatch: ending on signal " << StopSignal() << "\n";
+    Shutdown();
+    ReRaiseStopSignal();
+  }
+  return status;
+}
+
+int GameApp::RunMode() {
   // Headless runs never touch the window system or the sound device.
   if ((options_.drive && !options_.window) || options_.autoplayLevel) engine::ConfigureHeadless();
   // Without a display there is no game to play: say so before the sound device is tried.

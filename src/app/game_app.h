@@ -46,6 +46,7 @@ class GameApp {
   static std::string FindContentRoot();
 
  private:
+  int RunMode();
   bool Setup(std::string& error);
   void Shutdown();
   int RunDriver();

@@ -58,6 +58,11 @@ Options ParseOptions(const std::vector<std::string>& args, std::string& error) {
     } else if (a == "--data-dir") {
       const std::string* v = value("--data-dir");
       if (!v) return o;
+      // An empty folder name would quietly mean the default store, the player's own.
+      if (v->empty()) {
+        error = "--data-dir needs a folder name, not \"\"";
+        return o;
+      }
       o.dataDir = *v;
     } else if (a == "--scene") {
       const std::string* v = value("--scene");

@@ -1,6 +1,7 @@
 #include "app/sandbox.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/collider.h"
 #include "engine/input.h"
@@ -111,13 +112,21 @@ engine::Task SandboxFigureCycler::Cycle() {
     co_return;
   }
   for (;;) {
-    current %= static_cast<int32_t>(animations.size());
+    // The list and the index can be changed from outside (the driver) while it cycles: an
+    // empty list waits for animations, and any index wraps into the list.
+    if (animations.empty()) {
+      playing.clear();
+      co_await engine::Wait(0.5f);
+      continue;
+    }
+    const auto count = static_cast<int32_t>(animations.size());
+    current = (current % count + count) % count;
     playing = animations[static_cast<size_t>(current)];
     figure->animationState().SetAnimation(0, playing, true);
     const float length = figure->GetAnimationLength(playing);
     // Loop short animations a few times so each one is seen properly.
     co_await engine::Wait(std::max(1.5f, length * std::ceil(1.5f / std::max(length, 0.1f))));
-    ++current;
+    current = current == std::numeric_limits<int32_t>::max() ? 0 : current + 1;
   }
 }
 

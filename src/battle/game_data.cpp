@@ -18,7 +18,19 @@ T& Cached(std::optional<T>& slot, std::string_view name) {
 }  // namespace
 
 DataLevel& GameData::Levels() {
-  return Cached(levels_, kLevelTable);
+  if (!levels_) {
+    DataLevel table = LoadTable<DataLevel>(kLevelTable);
+    // Each spawn is a monster alive at once in the worst case; a schedule longer than any
+    // battle can hold is refused with the other checks of the table.
+    for (size_t i = 0; i < table.levels.size(); ++i)
+      if (const size_t n = table.levels[i].listSwamp.size(); n > kMaxSpawns)
+        throw engine::ContentError(engine::Content::DisplayPath("tables", kLevelTable),
+                                   "levels[" + std::to_string(i) + "].listSwamp",
+                                   "has " + std::to_string(n) + " spawns; a level takes at most " +
+                                       std::to_string(kMaxSpawns));
+    levels_ = std::move(table);
+  }
+  return *levels_;
 }
 DataMonter& GameData::Monters() {
   return Cached(monters_, kMonterTable);

@@ -26,6 +26,8 @@ class GameData {
   static constexpr std::string_view kPlantTable = "DataPlants";
   static constexpr std::string_view kShopTable = "DataShop";
   static constexpr std::string_view kTextTable = "MutilLangue";
+  // The most spawns one level's schedule holds (the longest authored one has 61).
+  static constexpr size_t kMaxSpawns = 1000;
 
   // The cached tables; references stay valid until Reset.
   static DataLevel& Levels();

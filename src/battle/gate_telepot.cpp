@@ -9,11 +9,6 @@
 
 namespace battle {
 
-namespace {
-// How far past the exit gate a monster comes out, in world units to the left.
-constexpr float kExitOffset = 3;
-}  // namespace
-
 void GateTelepot::OnTriggerEnter2D(engine::Collider2D& other) {
   if (type != GateType::In) return;
   GateTelepot* exit = gateOut.Get();
@@ -26,9 +21,10 @@ void GateTelepot::OnTriggerEnter2D(engine::Collider2D& other) {
   if (entering->GetComponent<Body>() || entering->GetComponent<Seld>() ||
       entering->GetComponent<Weapon>())
     if (engine::GameObject* owner = Grandparent(entering)) monster = owner;
-  // It stays in its lane: only x changes.
+  // It comes out of the exit gate, which the pair opened 3 units further left in the same
+  // lane: it stays in its lane, only x changes.
   engine::Vec3 at = monster->position();
-  at.x = exit->gameObject()->position().x - kExitOffset;
+  at.x = exit->gameObject()->position().x;
   monster->SetPosition(at);
 }
 

@@ -35,6 +35,7 @@ class Collider2D : public Component {
   ShapeId shape_;
   int32_t registeredLayer_ = 0;
   bool registeredTrigger_ = false;
+  size_t registeredSlot_ = 0;  // where PhysicsSystem keeps this collider in its list
 };
 
 class BoxCollider2D : public Collider2D {

@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/json_read.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -95,13 +97,10 @@ const nlohmann::json& Content::Load(std::string_view kind, std::string_view name
   if (!in) throw ContentError(DisplayPath(kind, name), "", "cannot be read");
   std::stringstream text;
   text << in.rdbuf();
-  nlohmann::json parsed;
-  try {
-    parsed = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentError(DisplayPath(kind, name), "", std::string("not valid JSON: ") + e.what());
-  }
-  return cache.emplace(key, std::move(parsed)).first->second;
+  JsonReadFailure failure;
+  std::optional<nlohmann::json> parsed = ReadJson(text.str(), failure);
+  if (!parsed) throw ContentError(DisplayPath(kind, name), failure.field, failure.message);
+  return cache.emplace(key, std::move(*parsed)).first->second;
 }
 
 std::vector<std::string> Content::Names(std::string_view kind) {

@@ -14,6 +14,7 @@ struct InputState {
   std::function<Vec2(Vec2)> worldToScreen;
   std::function<GameObject*(World&, Vec2, const GameObject*)> uiPicker;
   bool pressed = false;
+  bool present = false;  // a pointer event has told where the pointer is
   Vec2 position;
   PointerEventData data;
 };
@@ -55,6 +56,7 @@ void Fill(PointerEventData& d, Vec2 screen) {
   d.position = screen;
   d.worldPosition = Input::ScreenToWorld(screen);
   S().position = screen;
+  S().present = true;
 }
 
 void UpdateHover(World& world, Vec2 screen) {
@@ -144,6 +146,15 @@ void Input::PointerUp(World& world, Vec2 screen) {
   d.pointerPress.Reset();
   d.pointerDrag.Reset();
   UpdateHover(world, screen);
+}
+
+void Input::RetestHover(World& world) {
+  if (!S().present) return;
+  PointerEventData& d = S().data;
+  // What lies under the point moves in the world: the world point is read again too.
+  d.delta = {};
+  d.worldPosition = ScreenToWorld(S().position);
+  UpdateHover(world, S().position);
 }
 
 bool Input::IsPressed() { return S().pressed; }

@@ -40,6 +40,11 @@ class Input {
   static void PointerMove(World& world, Vec2 screen);
   static void PointerUp(World& world, Vec2 screen);
 
+  // Tests again what lies under a pointer that has not moved, so colliders that moved under
+  // it (or away, or appeared) hear their enter and exit as if it had. The world calls it
+  // once a frame, after physics; nothing happens before the first pointer event.
+  static void RetestHover(World& world);
+
   static bool IsPressed();
   static Vec2 PointerPosition();
   // Screen pixels the pointer must travel before a press becomes a drag.

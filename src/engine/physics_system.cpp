@@ -29,25 +29,55 @@ void PhysicsSystem::Register(Collider2D& c) {
   c.shape_ = world_.CreateShape(def);
   c.registeredLayer_ = def.layer;
   c.registeredTrigger_ = def.isTrigger;
+  c.registeredSlot_ = colliders_.size();
   colliders_.emplace_back(&c);
+}
+
+bool PhysicsSystem::IsTouching(const Pair& p) const {
+  const auto it = touching_.find(p.first);
+  if (it == touching_.end()) return false;
+  return std::find(it->second.begin(), it->second.end(), p) != it->second.end();
+}
+
+void PhysicsSystem::AddTouching(const Pair& p) {
+  touching_[p.first].push_back(p);
+  touching_[p.second].push_back(p);
+}
+
+bool PhysicsSystem::RemoveTouching(const Pair& p) {
+  bool removed = false;
+  for (const uint64_t side : {p.first, p.second}) {
+    const auto it = touching_.find(side);
+    if (it == touching_.end()) continue;
+    std::vector<Pair>& list = it->second;
+    const auto at = std::find(list.begin(), list.end(), p);
+    if (at == list.end()) continue;
+    list.erase(at);
+    removed = true;
+    if (list.empty()) touching_.erase(it);
+  }
+  return removed;
 }
 
 void PhysicsSystem::Unregister(Collider2D& c) {
   if (c.shape_.IsNull()) return;
   const uint64_t key = Key(c);
   // End the announced overlaps now, while both sides still exist, in pair order.
-  std::vector<std::pair<uint64_t, uint64_t>> ended;
-  for (auto& p : touching_)
-    if (p.first == key || p.second == key) ended.push_back(p);
+  std::vector<Pair> ended;
+  if (const auto it = touching_.find(key); it != touching_.end()) ended = it->second;
+  std::sort(ended.begin(), ended.end());
   for (auto& p : ended) {
-    touching_.erase(p);
+    RemoveTouching(p);
     Collider2D* a = FromKey(p.first);
     Collider2D* b = FromKey(p.second);
     if (a && b) DeliverExit(*a, *b);
   }
   world_.DestroyShape(c.shape_);
   c.shape_ = {};
-  std::erase_if(colliders_, [&](const Handle<Collider2D>& h) { return !h || h.Get() == &c; });
+  if (c.registeredSlot_ < colliders_.size() && colliders_[c.registeredSlot_].Get() == &c) {
+    colliders_[c.registeredSlot_] = {};
+    collidersHaveGaps_ = true;
+  }
 }
 
 void PhysicsSystem::Sync(Collider2D& c) {
@@ -64,6 +94,18 @@ void PhysicsSystem::Sync(Collider2D& c) {
 }
 
 void PhysicsSystem::Step() {
+  if (collidersHaveGaps_) {
+    // Drop unregistered and destroyed colliders, keeping the order of the rest.
+    size_t kept = 0;
+    for (auto& h : colliders_) {
+      Collider2D* c = h.Get();
+      if (!c || c->shape_.IsNull()) continue;
+      c->registeredSlot_ = kept;
+      colliders_[kept++] = h;
+    }
+    colliders_.resize(kept);
+    collidersHaveGaps_ = false;
+  }
   for (auto& h : colliders_)
     if (Collider2D* c = h.Get(); c && !c->shape_.IsNull()) Sync(*c);
   world_.Step();
@@ -71,9 +113,7 @@ void PhysicsSystem::Step() {
   const std::vector<OverlapEvent> ends = world_.EndEvents();
   const std::vector<OverlapEvent> begins = world_.BeginEvents();
   for (const OverlapEvent& e : ends) {
-    auto it = touching_.find({e.userA, e.userB});
-    if (it == touching_.end()) continue;  // already ended when a side was disabled
-    touching_.erase(it);
+    if (!RemoveTouching({e.userA, e.userB})) continue;  // already ended when a side was disabled
     Collider2D* a = FromKey(e.userA);
     Collider2D* b = FromKey(e.userB);
     if (a && b) DeliverExit(*a, *b);
@@ -83,7 +123,8 @@ void PhysicsSystem::Step() {
     Collider2D* b = FromKey(e.userB);
     // A side switched off by an earlier callback of this step no longer takes part.
     if (!a || !b || a->shape_.IsNull() || b->shape_.IsNull()) continue;
-    if (!touching_.insert({e.userA, e.userB}).second) continue;
+    if (IsTouching({e.userA, e.userB})) continue;
+    AddTouching({e.userA, e.userB});
     DeliverEnter(*a, *b);
   }
 }
@@ -165,7 +206,7 @@ std::vector<Collider2D*> PhysicsSystem::OverlapPointAll(Vec2 point, uint32_t lay
 std::vector<Collider2D*> PhysicsSystem::Colliders() const {
   std::vector<Collider2D*> out;
   for (auto& h : colliders_)
-    if (Collider2D* c = h.Get()) out.push_back(c);
+    if (Collider2D* c = h.Get(); c && !c->shape_.IsNull()) out.push_back(c);
   return out;
 }
 

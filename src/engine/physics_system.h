@@ -3,7 +3,7 @@
 // their objects, runs the overlap step once per frame and delivers the trigger callbacks,
 // and answers the game's casts and point queries in component terms.
 #include <optional>
-#include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,11 +54,19 @@ class PhysicsSystem {
   void Sync(Collider2D& c);
   void DeliverEnter(Collider2D& a, Collider2D& b);
   void DeliverExit(Collider2D& a, Collider2D& b);
+  using Pair = std::pair<uint64_t, uint64_t>;
+  bool IsTouching(const Pair& p) const;
+  void AddTouching(const Pair& p);
+  bool RemoveTouching(const Pair& p);
 
   PhysicsWorld world_;
+  // Registered colliders in registration order; an unregistered one leaves an empty handle
+  // that the next Step() compacts away.
   std::vector<Handle<Collider2D>> colliders_;
-  // Overlapping pairs we have announced, keyed by the colliders' handle keys (older first).
-  std::set<std::pair<uint64_t, uint64_t>> touching_;
+  bool collidersHaveGaps_ = false;
+  // Overlapping pairs we have announced, keyed by the colliders' handle keys (older first),
+  // filed under both sides so a collider finds its own pairs without a walk over all of them.
+  std::unordered_map<uint64_t, std::vector<Pair>> touching_;
 };
 
 // Static queries on the current world, in the style game code is written in.

@@ -3,6 +3,7 @@
 #include <box2d/b2_dynamic_tree.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -135,11 +136,16 @@ void* ProxyData(uint32_t index) {
   return reinterpret_cast<void*>(static_cast<uintptr_t>(index));
 }
 
-void RemoveValue(std::vector<int32_t>& v, int32_t value) {
-  auto it = std::find(v.begin(), v.end(), value);
+template <class Ref>
+void RemoveContact(std::vector<Ref>& v, int32_t contact) {
+  auto it = std::find_if(v.begin(), v.end(), [&](const Ref& r) { return r.contact == contact; });
   if (it == v.end()) return;
   *it = v.back();
   v.pop_back();
+}
+
+uint32_t IndexOf(const b2DynamicTree& tree, int32_t proxy) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree.GetUserData(proxy)));
 }
 
 std::string IdText(ShapeId id) {
@@ -149,7 +155,7 @@ std::string IdText(ShapeId id) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : tree_(std::make_unique<b2DynamicTree>()) {
+PhysicsWorld::PhysicsWorld() {
   std::fill(std::begin(layerCollision_), std::end(layerCollision_), LayerMask::kEverything);
 }
 
@@ -202,6 +208,7 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDef& def) {
     index = static_cast<uint32_t>(shapes_.size());
     shapes_.emplace_back();
     changedStep_.push_back(0);
+    fatBoxes_.emplace_back();
   }
   Shape& s = shapes_[index];
   s.def = def;
@@ -262,9 +269,7 @@ bool PhysicsWorld::SetPosition(ShapeId id, Vec2 center) {
   const Vec2 displacement = center - s->def.geometry.center;
   s->def.geometry.center = center;
   MarkChanged(id.index, false);
-  if (s->proxy >= 0 && tree_->MoveProxy(s->proxy, BoundsOf(s->def.geometry), ToB2(displacement))) {
-    BufferMove(id.index);
-  }
+  MoveProxy(id.index, displacement);
   return true;
 }
 
@@ -279,9 +284,7 @@ bool PhysicsWorld::SetGeometry(ShapeId id, const ShapeGeometry& geometry) {
   const Vec2 displacement = geometry.center - s->def.geometry.center;
   s->def.geometry = geometry;
   MarkChanged(id.index, false);
-  if (s->proxy >= 0 && tree_->MoveProxy(s->proxy, BoundsOf(s->def.geometry), ToB2(displacement))) {
-    BufferMove(id.index);
-  }
+  MoveProxy(id.index, displacement);
   return true;
 }
 
@@ -295,6 +298,11 @@ bool PhysicsWorld::SetLayer(ShapeId id, int32_t layer) {
   }
   if (s->def.layer == layer) return true;
   s->def.layer = layer;
+  if (s->proxy >= 0) {
+    // Into the new layer's tree; the pairs stay and are re-checked at the next step.
+    DestroyProxy(id.index);
+    CreateProxy(id.index);
+  }
   MarkChanged(id.index, true);
   return true;
 }
@@ -367,16 +375,38 @@ bool PhysicsWorld::ShouldCollide(const Shape& a, const Shape& b) const {
   return (layerCollision_[a.def.layer] >> b.def.layer) & 1u;
 }
 
+b2DynamicTree& PhysicsWorld::TreeOf(int32_t layer) {
+  auto& tree = trees_[layer];
+  if (!tree) {
+    tree = std::make_unique<b2DynamicTree>();
+    treeLayers_ |= 1u << layer;
+  }
+  return *tree;
+}
+
 void PhysicsWorld::CreateProxy(uint32_t index) {
   Shape& s = shapes_[index];
-  s.proxy = tree_->CreateProxy(BoundsOf(s.def.geometry), ProxyData(index));
+  b2DynamicTree& tree = TreeOf(s.def.layer);
+  s.proxyLayer = s.def.layer;
+  s.proxy = tree.CreateProxy(BoundsOf(s.def.geometry), ProxyData(index));
+  fatBoxes_[index] = tree.GetFatAABB(s.proxy);
   BufferMove(index);
+}
+
+void PhysicsWorld::MoveProxy(uint32_t index, Vec2 displacement) {
+  Shape& s = shapes_[index];
+  if (s.proxy < 0) return;
+  b2DynamicTree& tree = *trees_[s.proxyLayer];
+  if (tree.MoveProxy(s.proxy, BoundsOf(s.def.geometry), ToB2(displacement))) {
+    fatBoxes_[index] = tree.GetFatAABB(s.proxy);
+    BufferMove(index);
+  }
 }
 
 void PhysicsWorld::DestroyProxy(uint32_t index) {
   Shape& s = shapes_[index];
   if (s.proxy < 0) return;
-  tree_->DestroyProxy(s.proxy);
+  trees_[s.proxyLayer]->DestroyProxy(s.proxy);
   s.proxy = -1;
 }
 
@@ -393,7 +423,7 @@ void PhysicsWorld::MarkChanged(uint32_t index, bool refilter) {
   Shape& s = shapes_[index];
   changedStep_[index] = stepCount_ + 1;
   if (!refilter || s.proxy < 0) return;
-  for (int32_t ci : s.contacts) contacts_[static_cast<size_t>(ci)].refilter = true;
+  for (const ContactRef& r : s.contacts) contacts_[static_cast<size_t>(r.contact)].refilter = true;
   BufferMove(index);  // pairs the old filter refused may now be allowed
 }
 
@@ -401,13 +431,11 @@ void PhysicsWorld::AddPair(uint32_t indexA, uint32_t indexB) {
   const uint32_t lo = std::min(indexA, indexB);
   const uint32_t hi = std::max(indexA, indexB);
   // Search the shorter of the two contact lists for the pair.
-  const std::vector<int32_t>& shorter = shapes_[lo].contacts.size() <= shapes_[hi].contacts.size()
-                                            ? shapes_[lo].contacts
-                                            : shapes_[hi].contacts;
-  for (int32_t existing : shorter) {
-    const Contact& e = contacts_[static_cast<size_t>(existing)];
-    if (e.shapeA == lo && e.shapeB == hi) return;
-  }
+  const bool loShorter = shapes_[lo].contacts.size() <= shapes_[hi].contacts.size();
+  const std::vector<ContactRef>& shorter = loShorter ? shapes_[lo].contacts : shapes_[hi].contacts;
+  const uint32_t other = loShorter ? hi : lo;
+  for (const ContactRef& existing : shorter)
+    if (existing.other == other) return;
   int32_t ci;
   if (!freeContacts_.empty()) {
     ci = freeContacts_.back();
@@ -419,8 +447,8 @@ void PhysicsWorld::AddPair(uint32_t indexA, uint32_t indexB) {
   Contact& c = contacts_[static_cast<size_t>(ci)];
   c = Contact{lo, hi, true, false, true, false};
   ++contactCount_;
-  shapes_[lo].contacts.push_back(ci);
-  shapes_[hi].contacts.push_back(ci);
+  shapes_[lo].contacts.push_back({hi, ci});
+  shapes_[hi].contacts.push_back({lo, ci});
 }
 
 void PhysicsWorld::DestroyContact(int32_t contactIndex, std::vector<KeyedEvent>& ends) {
@@ -429,16 +457,16 @@ void PhysicsWorld::DestroyContact(int32_t contactIndex, std::vector<KeyedEvent>&
     ends.push_back(MakeEvent(c.shapeA, c.shapeB));
     --touchingCount_;
   }
-  RemoveValue(shapes_[c.shapeA].contacts, contactIndex);
-  RemoveValue(shapes_[c.shapeB].contacts, contactIndex);
+  RemoveContact(shapes_[c.shapeA].contacts, contactIndex);
+  RemoveContact(shapes_[c.shapeB].contacts, contactIndex);
   c = Contact{};
   --contactCount_;
   freeContacts_.push_back(contactIndex);
 }
 
 void PhysicsWorld::EndAllContacts(uint32_t index) {
-  std::vector<int32_t>& list = shapes_[index].contacts;
-  while (!list.empty()) DestroyContact(list.back(), pendingEnds_);
+  std::vector<ContactRef>& list = shapes_[index].contacts;
+  while (!list.empty()) DestroyContact(list.back().contact, pendingEnds_);
 }
 
 PhysicsWorld::KeyedEvent PhysicsWorld::MakeEvent(uint32_t indexA, uint32_t indexB) const {
@@ -480,10 +508,10 @@ void PhysicsWorld::Step() {
 void PhysicsWorld::FindNewPairs() {
   struct PairQuery {
     PhysicsWorld* world;
+    const b2DynamicTree* tree;
     uint32_t self;
     bool QueryCallback(int32_t proxy) {
-      const auto other =
-          static_cast<uint32_t>(reinterpret_cast<uintptr_t>(world->tree_->GetUserData(proxy)));
+      const uint32_t other = IndexOf(*tree, proxy);
       if (other == self) return true;
       const Shape& o = world->shapes_[other];
       // Both moved: the higher index finds the pair when it queries.
@@ -495,8 +523,12 @@ void PhysicsWorld::FindNewPairs() {
   for (uint32_t index : moveBuffer_) {
     const Shape& s = shapes_[index];
     if (s.proxy < 0) continue;
-    PairQuery query{this, index};
-    tree_->Query(&query, tree_->GetFatAABB(s.proxy));
+    // Only the trees of layers this shape's layer collides with.
+    for (uint32_t layers = layerCollision_[s.def.layer] & treeLayers_; layers != 0; layers &= layers - 1) {
+      const b2DynamicTree& tree = *trees_[std::countr_zero(layers)];
+      PairQuery query{this, &tree, index};
+      tree.Query(&query, fatBoxes_[index]);
+    }
   }
   for (uint32_t index : moveBuffer_) shapes_[index].inMoveBuffer = false;
   moveBuffer_.clear();
@@ -517,7 +549,7 @@ void PhysicsWorld::UpdateContacts() {
     const Shape& b = shapes_[c.shapeB];
     const auto ci = static_cast<int32_t>(i);
     if ((refilter && !ShouldCollide(a, b)) ||
-        !b2TestOverlap(tree_->GetFatAABB(a.proxy), tree_->GetFatAABB(b.proxy))) {
+        !b2TestOverlap(fatBoxes_[c.shapeA], fatBoxes_[c.shapeB])) {
       DestroyContact(ci, stepEnds_);
       continue;
     }
@@ -552,6 +584,7 @@ std::optional<SegmentHit> PhysicsWorld::SegmentCast(Vec2 from, Vec2 to, uint32_t
   }
   struct FirstHit {
     const PhysicsWorld* world;
+    const b2DynamicTree* tree;
     Vec2 from;
     Vec2 d;
     uint32_t mask;
@@ -559,8 +592,7 @@ std::optional<SegmentHit> PhysicsWorld::SegmentCast(Vec2 from, Vec2 to, uint32_t
     uint64_t bestSerial = 0;  // 0: nothing hit yet
     float bestFraction = 0;
     float RayCastCallback(const b2RayCastInput& input, int32_t proxy) {
-      const auto index =
-          static_cast<uint32_t>(reinterpret_cast<uintptr_t>(world->tree_->GetUserData(proxy)));
+      const uint32_t index = IndexOf(*tree, proxy);
       const Shape& s = world->shapes_[index];
       if (((mask >> s.def.layer) & 1u) == 0) return -1;  // filtered: the segment goes on
       const std::optional<float> t = SegmentFraction(s.def.geometry, from, d, input.maxFraction);
@@ -576,12 +608,18 @@ std::optional<SegmentHit> PhysicsWorld::SegmentCast(Vec2 from, Vec2 to, uint32_t
       return std::max(bestFraction, std::numeric_limits<float>::min());
     }
   };
-  FirstHit cast{this, from, d, layerMask};
+  FirstHit cast{this, nullptr, from, d, layerMask};
   b2RayCastInput input;
   input.p1 = ToB2(from);
   input.p2 = ToB2(to);
-  input.maxFraction = 1;
-  tree_->RayCast(&cast, input);
+  // The layers' trees one after another; each starts clipped to the best hit so far, which
+  // finds the same hit as one walk over all of them.
+  for (uint32_t layers = layerMask & treeLayers_; layers != 0; layers &= layers - 1) {
+    cast.tree = trees_[std::countr_zero(layers)].get();
+    input.maxFraction =
+        cast.bestSerial == 0 ? 1.0f : std::max(cast.bestFraction, std::numeric_limits<float>::min());
+    cast.tree->RayCast(&cast, input);
+  }
   if (cast.bestSerial == 0) return std::nullopt;
   return SegmentHit{IdOf(cast.best), shapes_[cast.best].def.userData, from + d * cast.bestFraction,
                     cast.bestFraction, cast.bestFraction * d.Length()};
@@ -608,13 +646,13 @@ std::vector<SegmentHit> PhysicsWorld::SegmentCastAll(Vec2 from, Vec2 to, uint32_
   };
   struct AllHits {
     const PhysicsWorld* world;
+    const b2DynamicTree* tree;
     Vec2 from;
     Vec2 d;
     uint32_t mask;
     std::vector<Hit> found;
     float RayCastCallback(const b2RayCastInput& input, int32_t proxy) {
-      const auto index =
-          static_cast<uint32_t>(reinterpret_cast<uintptr_t>(world->tree_->GetUserData(proxy)));
+      const uint32_t index = IndexOf(*tree, proxy);
       const Shape& s = world->shapes_[index];
       if (((mask >> s.def.layer) & 1u) == 0) return -1;
       if (const std::optional<float> t =
@@ -624,12 +662,15 @@ std::vector<SegmentHit> PhysicsWorld::SegmentCastAll(Vec2 from, Vec2 to, uint32_
       return input.maxFraction;
     }
   };
-  AllHits cast{this, from, d, layerMask, {}};
+  AllHits cast{this, nullptr, from, d, layerMask, {}};
   b2RayCastInput input;
   input.p1 = ToB2(from);
   input.p2 = ToB2(to);
   input.maxFraction = 1;
-  tree_->RayCast(&cast, input);
+  for (uint32_t layers = layerMask & treeLayers_; layers != 0; layers &= layers - 1) {
+    cast.tree = trees_[std::countr_zero(layers)].get();
+    cast.tree->RayCast(&cast, input);
+  }
   std::sort(cast.found.begin(), cast.found.end(), [](const Hit& x, const Hit& y) {
     return x.fraction != y.fraction ? x.fraction < y.fraction : x.serial < y.serial;
   });
@@ -651,12 +692,12 @@ std::vector<ShapeId> PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask) 
   if (layerMask == 0) return result;
   struct PointQuery {
     const PhysicsWorld* world;
+    const b2DynamicTree* tree;
     Vec2 point;
     uint32_t mask;
     std::vector<std::pair<uint64_t, uint32_t>> found;  // (serial, index)
     bool QueryCallback(int32_t proxy) {
-      const auto index =
-          static_cast<uint32_t>(reinterpret_cast<uintptr_t>(world->tree_->GetUserData(proxy)));
+      const uint32_t index = IndexOf(*tree, proxy);
       const Shape& s = world->shapes_[index];
       if (((mask >> s.def.layer) & 1u) != 0 && Contains(s.def.geometry, point)) {
         found.emplace_back(s.serial, index);
@@ -664,10 +705,13 @@ std::vector<ShapeId> PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask) 
       return true;
     }
   };
-  PointQuery query{this, point, layerMask, {}};
+  PointQuery query{this, nullptr, point, layerMask, {}};
   b2AABB box;
   box.lowerBound = box.upperBound = ToB2(point);
-  tree_->Query(&query, box);
+  for (uint32_t layers = layerMask & treeLayers_; layers != 0; layers &= layers - 1) {
+    query.tree = trees_[std::countr_zero(layers)].get();
+    query.tree->Query(&query, box);
+  }
   std::sort(query.found.begin(), query.found.end());
   result.reserve(query.found.size());
   for (const auto& [serial, index] : query.found) result.push_back(IdOf(index));

@@ -33,6 +33,7 @@
 #include "engine/math.h"
 
 class b2DynamicTree;
+struct b2AABB;
 
 namespace engine {
 
@@ -153,13 +154,20 @@ class PhysicsWorld {
   size_t OverlapCount() const { return touchingCount_; }
 
  private:
+  struct ContactRef {
+    uint32_t other = 0;
+    int32_t contact = 0;
+  };
   struct Shape {
     ShapeDef def;
     uint64_t serial = 0;  // 0 while the slot is free
     uint32_t generation = 1;
-    int32_t proxy = -1;  // broad-phase proxy; only enabled shapes have one
+    int32_t proxy = -1;       // broad-phase proxy; only enabled shapes have one
+    int32_t proxyLayer = 0;   // the layer whose tree holds the proxy
     bool inMoveBuffer = false;
-    std::vector<int32_t> contacts;  // a handful at most in a lane, so searched linearly
+    // The shape's candidate pairs with the other shape's slot, so looking a pair up reads
+    // this list only; a few dozen at most in a crowded lane, so searched linearly.
+    std::vector<ContactRef> contacts;
   };
   // A candidate pair: both shapes' enlarged boxes overlap and the filter allows the pair.
   struct Contact {
@@ -183,7 +191,9 @@ class PhysicsWorld {
   Shape* ResolveForSet(ShapeId id, const char* operation);
   ShapeId IdOf(uint32_t index) const;
   bool ShouldCollide(const Shape& a, const Shape& b) const;
+  b2DynamicTree& TreeOf(int32_t layer);
   void CreateProxy(uint32_t index);
+  void MoveProxy(uint32_t index, Vec2 displacement);
   void DestroyProxy(uint32_t index);
   void BufferMove(uint32_t index);
   void MarkChanged(uint32_t index, bool refilter);
@@ -195,8 +205,14 @@ class PhysicsWorld {
   KeyedEvent MakeEvent(uint32_t indexA, uint32_t indexB) const;
   static void Publish(std::vector<KeyedEvent>& from, std::vector<OverlapEvent>& to);
 
-  std::unique_ptr<b2DynamicTree> tree_;
+  // One broad-phase tree per layer, made when the layer gets its first shape, so a cast
+  // filtered to a layer walks that layer's shapes only.
+  std::unique_ptr<b2DynamicTree> trees_[LayerMask::kLayerCount];
+  uint32_t treeLayers_ = 0;  // bit per layer that has a tree
   std::vector<Shape> shapes_;
+  // Per slot: the proxy's enlarged box, kept beside the tree's so the per-step sweep over
+  // contacts reads a small dense array.
+  std::vector<b2AABB> fatBoxes_;
   std::vector<uint32_t> freeShapes_;
   std::vector<Contact> contacts_;
   std::vector<int32_t> freeContacts_;

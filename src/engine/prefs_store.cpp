@@ -30,14 +30,17 @@ constexpr int kTypeInt = 1;
 constexpr int kTypeFloat = 2;
 constexpr int kTypeString = 3;
 
-constexpr const char* kCreateSchema =
+// The table exactly as SQLite keeps its text in sqlite_master: a store whose table differs
+// in anything (a constraint, a collation) may refuse every write, so it is not ours.
+constexpr const char* kCreateTable =
     "CREATE TABLE prefs ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " type INTEGER NOT NULL CHECK (type IN (1, 2, 3)),"
-    " value);"
+    " value)";
+constexpr const char* kSchemaPragmas =
     "PRAGMA application_id = 1113018438;"
     "PRAGMA user_version = 1;";
-static_assert(kApplicationId == 1113018438, "kCreateSchema spells the application id");
+static_assert(kApplicationId == 1113018438, "kSchemaPragmas spells the application id");
 
 // Waiting for a lock only matters when another process holds the file (a second instance
 // of the game); a short wait beats failing at once.
@@ -50,8 +53,29 @@ struct StmtDeleter {
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
-// What one attempt to open a file found.
-enum class Outcome { Ok, Corrupt, Failed };
+// What one attempt to open a file found. Unwritable: the file may be read but not written
+// (a read-only file, a folder where the journal cannot be made).
+enum class Outcome { Ok, Corrupt, Unwritable, Failed };
+
+bool IsUnwritableCode(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+// A file name as an SQLite URI path: the characters that a URI gives a meaning are escaped.
+std::string UriPath(const std::filesystem::path& p) {
+  std::string out = "file:";
+  for (const char c : std::filesystem::absolute(p).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 bool IsCorruptionCode(int rc) {
   const int primary = rc & 0xff;
@@ -188,17 +212,34 @@ struct Attempt {
 };
 
 // Opens and checks one file; touches nothing on disk beyond what SQLite itself does on open,
-// except creating the schema in an empty database.
-Attempt TryOpen(const std::filesystem::path& path) {
+// except creating the schema in an empty database. readOnly only reads what is there: for a
+// file that cannot be written, so the player's saved values are still shown.
+Attempt TryOpen(const std::filesystem::path& path, bool readOnly = false) {
   Attempt a;
   auto db = std::make_unique<PrefsDb>();
-  int rc = sqlite3_open_v2(path.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+  int rc = sqlite3_open_v2(path.c_str(), &db->handle,
+                           readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                            nullptr);
-  // Classifies a failed step: damage leads to the file being set aside, anything else
-  // (locks, permissions, I/O) leaves it alone.
+  if (readOnly && rc == SQLITE_OK) {
+    // A store in WAL mode needs its shared-memory file even to be read; where that cannot be
+    // made, the file is read as it stands (immutable), which is what a clean exit left in it.
+    int64_t probe = 0;
+    if (db->QueryInt("SELECT count(*) FROM sqlite_master", probe) != SQLITE_OK) {
+      db = std::make_unique<PrefsDb>();
+      rc = sqlite3_open_v2((UriPath(path) + "?immutable=1").c_str(), &db->handle,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
+  }
+  // Classifies a failed step: damage leads to the file being set aside, a refused write to
+  // reading it read-only, anything else (locks, I/O) leaves it alone.
   auto fail = [&](int code, const std::string& what) {
-    a.outcome = IsCorruptionCode(code) ? Outcome::Corrupt : Outcome::Failed;
-    a.message = what + ": " + (db->handle ? db->Error() : std::string(sqlite3_errstr(code)));
+    a.outcome = IsCorruptionCode(code)                 ? Outcome::Corrupt
+                : !readOnly && IsUnwritableCode(code) ? Outcome::Unwritable
+                                                      : Outcome::Failed;
+    const std::string why = db->handle ? db->Error() : std::string(sqlite3_errstr(code));
+    // A refused write is not a read problem, whatever step met it first.
+    a.message = a.outcome == Outcome::Unwritable ? "the file or its folder cannot be written (" + why + ")"
+                                                  : what + ": " + why;
     return std::move(a);
   };
   auto corrupt = [&](const std::string& what) {
@@ -209,7 +250,8 @@ Attempt TryOpen(const std::filesystem::path& path) {
   if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
   // SQLite quietly falls back to read-only for a file it may not write; every flush would
   // then fail, so refuse the file now while the caller can still say so.
-  if (sqlite3_db_readonly(db->handle, "main") == 1) {
+  if (!readOnly && sqlite3_db_readonly(db->handle, "main") == 1) {
+    a.outcome = Outcome::Unwritable;
     a.message = "the file is read-only";
     return a;
   }
@@ -228,9 +270,16 @@ Attempt TryOpen(const std::filesystem::path& path) {
       (rc = db->QueryInt("SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK)
     return fail(rc, "cannot read the schema");
 
+  if (objects == 0 && appId == 0 && version == 0 && readOnly) {
+    // An empty file read read-only holds no values.
+    a.outcome = Outcome::Ok;
+    a.db = std::move(db);
+    return a;
+  }
   if (objects == 0 && appId == 0 && version == 0) {
     rc = db->Exec("BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK) rc = db->Exec(kCreateSchema);
+    if (rc == SQLITE_OK) rc = db->Exec(kCreateTable);
+    if (rc == SQLITE_OK) rc = db->Exec(kSchemaPragmas);
     if (rc == SQLITE_OK) rc = db->Exec("COMMIT");
     if (rc != SQLITE_OK) {
       a.outcome = Outcome::Failed;
@@ -248,19 +297,31 @@ Attempt TryOpen(const std::filesystem::path& path) {
     if (rc != SQLITE_OK) return fail(rc, "cannot read the schema");
     if (columns != std::vector<std::string>{"key", "type", "value"})
       return corrupt("wrong schema: table \"prefs\" missing or of another shape");
+    // Same columns are not enough: another constraint or a trigger could turn every flush
+    // into a failure while the file still looked like a store.
+    std::vector<std::string> table;
+    int64_t triggers = 0;
+    if ((rc = db->QueryTexts("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", 0,
+                             table)) != SQLITE_OK ||
+        (rc = db->QueryInt("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'", triggers)) != SQLITE_OK)
+      return fail(rc, "cannot read the schema");
+    if (table != std::vector<std::string>{kCreateTable} || triggers != 0)
+      return corrupt("wrong schema: table \"prefs\" is not the store's own");
   }
 
   // WAL with synchronous=FULL: a commit is one append and one fsync of the log, and it is
   // durable when COMMIT returns. If WAL is unavailable (no shared memory on this file
   // system) the rollback journal with FULL sync is just as durable, only slower.
-  std::vector<std::string> mode;
-  rc = db->QueryTexts("PRAGMA journal_mode = WAL", 0, mode);
-  if (rc != SQLITE_OK) return fail(rc, "cannot set the journal mode");
-  if (mode.empty() || mode[0] != "wal")
-    Debug::LogWarning("prefs: WAL journal unavailable for " + Quoted(path) +
-                      ", using the rollback journal");
-  rc = db->Exec("PRAGMA synchronous = FULL");
-  if (rc != SQLITE_OK) return fail(rc, "cannot set the sync mode");
+  if (!readOnly) {
+    std::vector<std::string> mode;
+    rc = db->QueryTexts("PRAGMA journal_mode = WAL", 0, mode);
+    if (rc != SQLITE_OK) return fail(rc, "cannot set the journal mode");
+    if (mode.empty() || mode[0] != "wal")
+      Debug::LogWarning("prefs: WAL journal unavailable for " + Quoted(path) +
+                        ", using the rollback journal");
+    rc = db->Exec("PRAGMA synchronous = FULL");
+    if (rc != SQLITE_OK) return fail(rc, "cannot set the sync mode");
+  }
 
   Stmt load;
   rc = db->Prepare("SELECT key, type, value FROM prefs", load);
@@ -292,6 +353,11 @@ Attempt TryOpen(const std::filesystem::path& path) {
   }
   if (rc != SQLITE_DONE) return fail(rc, "cannot read the values");
   load.reset();
+  if (readOnly) {
+    a.outcome = Outcome::Ok;
+    a.db = std::move(db);
+    return a;
+  }
 
   if ((rc = db->Prepare("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)",
                         db->upsert)) != SQLITE_OK ||
@@ -332,6 +398,7 @@ PrefsOpenResult PrefsStore::Open(const std::filesystem::path& path) {
   auto failed = [&](const std::string& why) {
     result.status = PrefsOpenStatus::Failed;
     result.error = why;
+    notSaved_ = Quoted(path) + " cannot be used: " + why;
     Debug::LogError("prefs: cannot use " + Quoted(path) + ": " + why +
                     "; preferences are kept in memory only");
     return result;
@@ -345,8 +412,27 @@ PrefsOpenResult PrefsStore::Open(const std::filesystem::path& path) {
   const auto status = std::filesystem::status(path, ec);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
     return failed("not a regular file");
+  // SQLite takes an empty file for a new database; the player should still hear of it, as
+  // an empty store where one was expected means the saved values are gone.
+  if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) == 0 && !ec)
+    Debug::LogWarning("prefs: " + Quoted(path) + " is empty (0 bytes); starting a new store in it");
 
   Attempt attempt = TryOpen(path);
+  if (attempt.outcome == Outcome::Unwritable) {
+    // Read what can be read and keep it in memory: the saved gold and levels are shown, and
+    // the player is told that changes will not be saved.
+    Attempt reading = TryOpen(path, true);
+    if (reading.outcome != Outcome::Ok)
+      return failed(attempt.message + "; reading it failed too: " + reading.message);
+    reading.db.reset();
+    values_ = std::move(reading.values);
+    result.status = PrefsOpenStatus::ReadOnly;
+    result.error = attempt.message;
+    notSaved_ = Quoted(path) + ": " + attempt.message;
+    Debug::LogError("prefs: read " + Quoted(path) + ", but " + attempt.message +
+                    "; changes will not be saved");
+    return result;
+  }
   if (attempt.outcome == Outcome::Failed) return failed(attempt.message);
   if (attempt.outcome == Outcome::Corrupt) {
     attempt.db.reset();  // the file must be closed before it is renamed
@@ -370,12 +456,19 @@ PrefsOpenResult PrefsStore::Open(const std::filesystem::path& path) {
   db_ = std::move(attempt.db);
   values_ = std::move(attempt.values);
   path_ = path;
+  notSaved_.clear();
   return result;
+}
+
+std::string PrefsStore::NotSavedReason() const {
+  if (db_) return "";
+  return notSaved_.empty() ? "no store file is open" : notSaved_;
 }
 
 bool PrefsStore::Close() {
   const bool flushed = Flush();
   CloseDb();
+  notSaved_.clear();
   values_.clear();
   dirty_.clear();
   clearAll_ = false;

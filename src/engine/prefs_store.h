@@ -12,6 +12,7 @@
 // "<file>.corrupt-YYYYmmdd-HHMMSS" (a numbered variant when that name is taken), the error
 // goes to the engine log, and a fresh store takes its place. A file that cannot be opened
 // for other reasons (permissions, locked, I/O) is left untouched and the store runs in
+// memory only; one that can be read but not written is read, and its values are kept in
 // memory only. Main thread only, like the rest of the engine.
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +39,7 @@ enum class PrefsOpenStatus {
   Opened,     // an existing store was read
   Created,    // no store existed (or the file was empty); a new one was made
   Recovered,  // the file was bad: it was kept aside and a new store was made
+  ReadOnly,   // the file could be read but not written: its values are kept in memory only
   Failed,     // the file could not be used and was left as it was; memory only
 };
 
@@ -45,11 +47,11 @@ struct PrefsOpenResult {
   PrefsOpenStatus status = PrefsOpenStatus::Failed;
   // Recovered: where the bad file now lives.
   std::filesystem::path asidePath;
-  // Recovered and Failed: what was wrong, as logged.
+  // Recovered, ReadOnly and Failed: what was wrong, as logged.
   std::string error;
 
   // True when the store is backed by the file (Opened, Created, Recovered).
-  bool Ok() const { return status != PrefsOpenStatus::Failed; }
+  bool Ok() const { return status != PrefsOpenStatus::Failed && status != PrefsOpenStatus::ReadOnly; }
 };
 
 class PrefsStore {
@@ -69,6 +71,8 @@ class PrefsStore {
   // False when the final flush failed (the error is logged).
   bool Close();
   bool IsOpen() const { return db_ != nullptr; }
+  // Why changes are not saved while no file is open ("" when one is).
+  std::string NotSavedReason() const;
   const std::filesystem::path& Path() const { return path_; }
 
   // Setting a key replaces its value and its type.
@@ -106,6 +110,7 @@ class PrefsStore {
   bool clearAll_ = false;
   std::unique_ptr<PrefsDb> db_;
   std::filesystem::path path_;
+  std::string notSaved_;
 };
 
 // The process-wide store (Unity-style statics). Works in memory until the app (or a test)

@@ -11,8 +11,10 @@
 // Content loading, the driver's get/set/call and SendMessage all read that one list.
 // Values cross as JSON through FieldCodec<T>; decoding is strict and reports what it expected.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -89,7 +91,11 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     }
     if (j.is_number_float()) {
       const double d = j.get<double>();
-      if (d == static_cast<double>(static_cast<int64_t>(d))) {
+      // The range is checked in double first: converting a double outside it is undefined.
+      if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
+          d >= static_cast<double>(std::numeric_limits<T>::max()) + 1.0)
+        throw FieldError("integer out of range: " + j.dump());
+      if (d == std::floor(d)) {
         out = static_cast<T>(d);
         return;
       }
@@ -104,7 +110,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static json Encode(T v) { return v; }
   static void Decode(const json& j, T& out, RefResolver&) {
     if (!j.is_number()) throw FieldError("expected a number, got " + JsonKindName(j));
-    out = j.get<T>();
+    // A number beyond the type's range would arrive as infinity.
+    const T v = j.get<T>();
+    if (!std::isfinite(v)) throw FieldError("number out of range: " + j.dump());
+    out = v;
   }
 };
 

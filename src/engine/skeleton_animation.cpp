@@ -423,6 +423,7 @@ void SkeletonAnimation::EnsureLoaded() {
   }
   skeleton_ = std::make_unique<Skeleton>(f);
   state_ = std::make_unique<AnimationState>(f);
+  spriteStamp_ = 0;
   if (!animationName.empty()) state_->SetAnimation(0, animationName, loop);
   state_->Apply(*skeleton_);
   skeleton_->UpdateWorldTransform();
@@ -523,15 +524,37 @@ std::vector<SlotDraw> SkeletonAnimation::CollectSlotDraws() const {
   return out;
 }
 
+const Sprite* SkeletonAnimation::AttachmentSprite(size_t slotIndex, const Slot& slot) {
+  const size_t at = slotSpriteStart_[slotIndex] + static_cast<size_t>(slot.attachment);
+  if (!attachmentLooked_[at]) {
+    attachmentLooked_[at] = 1;
+    attachmentSprites_[at] = Sprite::TryLoad(slot.GetAttachment()->sprite);
+  }
+  return attachmentSprites_[at];
+}
+
 void SkeletonAnimation::CollectDraw(DrawList& list) {
   EnsureLoaded();
+  const std::vector<Slot>& slots = skeleton_->slots();
+  if (const uint64_t stamp = Sprite::CacheStamp(); stamp != spriteStamp_) {
+    spriteStamp_ = stamp;
+    slotSpriteStart_.resize(slots.size());
+    uint32_t count = 0;
+    for (size_t i = 0; i < slots.size(); ++i) {
+      slotSpriteStart_[i] = count;
+      count += static_cast<uint32_t>(slots[i].data->attachments.size());
+    }
+    attachmentSprites_.assign(count, nullptr);
+    attachmentLooked_.assign(count, 0);
+  }
   const Affine2& object = list.objectMatrix();
-  for (auto& slot : skeleton_->slots()) {
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const Slot& slot = slots[i];
     const AttachmentData* a = slot.GetAttachment();
     if (!a) continue;
     const Color tint = Modulate(skeleton_->color, slot.color);
     if (tint.a <= 0) continue;
-    const Sprite* sprite = Sprite::TryLoad(a->sprite);
+    const Sprite* sprite = AttachmentSprite(i, slot);
     if (!sprite) continue;
     const Bone& bone = skeleton_->bones()[static_cast<size_t>(slot.bone)];
     list.AddWorldSprite(sortingOrder, list.objectZ(), *sprite, object * bone.world * a->offset,

@@ -7,13 +7,13 @@
 namespace engine {
 namespace {
 
-struct State {
+struct SoundsDirState {
   bool chosen = false;
   std::filesystem::path dir;
 };
 
-State& Current() {
-  static State state;
+SoundsDirState& Current() {
+  static SoundsDirState state;
   return state;
 }
 
@@ -42,7 +42,7 @@ std::filesystem::path LocateSoundsDir(const std::filesystem::path& fallback) {
 }
 
 std::filesystem::path SoundsDir() {
-  State& s = Current();
+  SoundsDirState& s = Current();
   if (!s.chosen) {
     s.dir = LocateSoundsDir();
     s.chosen = true;
@@ -51,7 +51,7 @@ std::filesystem::path SoundsDir() {
 }
 
 void SetSoundsDir(const std::filesystem::path& dir) {
-  State& s = Current();
+  SoundsDirState& s = Current();
   s.dir = dir;
   s.chosen = !dir.empty();
 }

@@ -18,6 +18,9 @@ namespace {
 using nlohmann::json;
 
 constexpr int kDefaultSegments = 48;
+// An outline is filled by ear clipping, whose cost grows with the cube of its points; the
+// art needs a few dozen, and this keeps a sprite quick to build (as the segment limit does).
+constexpr size_t kMaxPoints = 256;
 
 // Reads one file's values, turning every problem into a ContentError naming the field.
 struct Reader {
@@ -69,7 +72,9 @@ struct Reader {
 
   void CheckKeys(const json& obj, const std::string& at, std::initializer_list<const char*> allowed,
                  const std::string& what) const {
-    for (auto& [key, value] : obj.items()) {
+    for (auto& item : obj.items()) {
+      // A named copy, not a structured binding: lambdas may not capture those before clang 16.
+      const std::string& key = item.key();
       if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) !=
           allowed.end())
         continue;
@@ -207,6 +212,9 @@ struct ShapeBuilder {
     if (pts.size() < minimum)
       in.Fail(F("points"), "needs at least " + std::to_string(minimum) + " points, got " +
                                std::to_string(pts.size()));
+    if (pts.size() > kMaxPoints)
+      in.Fail(F("points"), "takes at most " + std::to_string(kMaxPoints) + " points, got " +
+                               std::to_string(pts.size()));
     std::vector<Vec2> out_;
     for (size_t i = 0; i < pts.size(); ++i)
       out_.push_back(in.Pair(pts[i], F("points") + "[" + std::to_string(i) + "]"));
@@ -300,6 +308,8 @@ struct ShapeBuilder {
 struct Cache {
   std::map<std::string, std::shared_ptr<Sprite>, std::less<>> loaded;
   std::set<std::string, std::less<>> failed;  // logged once, answered nullptr after
+  uint64_t stamp = 1;
+  std::filesystem::path stampRoot;  // the content root when the stamp was last handed out
 };
 
 Cache& TheCache() {
@@ -383,6 +393,16 @@ const Sprite* Sprite::TryLoad(std::string_view name) {
 void Sprite::ClearCache() {
   TheCache().loaded.clear();
   TheCache().failed.clear();
+  ++TheCache().stamp;
+}
+
+uint64_t Sprite::CacheStamp() {
+  Cache& cache = TheCache();
+  if (cache.stampRoot.native() != Content::Root().native()) {
+    cache.stampRoot = Content::Root();
+    ++cache.stamp;
+  }
+  return cache.stamp;
 }
 
 }  // namespace engine

@@ -63,6 +63,10 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   static Sprite Parse(const nlohmann::json& data, const std::string& file, std::string name = {});
   // Forgets every loaded sprite (content rewritten, tests). Invalidates earlier references.
   static void ClearCache();
+  // Changes (never to 0) whenever pointers from Load or TryLoad may have gone stale or a name
+  // may now mean another sprite: a ClearCache or another content root. A caller that keeps
+  // such pointers keeps them while the stamp stays the same.
+  static uint64_t CacheStamp();
 };
 
 }  // namespace engine

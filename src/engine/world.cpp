@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/component.h"
+#include "engine/input.h"
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/physics_system.h"
@@ -165,6 +166,8 @@ void World::Tick(float unscaledDt) {
   // Finished web requests report here, so their callbacks run in this frame's logic.
   Http::Update();
   physics_->Step();
+  // A pointer that stays put still finds what moved under it.
+  Input::RetestHover(*this);
 
   if (!timedObjects_.empty()) {
     const double now = Time::time();
@@ -178,7 +181,8 @@ void World::Tick(float unscaledDt) {
     for (auto& t : due) Destroy(t.object.Get());
   }
 
-  std::vector<Handle<Component>> active;
+  std::vector<Handle<Component>> active = std::move(activeScratch_);
+  active.clear();
   for (auto& r : roots_) CollectActive(*r, active);
   for (auto& h : active) {
     Component* c = h.Get();
@@ -197,6 +201,8 @@ void World::Tick(float unscaledDt) {
     if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
   }
   FlushDestroyed();
+  active.clear();
+  activeScratch_ = std::move(active);
 
   auto jobs = std::move(endOfFrame_);
   endOfFrame_.clear();

@@ -105,6 +105,7 @@ class World {
   std::vector<TimedDestroy> timedObjects_;
   std::vector<Handle<Component>> pendingComponents_;
   std::vector<std::function<void()>> endOfFrame_;
+  std::vector<Handle<Component>> activeScratch_;  // Tick's snapshot, kept for its capacity
   int walking_ = 0;
   World* previous_ = nullptr;
 };

@@ -9,15 +9,15 @@ namespace screens {
 namespace {
 
 // Whole seconds between shakes, both ends included.
-constexpr int32_t kMinPause = 2;
-constexpr int32_t kMaxPause = 6;
+constexpr int32_t kMinShakePause = 2;
+constexpr int32_t kMaxShakePause = 6;
 
 }  // namespace
 
 engine::Task ImageShake::Shake() {
   for (;;) {
     if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("shake");
-    co_await engine::Wait(engine::Random::Range(kMinPause, kMaxPause + 1));
+    co_await engine::Wait(engine::Random::Range(kMinShakePause, kMaxShakePause + 1));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/reflect.h"
 #include "screens/animation_snap.h"
+#include "screens/canvas_figure.h"
 #include "screens/defeated.h"
 #include "screens/image_shake.h"
 #include "screens/pause.h"
@@ -24,6 +25,7 @@ void RegisterScreenComponents() {
   engine::TypeRegistry::Register<ImageShake>();
   engine::TypeRegistry::Register<AnimationSnap>();
   engine::TypeRegistry::Register<ToggleController>();
+  engine::TypeRegistry::Register<CanvasFigure>();
   engine::TypeRegistry::Register<ScreenOrientationController>();
 }
 

@@ -48,19 +48,27 @@ void SoundManager::Setup() {}
 void SoundManager::SwitchMusic(const std::string& clip) {
   if (!BgMusic || clip.empty() || BgMusic->clip == clip) return;
   BgMusic->clip = clip;
+  UpdateMusic();
   BgMusic->Play();
 }
 
 void SoundManager::Awake() {
   if (instance && instance.Get() != this) {
     // The manager that lives on keeps playing, but every scene has its own tune: the first
-    // clip of this scene's list.
+    // clip of this scene's list. This copy's own sources never sound (they would start at
+    // their Start, before the copy is gone, whatever the switches say).
     if (!MusicList.empty()) instance->SwitchMusic(MusicList.front());
+    if (BgMusic) BgMusic->SetEnabled(false);
+    if (SoundGame) SoundGame->SetEnabled(false);
     engine::Destroy(gameObject());
     return;
   }
   instance = this;
   engine::DontDestroyOnLoad(gameObject());
+  // The stored switches hold from the first note: the music source starts playing at its
+  // own Start, after this, so a switch stored off is already muted when it does.
+  UpdateMusic();
+  UpdatSound();
   // Battle code plays its sounds through this without knowing the screens module.
   battle::GameSoundPlayer::SetPlayer(
       [](int32_t type) {

@@ -160,6 +160,8 @@ TEST_F(DriverTest, BadLinesAreAnsweredAndTheDriverGoesOn) {
       {R"({"op":"step","frames":-1})", "\"frames\" must be between"},
       {R"({"op":"step","dt":0})", "\"dt\" must be above 0"},
       {R"({"op":"advance"})", "missing argument \"seconds\""},
+      {R"({"op":"advance","seconds":1,"dt":1e-300})", "\"dt\" must be above 0"},
+      {R"({"op":"advance","seconds":3000,"dt":1e-6})", "frames"},
       {R"({"op":"find"})", "find needs"},
       {R"({"op":"find","type":"Dragon"})", "unknown component type \"Dragon\""},
       {R"({"op":"find","id":999999})", "no object with id 999999"},
@@ -233,7 +235,8 @@ TEST_F(DriverTest, PrefsRoundTripWithTypes) {
   EXPECT_EQ(AskOk({{"op", "prefs.get"}, {"key", "name"}})["type"], "absent");
   AskOk({{"op", "prefs.delete"}, {"all", true}});
   EXPECT_EQ(AskOk({{"op", "prefs.get"}, {"key", "PlayerGold_"}})["type"], "absent");
-  AskOk({{"op", "prefs.flush"}});
+  // No store file is open here, so a flush cannot save anything.
+  EXPECT_FALSE(Ask({{"op", "prefs.flush"}})["ok"].get<bool>());
 }
 
 TEST_F(DriverTest, LogLinesAreNumberedAndReadIncrementally) {

@@ -116,7 +116,7 @@ class ScreensScreenshotTest : public ::testing::Test {
   std::unique_ptr<app::Driver> driver;
 };
 
-const json kBattle = {{"type", "GameManager"}};
+const json kBattleTarget = {{"type", "GameManager"}};
 
 }  // namespace
 
@@ -162,29 +162,34 @@ TEST_F(ScreensScreenshotTest, Loadout) {
   EXPECT_EQ(Get(panel, "listSeleted").size(), 5u);
   Advance(0.5);
   Shot("loadout");
+  // The item shop over the loadout, opened from its button.
+  Ask({{"op", "ui.click"}, {"path", "Canvas/Loadout/Panel/ShopButton"}});
+  Advance(0.8);
+  Shot("loadout_shop");
 }
 
 TEST_F(ScreensScreenshotTest, BusyBattlePauseAndVictory) {
   SeedStore(kBusyLevel + 1);
   OpenBattle(kBusyLevel);
   Ask({{"op", "autoplay"}, {"on", true}});
-  ASSERT_TRUE(AdvanceUntil([&] { return Get(kBattle, "phase") == "waves"; }, 60, 1));
+  ASSERT_TRUE(AdvanceUntil([&] { return Get(kBattleTarget, "phase") == "waves"; }, 60, 1));
   // Well into the waves: plants on the lawn, monsters walking, shots and suns in the air.
   // The camera shows x up to about 5.3; monsters enter from 5.6.
   auto onLawn = [&] {
     size_t n = 0;
-    const json monsters = Get(kBattle, "montersList");
+    const json monsters = Get(kBattleTarget, "montersList");
     for (const json& id : monsters) {
       const json found = Ask({{"op", "find"}, {"id", id}})["objects"];
       if (!found.empty() && found[0]["position"][0].get<double>() < 4.6) ++n;
     }
     return n;
   };
-  ASSERT_TRUE(AdvanceUntil([&] { return onLawn() >= 3; }, 400, 0.5));
-  EXPECT_GE(Ask({{"op", "find"}, {"type", "Sun"}})["objects"].size(), 1u) << "a sun on screen";
+  auto suns = [&] { return Ask({{"op", "find"}, {"type", "Sun"}})["objects"].size(); };
+  ASSERT_TRUE(AdvanceUntil([&] { return onLawn() >= 3 && suns() >= 1; }, 400, 0.5))
+      << "three monsters on the lawn and a sun on screen";
   Shot("battle");
 
-  Ask({{"op", "call"}, {"target", kBattle}, {"method", "PauseClick"}, {"args", json::array()}});
+  Ask({{"op", "call"}, {"target", kBattleTarget}, {"method", "PauseClick"}, {"args", json::array()}});
   Advance(0.8);
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   Shot("pause");
@@ -192,7 +197,7 @@ TEST_F(ScreensScreenshotTest, BusyBattlePauseAndVictory) {
   Advance(0.2);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 
-  ASSERT_TRUE(AdvanceUntil([&] { return Get(kBattle, "phase") == "victory"; }, 1200, 5));
+  ASSERT_TRUE(AdvanceUntil([&] { return Get(kBattleTarget, "phase") == "victory"; }, 1200, 5));
   Ask({{"op", "autoplay"}, {"on", false}});
   ASSERT_TRUE(AdvanceUntil(
       [&] {
@@ -206,7 +211,7 @@ TEST_F(ScreensScreenshotTest, Defeat) {
   SeedStore(kFiveLaneLevel + 1);
   OpenBattle(kFiveLaneLevel);
   Ask({{"op", "autoplay"}, {"on", true}, {"idle", true}});
-  ASSERT_TRUE(AdvanceUntil([&] { return Get(kBattle, "phase") == "defeat"; }, 600, 2));
+  ASSERT_TRUE(AdvanceUntil([&] { return Get(kBattleTarget, "phase") == "defeat"; }, 600, 2));
   Ask({{"op", "autoplay"}, {"on", false}});
   Advance(2.5);
   Shot("defeat");

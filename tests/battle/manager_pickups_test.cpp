@@ -3,6 +3,7 @@
 #include "battle/end_game.h"
 #include "battle/gold_drop.h"
 #include "battle/sun.h"
+#include "engine/input.h"
 #include "engine/instantiate.h"
 #include "engine/sprite_renderer.h"
 #include "manager_test_world.h"
@@ -107,6 +108,22 @@ TEST_F(PickupTest, TouchingASunCountsFiftyOnceEvenWhileItFalls) {
   engine::Input::PointerDown(f.world, sun->gameObject()->position().xy());
   sun->Collect();
   EXPECT_EQ(f.gm->sunNumber, 350);
+}
+
+// The mouse rests over the lawn; a sun that falls into it is collected without the mouse
+// moving, and one that lands beside it is not.
+TEST_F(PickupTest, ASunFallingUnderAStillPointerIsCollected) {
+  Field f;
+  engine::Input::PointerMove(f.world, {2, 0.5f});
+  battle::Sun* beside = MakeSun(0, 2, 0, 0.5f);
+  battle::Sun* sun = MakeSun(0, 1, 2, 0.5f);
+  f.Run(1);
+  EXPECT_EQ(sun->state, 1) << "still high above the pointer";
+  EXPECT_EQ(f.gm->sunNumber, 300);
+  f.Run(1.6f);
+  EXPECT_EQ(sun->state, 3);
+  EXPECT_EQ(f.gm->sunNumber, 350);
+  EXPECT_EQ(beside->state, 2);
 }
 
 TEST_F(PickupTest, ACollectedSunFliesToTheCounterAndGoes) {

@@ -342,9 +342,10 @@ TEST_F(Bosses, GateBossWalksPastPlantsToItsCastLineOpensGatesOnceAndStandsTenSec
   Run(0.3);
   EXPECT_EQ(boss->skill, 0);
   EXPECT_EQ(boss->state, BossState::Run);
-  // Its own entry gate lies ahead in its lane and carries it past the exit.
+  // Its own entry gate lies ahead in its lane and puts it down on the exit, 3 units on.
   Run(0.6);
-  EXPECT_LT(boss->gameObject()->position().x, x - 6.5f);
+  EXPECT_LT(boss->gameObject()->position().x, x - 3.5f);
+  EXPECT_GT(boss->gameObject()->position().x, x - 5.5f);
   // From now on a plain boss: it stops at the next plant and strikes.
   Plant("Next", boss->gameObject()->position().x - 1.5f, LaneY(2), 2);
   Run(2);
@@ -370,14 +371,14 @@ class Gates : public monsters_test::Field {
   }
 };
 
-TEST_F(Gates, EntryGateMovesMonstersOfItsRowThreeUnitsPastTheExit) {
+TEST_F(Gates, EntryGateMovesMonstersOfItsRowOntoTheExit) {
   auto* entry = Gate(2, 1, battle::GateType::In);
   auto* exit = Gate(-1, 1, battle::GateType::Out);
   entry->gateOut = exit;
   engine::GameObject* own = Target("Own", 2, LaneY(1), 1);
   engine::GameObject* stranger = Target("Stranger", 2, LaneY(1), 3);
   Run(0.05);
-  EXPECT_FLOAT_EQ(own->position().x, -4);
+  EXPECT_FLOAT_EQ(own->position().x, -1);
   EXPECT_FLOAT_EQ(own->position().y, LaneY(1));
   EXPECT_FLOAT_EQ(stranger->position().x, 2);
 }
@@ -405,7 +406,7 @@ TEST_F(Gates, BodyPartCarriesItsMonsterThrough) {
   torso->AddComponent<battle::Body>();
   Box(torso, {0.3f, 0.3f});
   Run(0.05);
-  EXPECT_FLOAT_EQ(monster->position().x, -4);
+  EXPECT_FLOAT_EQ(monster->position().x, -1);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // What each plant class creates when it fires: places, rows, damage and timings.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
+
 #include "battle/archer_flower.h"
 #include "battle/bazoka_sprout.h"
 #include "battle/bell_dual_gunner.h"
@@ -12,11 +15,15 @@
 #include "battle/bullet_base.h"
 #include "battle/cannon_soul.h"
 #include "battle/def_flower.h"
+#include "battle/game_data.h"
+#include "battle/heal_plants.h"
 #include "battle/movement.h"
 #include "battle/posion_def_flower.h"
 #include "battle/rose_gunner.h"
 #include "battle/sun.h"
 #include "battle/sun_shine.h"
+#include "engine/content.h"
+#include "engine/instantiate.h"
 #include "engine/sprite_renderer.h"
 #include "plants_test_support.h"
 
@@ -336,3 +343,50 @@ TEST_F(SunMaker, PowerBuffMakesTwoSunsTheSecondBesideThePlant) {
 }
 
 }  // namespace
+
+// The sun plant as it ships: its own record and template, buffed as the power item does.
+class ShippedSunMaker : public plantstest::PlantsWorld {
+ public:
+  void SetUp() override {
+    PlantsWorld::SetUp();
+    engine::Content::SetRoot(BW_CONTENT_DIR);
+    battle::GameData::Reset();
+  }
+  void TearDown() override { battle::GameData::Reset(); }
+
+  // Every sun seen so far, by object id.
+  size_t SunsMade() {
+    for (battle::Sun* sun : world.FindObjectsOfType<battle::Sun>())
+      seen_.insert(sun->gameObject()->GetInstanceID());
+    return seen_.size();
+  }
+
+ private:
+  std::set<int64_t> seen_;
+};
+
+TEST_F(ShippedSunMaker, PowerBuffMakesTwoSunsACycle) {
+  battle::SunShine* plant = nullptr;
+  for (const battle::Plant& record : battle::GameData::Plants().plants) {
+    engine::GameObject* o = engine::Instantiate(record.PlantPrefab, {0, 0.3f, 0});
+    ASSERT_NE(o, nullptr) << record.PlantPrefab.name;
+    if (auto* maker = o->GetComponent<battle::SunShine>()) {
+      maker->SetPlantData(record);
+      plant = maker;
+      break;
+    }
+    engine::Destroy(o);
+  }
+  ASSERT_NE(plant, nullptr) << "no sun plant in the shipped plant table";
+  auto* life = plant->GetComponent<battle::HealPlants>();
+  ASSERT_NE(life, nullptr);
+  const float reload = plant->timeReload;
+  RunUntil([&] { return SunsMade() > 0; }, reload + 5);
+  ASSERT_EQ(SunsMade(), 1u) << "one sun a cycle without the buff";
+  // Buffed while it recharges: the next cycle falls inside the buff.
+  Run(2);
+  life->BuffPower();
+  RunUntil([&] { return SunsMade() > 1; }, reload + 2);
+  world.Tick(kFrame);
+  EXPECT_EQ(SunsMade(), 3u) << "the buffed cycle makes two suns";
+}

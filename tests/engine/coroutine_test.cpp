@@ -13,13 +13,13 @@ using engine::WaitRealtime;
 using enginetest::Probe;
 
 namespace {
-constexpr float kDt = 1.0f / 60;
+constexpr float kFrameDt = 1.0f / 60;
 
 class CoroutineTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::Time::Reset(); }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Tick(kDt);
+    for (int i = 0; i < n; ++i) world.Tick(kFrameDt);
   }
   engine::World world;
   Probe* owner = world.CreateObject("owner")->AddComponent<Probe>();

@@ -59,7 +59,7 @@ TEST_F(InstantiateTest, BrokenTemplatesNameFileAndField) {
       {"UnknownField", "templates/UnknownField.json: components[0](Probe).hitz: Probe has no field \"hitz\""},
       {"BadRef", "templates/BadRef.json: components[0](Probe).friendObject: no object at path \"Nowhere\""},
       {"BadLayer", "templates/BadLayer.json: layer: unknown layer \"Lava\""},
-      {"NotJson", "templates/NotJson.json: not valid JSON"},
+      {"NotJson", "templates/NotJson.json: components[0]: not valid JSON"},
       {"Loop", "templates/Loop.json: template \"Loop\" contains itself"},
       {"Missing", "templates/Missing.json: no such content file"},
   };

@@ -296,6 +296,10 @@ sqlite3_vfs vfs;
 int64_t calls = 0;
 int64_t killAt = -1;  // -1: never
 bool failing = false;
+// The main file opens read-only, as SQLite opens a file this process may not write.
+bool readOnlyMain = false;
+// No journal can be created, as in a folder this process may not write.
+bool noNewJournals = false;
 
 bool Step() {
   if (++calls == killAt) kill(getpid(), SIGKILL);
@@ -386,6 +390,12 @@ const sqlite3_io_methods methods = {2,
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
   auto* file = reinterpret_cast<File*>(f);
+  if (noNewJournals && (flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) && (flags & SQLITE_OPEN_CREATE)) {
+    f->pMethods = nullptr;
+    return SQLITE_CANTOPEN;
+  }
+  if (readOnlyMain && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE))
+    flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
   file->real = reinterpret_cast<sqlite3_file*>(file + 1);
   const int rc = real->xOpen(real, name, file->real, flags, outFlags);
   file->base.pMethods = file->real->pMethods ? &methods : nullptr;
@@ -402,6 +412,8 @@ void Install() {
   calls = 0;
   killAt = -1;
   failing = false;
+  readOnlyMain = false;
+  noNewJournals = false;
   sqlite3_vfs_register(&vfs, 1);
 }
 
@@ -518,6 +530,23 @@ void MakeWrongShape(const fs::path& p) {
          "PRAGMA user_version = 1;");
 }
 
+// The store's columns, but a constraint that refuses integers: every flush would fail.
+void MakeOtherConstraint(const fs::path& p) {
+  RawSql(p,
+         "CREATE TABLE prefs ( key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL CHECK (type IN "
+         "(0, 2, 3)), value); PRAGMA application_id = 1113018438; PRAGMA user_version = 1;");
+}
+
+// The store's own table with a trigger that refuses every write.
+void MakeRefusingTrigger(const fs::path& p) {
+  {
+    PrefsStore store;
+    ASSERT_TRUE(store.Open(p).Ok());
+  }
+  RawSql(p,
+         "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;");
+}
+
 void MakeBadValueKind(const fs::path& p) {
   {
     PrefsStore store;
@@ -583,6 +612,8 @@ INSTANTIATE_TEST_SUITE_P(Files, PrefsStoreCorrupt,
                          testing::Values(CorruptCase{"Garbage", MakeGarbage},
                                          CorruptCase{"ForeignTable", MakeForeignTable},
                                          CorruptCase{"WrongShape", MakeWrongShape},
+                                         CorruptCase{"OtherConstraint", MakeOtherConstraint},
+                                         CorruptCase{"RefusingTrigger", MakeRefusingTrigger},
                                          CorruptCase{"BadValueKind", MakeBadValueKind},
                                          CorruptCase{"DamagedPage", MakeDamagedPage}),
                          [](const testing::TestParamInfo<CorruptCase>& testInfo) {
@@ -623,7 +654,56 @@ TEST_F(PrefsStoreTest, EmptyFileIsAFreshStore) {
   PrefsStore store;
   EXPECT_EQ(store.Open(path_).status, PrefsOpenStatus::Created);
   EXPECT_TRUE(AsideFiles(path_).empty());
-  EXPECT_FALSE(log.Contains("prefs:"));
+  // Saved values that vanished deserve a word, though nothing is lost by going on.
+  EXPECT_TRUE(log.Contains("is empty (0 bytes); starting a new store in it"));
+}
+
+// A store that can be read but not written shows what it holds, keeps changes in memory,
+// says why they are not saved, and leaves the file as it was.
+TEST_F(PrefsStoreTest, UnwritableStoreIsReadAndKeptInMemory) {
+  struct Case {
+    const char* name;
+    bool readOnlyFile;
+    const char* cause;  // a part of the log line
+  };
+  const Case cases[] = {
+      {"read-only file", true, "the file is read-only"},
+      {"folder without room for its journal", false, "the file or its folder cannot be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      PrefsStore store;
+      ASSERT_TRUE(store.Open(path_).Ok());
+      store.SetInt("PlayerGold_", 7350);
+      store.SetString("Level Text", "Màn 12");
+    }
+    const std::string original = ReadBytes(path_);
+    faultvfs::Install();
+    struct Restore {
+      ~Restore() { faultvfs::Uninstall(); }
+    } restore;
+    faultvfs::readOnlyMain = c.readOnlyFile;
+    faultvfs::noNewJournals = !c.readOnlyFile;
+    {
+      LogCapture log;
+      PrefsStore store;
+      const PrefsOpenResult result = store.Open(path_);
+      EXPECT_EQ(result.status, PrefsOpenStatus::ReadOnly) << result.error;
+      EXPECT_FALSE(result.Ok());
+      EXPECT_FALSE(store.IsOpen());
+      EXPECT_EQ(store.GetInt("PlayerGold_"), 7350);
+      EXPECT_EQ(store.GetString("Level Text"), "Màn 12");
+      EXPECT_TRUE(log.Contains(c.cause));
+      EXPECT_TRUE(log.Contains("changes will not be saved"));
+      EXPECT_FALSE(log.Contains("cannot read"));
+      EXPECT_NE(store.NotSavedReason().find(path_.string()), std::string::npos) << store.NotSavedReason();
+      store.SetInt("PlayerGold_", 1);
+      EXPECT_EQ(store.GetInt("PlayerGold_"), 1);
+    }
+    EXPECT_EQ(ReadBytes(path_), original);
+    fs::remove(path_);
+  }
 }
 
 // Files that cannot be used for reasons other than damage are left exactly as they are and

@@ -10,7 +10,7 @@ using engine::Vec2;
 using engine::Vertex;
 
 namespace {
-float Area(const engine::TriangleList& tris) {
+float MeshArea(const engine::TriangleList& tris) {
   float sum = 0;
   for (size_t i = 0; i + 2 < tris.size(); i += 3) {
     const auto a = tris[i].position, b = tris[i + 1].position, c = tris[i + 2].position;
@@ -55,7 +55,7 @@ TEST(RenderGeometry, TriangulatesConcaveOutlinesAndRefusesCrossedOnes) {
   EXPECT_EQ(idx.size(), 3 * (comb.size() - 2));
   engine::TriangleList tris;
   for (uint32_t i : idx) tris.push_back({comb[i], {}});
-  EXPECT_NEAR(Area(tris), 8.0f, 1e-4);  // a 5 x 2 block less two 1 x 1 notches
+  EXPECT_NEAR(MeshArea(tris), 8.0f, 1e-4);  // a 5 x 2 block less two 1 x 1 notches
 
   const std::vector<Vec2> bowtie{{0, 0}, {2, 2}, {2, 0}, {0, 2}};
   EXPECT_FALSE(engine::TriangulatePolygon(bowtie, idx));
@@ -68,7 +68,7 @@ TEST(RenderGeometry, ClipKeepsThePositiveSideAndInterpolatesColour) {
   // A left-to-right ramp from black to white.
   for (Vertex& v : square) v.color = {v.position.x, v.position.x, v.position.x, 1};
   engine::ClipTriangles(square, -1, 0, 0.25f, out);  // keep x <= 0.25
-  EXPECT_NEAR(Area(out), 0.25f, 1e-5);
+  EXPECT_NEAR(MeshArea(out), 0.25f, 1e-5);
   for (const Vertex& v : out) {
     EXPECT_LE(v.position.x, 0.25f + 1e-6f);
     EXPECT_NEAR(v.color.r, v.position.x, 1e-5);
@@ -83,7 +83,7 @@ TEST(RenderGeometry, StrokeIsAsLongAsItsPathTimesItsWidth) {
   const std::vector<Vec2> path{{0, 0}, {2, 0}, {2, 0}, {2, 3}};  // the repeated point is skipped
   engine::AppendStroke(out, path, false, 0.2f, [](Vec2) { return engine::Color{}; });
   // Two segments of lengths 2 and 3; the mitred corner adds and removes equal triangles.
-  EXPECT_NEAR(Area(out), 5 * 0.2f, 1e-4);
+  EXPECT_NEAR(MeshArea(out), 5 * 0.2f, 1e-4);
 }
 
 TEST(RenderGeometry, RoundRectRadiusIsClampedToHalfTheShortSide) {

@@ -140,7 +140,7 @@ TEST_P(FigureErrorTest, NamesTheFileAndField) {
 INSTANTIATE_TEST_SUITE_P(
     BrokenFiles, FigureErrorTest,
     ::testing::Values(
-        BrokenFigure{"NotJson", "", "not valid JSON"},
+        BrokenFigure{"NotJson", "bones[0]", "not valid JSON"},
         BrokenFigure{"NotAnObject", "", "expected an object"},
         BrokenFigure{"MissingBones", "bones", "missing"},
         BrokenFigure{"NoBones", "bones", "at least one bone"},

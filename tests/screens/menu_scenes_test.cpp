@@ -1,12 +1,19 @@
 // The authored menu scenes ("Menu", "Level", "Finish") load from the game's content with
 // every component type registered, as the driver loads them.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "battle/prefs_keys.h"
 #include "engine/audio.h"
 #include "engine/button.h"
+#include "engine/draw_list.h"
+#include "engine/skeleton_animation.h"
 #include "fixtures/menu/menu_test_world.h"
 #include "screens/home_manager.h"
 #include "screens/level_item.h"
 #include "screens/level_manager.h"
+#include "screens/plant_and_skill.h"
 #include "screens/setting.h"
 #include "screens/shop.h"
 #include "screens/sound_manager.h"
@@ -150,6 +157,128 @@ TEST_F(MenuScenes, MenuSettingsSwitchMusic) {
   toggle->Click();
   EXPECT_EQ(PlayerPrefs::GetInt(keys::kMusic, -1), 1);
   EXPECT_FALSE(screens::SoundManager::instance->BgMusic->mute);
+  EXPECT_EQ(Errors(), "");
+}
+
+// With the switches stored off, the music is silent from its first note in every scene,
+// before any settings click, and the dialog agrees with it.
+TEST_F(MenuScenes, StoredSwitchesHoldFromTheFirstFrameOfEveryScene) {
+  auto backend = std::make_unique<engine::NullAudioBackend>();
+  engine::NullAudioBackend* audio = backend.get();
+  engine::Audio::SetBackend(std::move(backend));
+  PlayerPrefs::SetInt(keys::kMusic, 0);
+  PlayerPrefs::SetInt(keys::kSound, 0);
+  auto musicPlays = [&](const std::string& clip) {
+    std::vector<float> volumes;
+    for (const auto& played : audio->history())
+      if (played.clip == clip) volumes.push_back(played.volume);
+    return volumes;
+  };
+  {
+    engine::World world;
+    engine::SceneManager::LoadSceneNow(world, "Menu");
+    world.Tick(menutest::kDt);
+    screens::SoundManager* sound = screens::SoundManager::instance.Get();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(musicPlays("music_menu"), std::vector<float>{0.0f});
+    EXPECT_TRUE(sound->BgMusic->mute);
+    EXPECT_TRUE(sound->SoundGame->mute);
+    Click(world, "Canvas/Settings");
+    menutest::MenuTest::Run(world, 0.5);
+    EXPECT_EQ(world.Find("Canvas/SettingDialog/Panel/Musics/Switch/Label")
+                  ->GetComponent<engine::Text>()
+                  ->text,
+              PlayerPrefs::GetString(keys::kOff, "Off"));
+    // The battle's manager hands its tune over to the one that lives on: still silent.
+    engine::SceneManager::LoadSceneNow(world, "Game");
+    world.Tick(menutest::kDt);
+    EXPECT_EQ(musicPlays("music_battle"), std::vector<float>{0.0f});
+    EXPECT_TRUE(sound->BgMusic->mute);
+  }
+  engine::Audio::SetBackend(nullptr);
+  EXPECT_EQ(Errors(), "");
+}
+
+// The battle's loadout reaches the item shop through its button: a unit bought there is
+// on the loadout's item bar when the shop closes, and the play button comes back with five
+// plants chosen.
+TEST_F(MenuScenes, LoadoutOpensTheItemShopAndComesBackWithFreshCounts) {
+  engine::World world;
+  engine::SceneManager::LoadSceneNow(world, "Game");
+  world.Tick(menutest::kDt);
+  auto* loadout = world.Find("Canvas/Loadout")->GetComponent<screens::PlantAndSkill>();
+  ASSERT_NE(loadout, nullptr);
+  ASSERT_TRUE(loadout->shops) << "the loadout's shop panel is not in the scene";
+  for (int32_t id = 0; id < 5; ++id) loadout->ItemTableClick(id);
+  engine::GameObject* play = world.Find("Canvas/Loadout/Panel/PlayButton");
+  ASSERT_TRUE(play->activeSelf());
+  Click(world, "Canvas/Loadout/Panel/ShopButton");
+  EXPECT_TRUE(menutest::Shown(loadout->shops.Get()));
+  EXPECT_FALSE(menutest::Shown(world.Find("Canvas/Loadout/Panel/ScareCrow")));
+  EXPECT_FALSE(play->activeSelf());
+  menutest::MenuTest::Run(world, 0.5);
+  ASSERT_TRUE(world.Find("Canvas/LoadoutShop/Panel")->activeInHierarchy());
+  ASSERT_NE(screens::Shop::instance.Get(), nullptr);
+  EXPECT_EQ(screens::Shop::instance->gameObject(), loadout->shops.Get());
+  const int32_t price = battle::GameData::Shop().itemsShop[0].gia;
+  PlayerPrefs::SetInt(keys::kPlayerGold, price + 1);
+  Click(world, "Canvas/LoadoutShop/Panel/ItemPage/Info/Buy");
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::PlayerItemKey(0)), 1);
+  Click(world, "Canvas/LoadoutShop/Panel/Close");
+  EXPECT_FALSE(menutest::Shown(loadout->shops.Get()));
+  EXPECT_TRUE(menutest::Shown(world.Find("Canvas/Loadout/Panel/ScareCrow")));
+  EXPECT_TRUE(play->activeSelf());
+  ASSERT_FALSE(loadout->items.empty());
+  EXPECT_EQ(loadout->items[0]->number, 1);
+  menutest::MenuTest::Run(world, 0.5);
+  EXPECT_FALSE(world.Find("Canvas/LoadoutShop/Panel")->activeInHierarchy());
+  EXPECT_EQ(Errors(), "");
+}
+
+// Each settings switch carries a character of its own, drawn in the dialog: a click plays
+// its "shoot" (something shows that rests hidden), then its resting animation again.
+TEST_F(MenuScenes, SettingsCharactersShootOnAClickThenRest) {
+  engine::World world;
+  engine::SceneManager::LoadSceneNow(world, "Menu");
+  world.Tick(menutest::kDt);
+  Click(world, "Canvas/Settings");
+  menutest::MenuTest::Run(world, 0.5);
+  auto* setting = world.Find("Canvas/SettingDialog")->GetComponent<screens::Setting>();
+  ASSERT_NE(setting, nullptr);
+  struct Case {
+    const char* toggle;
+    const char* rest;
+    const char* shows;  // a slot that has an attachment only while shooting
+    float* shotTime;
+  };
+  for (const Case& c : {Case{"Musics", "stand", "note", &setting->musicShotTime},
+                        Case{"Sounds", "animation", "waves", &setting->soundShotTime}}) {
+    SCOPED_TRACE(c.toggle);
+    const std::string path = std::string("Canvas/SettingDialog/Panel/") + c.toggle;
+    engine::GameObject* holder = world.Find(path)->GetChild(0);
+    auto* character = holder->GetComponent<engine::SkeletonAnimation>();
+    ASSERT_NE(character, nullptr) << "child 0 has no animated character";
+    ASSERT_TRUE(character->valid());
+    EXPECT_GT(*c.shotTime, 0.2f);
+    EXPECT_EQ(character->CurrentAnimationName(), c.rest);
+    // It draws in the dialog's canvas, not in the world.
+    engine::DrawList list = engine::BuildDrawList(world);
+    size_t inCanvas = 0;
+    for (const auto& item : list.canvasItems()) inCanvas += item.source.Get() == holder;
+    size_t inWorld = 0;
+    for (const auto& item : list.worldItems()) inWorld += item.source.Get() == holder;
+    EXPECT_GT(inCanvas, 3u);
+    EXPECT_EQ(inWorld, 0u);
+    ASSERT_NE(character->skeleton().FindSlot(c.shows), nullptr);
+    EXPECT_EQ(character->skeleton().FindSlot(c.shows)->GetAttachment(), nullptr);
+    world.Find(path)->GetComponent<engine::Toggle>()->Click();
+    EXPECT_EQ(character->CurrentAnimationName(), "shoot");
+    menutest::MenuTest::Run(world, *c.shotTime * 0.6f);
+    EXPECT_EQ(character->CurrentAnimationName(), "shoot");
+    EXPECT_NE(character->skeleton().FindSlot(c.shows)->GetAttachment(), nullptr);
+    menutest::MenuTest::Run(world, *c.shotTime * 0.4f + 0.05f);
+    EXPECT_EQ(character->CurrentAnimationName(), c.rest);
+  }
   EXPECT_EQ(Errors(), "");
 }
 

@@ -113,6 +113,23 @@ TEST_F(FixedAndroidProxyTest, EveryCommandKeyAnswersAsTheProxyTableSays) {
   EXPECT_EQ(Sdk::GetDouble(K(SdkConst::CONFIG_DOUBLE_VALUE), 0, "k"), -1.0);
   EXPECT_FALSE(Sdk::GetObject("anything", 0, "").has_value());
 
+  // Keys that are declared but never sent, and set-only keys, answer the no-answer values.
+  for (auto key : {SdkConst::FS_INIT, SdkConst::FS_CHECK, SdkConst::FS_ENTER,
+                   SdkConst::FS_APP_LANGUAGE_CODE, SdkConst::FS_SHARE_APP_SWITCH,
+                   SdkConst::FS_APP_CURRENCY, SdkConst::FS_SET_MAIN_GAME_AND_BASE_WITHDRAW_THRESHOLD,
+                   SdkConst::FS_SET_FISSION_GAME_WITH_IDS, SdkConst::FS_SET_FISSION_LISTENER,
+                   SdkConst::URL, SdkConst::HAS_AMAZON, SdkConst::GAME, SdkConst::TEST_MODE,
+                   SdkConst::TESSEL_LOG, SdkConst::PRINT_LOG, SdkConst::COPY_TEXT_TO_CLIPBOARD,
+                   SdkConst::AB_ON_SUCCESS, SdkConst::AD_ON_AD_SHOW, SdkConst::TRACK}) {
+    EXPECT_FALSE(Sdk::Is(K(key), 0, "")) << key;
+    EXPECT_EQ(Sdk::GetInt(K(key), 0, ""), SdkConst::DEFAULT_INT) << key;
+    EXPECT_EQ(Sdk::GetString(K(key), 0, ""), SdkConst::DEFAULT_STRING) << key;
+    EXPECT_EQ(Sdk::GetLong(K(key), 0, ""), SdkConst::DEFAULT_LONG) << key;
+    EXPECT_EQ(Sdk::GetFloat(K(key), 0, ""), SdkConst::DEFAULT_FLOAT) << key;
+    EXPECT_EQ(Sdk::GetDouble(K(key), 0, ""), SdkConst::DEFAULT_DOUBLE) << key;
+    EXPECT_FALSE(Sdk::GetObject(K(key), 0, "").has_value()) << key;
+  }
+
   // Notifications and settings have no effect and no answer.
   for (auto key : {SdkConst::GAME_INIT, SdkConst::GAME_ENTER, SdkConst::TRACK}) {
     Sdk::On(K(key), 0, "");

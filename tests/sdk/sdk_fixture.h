@@ -3,6 +3,7 @@
 // no bridge chosen yet, the SDK's process-wide state back to its start, the main-thread queue
 // empty, log lines captured, and page openings recorded instead of starting a browser.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

@@ -9,7 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import artlib  # noqa: E402
 
 OWNED_SPRITES = ["parts", "fx", "field", "ui", "cards", "info", "items"]
-OWNED_FIGURES = ["plants", "monsters", "bosses", "cannon.json"]
+OWNED_FIGURES = ["plants", "monsters", "bosses", "settings", "cannon.json"]
 
 
 def main():
@@ -23,7 +23,7 @@ def main():
             os.remove(p)
     import plants
     figs = {"plants": plants.build()}
-    for mod in ("monsters", "bosses", "sprites"):
+    for mod in ("monsters", "bosses", "sprites", "settings"):
         try:
             m = __import__(mod)
         except ImportError:

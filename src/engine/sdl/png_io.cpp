@@ -5,7 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -29,9 +32,29 @@ bool WritePng(const std::filesystem::path& path, int32_t width, int32_t height,
     rgb[j + 1] = rgba[i + 1];
     rgb[j + 2] = rgba[i + 2];
   }
-  File f(std::fopen(path.c_str(), "wb"));
+  // Opened without blocking and checked before anything is written: a FIFO or a device at
+  // the path would otherwise wait for a reader forever or take the image somewhere else.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot write " + path.string() + ": " +
+            (errno == ENXIO ? std::string("not a regular file") : std::strerror(errno));
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = "cannot write " + path.string() + ": not a regular file";
+    return false;
+  }
+  if (::fcntl(fd, F_SETFL, 0) != 0 || ::ftruncate(fd, 0) != 0) {
+    error = "cannot write " + path.string() + ": " + std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  File f(::fdopen(fd, "wb"));
   if (!f) {
     error = "cannot write " + path.string() + ": " + std::strerror(errno);
+    ::close(fd);
     return false;
   }
   png_image image;

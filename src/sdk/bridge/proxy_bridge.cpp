@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "sdk/bridge/sdk_const.h"

@@ -1,7 +1,8 @@
 #pragma once
-// Opens an address in the system browser (xdg-open, started without a shell). Only http and
-// https addresses are opened; anything else is refused with a log line. Tests replace the opener
-// so that nothing is started.
+// Opens an address in the system browser (xdg-open, started without a shell and without the
+// game's terminal; the finished helper is collected on a pool thread). Only http and https
+// addresses are opened; anything else is refused with a log line. Tests replace the opener so
+// that nothing is started.
 #include <functional>
 #include <string>
 
@@ -11,7 +12,7 @@ class SystemBrowser {
  public:
   SystemBrowser() = delete;
 
-  // True when the browser was asked to open the address.
+  // True when the browser helper was started for the address.
   static bool Open(const std::string& url);
 
   // Replaces how addresses are opened (null restores xdg-open).

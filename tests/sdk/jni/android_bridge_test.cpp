@@ -11,6 +11,7 @@
 #include "sdk/bridge/mgr.h"
 #include "sdk/bridge/sdk_const.h"
 #include "sdk/sdk.h"
+#include "sdk/sdk_ab.h"
 
 namespace jni_test {
 namespace {
@@ -205,6 +206,14 @@ TEST_F(AndroidBridgeTest, TheFacadeTalksToTheNativeSdkThroughTheDispatcher) {
   EXPECT_TRUE(log.Contains("VUvuvur:[GetString]--appName--0--=>Bramblewatch"));
   sdk::Sdk::OnGameEnter();
   EXPECT_EQ(LastCall(), "on|gameEnter|0|");
+  // Start-up over the Android bridge: the self-description is logged, GameInit sent last.
+  log.Clear();
+  sdk::Sdk::OnGameInit();
+  EXPECT_TRUE(log.Contains("VUvuvur:clazz: {\"ILane\"")) << Logged();
+  EXPECT_TRUE(log.Contains("VUvuvur:AndroidBridge--Version:SDK_18.1.0")) << Logged();
+  EXPECT_EQ(LastCall(), "on|GameInit|0|");
+  sdk::SdkAb::ResetForTests();
+  sdk::Sdk::SetPlatformLog(nullptr);
   EXPECT_FALSE(sdk::Sdk::IsEmptyPackage());
   sdk::bridge::Mgr::ResetForTests();
 }

@@ -1,0 +1,23 @@
+// Object templates (content/templates): the tree of objects, components and their fields.
+#include <cstddef>
+#include <cstdint>
+
+#include "app/game_app.h"
+#include "content_fuzz.h"
+#include "engine/instantiate.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  app::GameApp::RegisterComponents();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::QuietLog();
+  if (fuzz::OverflowingNumber(data, size)) return 0;
+  fuzz::PlaceInput("templates", data, size);
+  try {
+    (void)engine::BuildTemplate(fuzz::kName);
+  } catch (const engine::ContentError&) {
+  }
+  return 0;
+}
