@@ -258,6 +258,8 @@ struct PlayResult {
   double simulatedSeconds = 0;
   int frames = 0;
   double renderMedianUs = 0, renderP99Us = 0, renderMaxUs = 0, itemsMean = 0;
+  double renderFirstUs = 0;  // the battle scene's first frame
+  double prepareUs = 0;      // readying the scene's drawing after its load, as the game does
 };
 
 PlayResult RunPlayed(const Options& o) {
@@ -268,9 +270,18 @@ PlayResult RunPlayed(const Options& o) {
   engine::DrawList list;
   std::vector<double> render;
   double items = 0;
+  bool first = true;
   const app::AutoplayOutcome outcome = app::PlayLevel(world, o.playLevel, false, [&] {
     PumpEvents();
     Tick(world);
+    if (first) {
+      // The game readies a scene's drawing right after loading it (GameApp::PrepareLoadedScene).
+      first = false;
+      const auto p0 = Clock::now();
+      engine::BuildDrawList(world, list);
+      window->Prepare(list, engine::Camera::main());
+      r.prepareUs = Us(p0, Clock::now());
+    }
     const auto t0 = Clock::now();
     engine::BuildDrawList(world, list);
     window->BeginFrame();
@@ -285,6 +296,7 @@ PlayResult RunPlayed(const Options& o) {
   r.renderMedianUs = Percentile(render, 0.5);
   r.renderP99Us = Percentile(render, 0.99);
   r.renderMaxUs = render.empty() ? 0 : *std::max_element(render.begin(), render.end());
+  r.renderFirstUs = render.empty() ? 0 : render.front();
   r.itemsMean = render.empty() ? 0 : items / static_cast<double>(render.size());
   r.ok = outcome.result == "victory";
   if (!r.ok) std::snprintf(r.note, sizeof r.note, "the bot did not win");
@@ -300,9 +312,9 @@ bool ReportPlayed(const Options& o, const std::vector<PlayResult>& runs) {
   std::printf("  render = BuildDrawList + BeginFrame + Draw + Present of every frame\n");
   std::printf(
       "  run  renderer  result   simulated_s  frames  render_med_ms  render_p99_ms  render_max_ms"
-      "  items\n");
+      "  items  first_frame_ms  prepare_ms\n");
   bool ok = true;
-  std::vector<double> med, p99, max, items;
+  std::vector<double> med, p99, max, items, first, prepare;
   for (size_t i = 0; i < runs.size(); ++i) {
     const PlayResult& r = runs[i];
     ok = ok && r.ok;
@@ -310,13 +322,16 @@ bool ReportPlayed(const Options& o, const std::vector<PlayResult>& runs) {
     p99.push_back(r.renderP99Us);
     max.push_back(r.renderMaxUs);
     items.push_back(r.itemsMean);
-    std::printf("  %3zu  %-8s  %-7s  %11.1f  %6d  %13.2f  %13.2f  %13.2f  %5.0f%s%s\n", i + 1,
-                r.renderer, r.result, r.simulatedSeconds, r.frames, r.renderMedianUs / 1e3,
-                r.renderP99Us / 1e3, r.renderMaxUs / 1e3, r.itemsMean, r.ok ? "" : "  ", r.note);
+    first.push_back(r.renderFirstUs);
+    prepare.push_back(r.prepareUs);
+    std::printf("  %3zu  %-8s  %-7s  %11.1f  %6d  %13.2f  %13.2f  %13.2f  %5.0f  %14.2f  %10.2f%s%s\n",
+                i + 1, r.renderer, r.result, r.simulatedSeconds, r.frames, r.renderMedianUs / 1e3,
+                r.renderP99Us / 1e3, r.renderMaxUs / 1e3, r.itemsMean, r.renderFirstUs / 1e3,
+                r.prepareUs / 1e3, r.ok ? "" : "  ", r.note);
   }
-  std::printf("  median                                          %13.2f  %13.2f  %13.2f  %5.0f\n",
+  std::printf("  median                                          %13.2f  %13.2f  %13.2f  %5.0f  %14.2f  %10.2f\n",
               Percentile(med, 0.5) / 1e3, Percentile(p99, 0.5) / 1e3, Percentile(max, 0.5) / 1e3,
-              Percentile(items, 0.5));
+              Percentile(items, 0.5), Percentile(first, 0.5) / 1e3, Percentile(prepare, 0.5) / 1e3);
   return ok;
 }
 

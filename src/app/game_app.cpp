@@ -176,6 +176,7 @@ bool GameApp::Setup(std::string& error) {
   engine::Time::Reset();
   world_ = std::make_unique<engine::World>();
   drawList_ = std::make_unique<engine::DrawList>();
+  engine::SceneManager::AddSceneLoaded([loaded = sceneLoaded_](const std::string&) { *loaded = true; });
   // Collider outlines for the debug overlay (F3 in the window).
   debugHook_ = engine::AddDebugDrawHook([](engine::World& w, engine::DrawList& list) {
     for (engine::Collider2D* c : w.physics().Colliders()) {
@@ -209,7 +210,16 @@ void GameApp::Frame(float dt) {
   if (bot_) bot_->BeforeFrame(*world_);
   engine::Audio::Backend().Update();
   world_->Tick(dt);
+  PrepareLoadedScene();
   if (backend_) Render();
+}
+
+void GameApp::PrepareLoadedScene() {
+  if (!backend_ || !*sceneLoaded_) return;
+  // Part of the load: the new scene's first frame then draws from ready copies.
+  *sceneLoaded_ = false;
+  engine::BuildDrawList(*world_, *drawList_, {.debugShapes = showColliders_});
+  backend_->Prepare(*drawList_, engine::Camera::main());
 }
 
 void GameApp::Render() {
@@ -222,6 +232,7 @@ void GameApp::Render() {
 std::string GameApp::Screenshot(const std::string& path) {
   if (!backend_) return "no renderer is running";
   // The last frame may predate a scene load or a set; draw what is there now.
+  PrepareLoadedScene();
   Render();
   std::string error;
   return backend_->Screenshot(path, error) ? "" : error;
@@ -382,8 +393,7 @@ int GameApp::RunAutoplay() {
   try {
     engine::SceneManager::LoadSceneNow(*world_, FirstScene());
   } catch (const engine::ContentError& e) {
-    std::cerr << "bramblewatch: the scene " << FirstScene() << " could not be loaded: " << e.what() << "
-";
+    std::cerr << "bramblewatch: the scene " << FirstScene() << " could not be loaded: " << e.what() << "\n";
     return 1;
   }
   const AutoplayOutcome outcome = PlayLevel(

@@ -19,7 +19,7 @@ struct HttpState {
   std::vector<std::pair<HttpRequestId, HttpResponse>> early;
 };
 
-HttpState& State() {
+HttpState& TheHttpState() {
   static HttpState state;
   return state;
 }
@@ -39,7 +39,7 @@ HttpResponse Failure(HttpError kind, std::string why) {
 }
 
 HttpBackend* Backend() {
-  HttpState& s = State();
+  HttpState& s = TheHttpState();
   if (!s.backend && !s.backendTried) {
     s.backendTried = true;
     std::string error;
@@ -71,7 +71,7 @@ std::optional<std::string> HttpResponse::Header(std::string_view name) const {
 }
 
 HttpRequestId Http::Send(HttpRequest request, HttpCallback callback) {
-  HttpState& s = State();
+  HttpState& s = TheHttpState();
   const HttpRequestId id = s.nextId++;
   s.active.emplace(id, std::move(callback));
   static constexpr std::string_view kMethods[] = {"GET", "POST", "PUT", "DELETE", "HEAD"};
@@ -101,14 +101,14 @@ HttpRequestId Http::Get(std::string url, float timeoutSeconds, HttpCallback call
 }
 
 void Http::Cancel(HttpRequestId id) {
-  HttpState& s = State();
+  HttpState& s = TheHttpState();
   if (s.active.erase(id) == 0) return;
   std::erase_if(s.early, [&](const auto& e) { return e.first == id; });
   if (s.backend) s.backend->Cancel(id);
 }
 
 void Http::Update() {
-  HttpState& s = State();
+  HttpState& s = TheHttpState();
   if (s.active.empty()) return;
   std::vector<std::pair<HttpRequestId, HttpResponse>> finished = std::move(s.early);
   s.early.clear();
@@ -124,16 +124,16 @@ void Http::Update() {
   }
 }
 
-size_t Http::ActiveCount() { return State().active.size(); }
+size_t Http::ActiveCount() { return TheHttpState().active.size(); }
 
 void Http::SetBackend(std::unique_ptr<HttpBackend> backend) {
   Reset();
-  State().backend = std::move(backend);
-  State().backendTried = true;
+  TheHttpState().backend = std::move(backend);
+  TheHttpState().backendTried = true;
 }
 
 void Http::Reset() {
-  HttpState& s = State();
+  HttpState& s = TheHttpState();
   s.active.clear();
   s.early.clear();
   s.backend.reset();

@@ -86,6 +86,11 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const WindowOptions& 
   }
   SDL_SetWindowMinimumSize(impl->window, 320, 180);
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  // A software renderer paints into the window's surface. Left to itself SDL may show that
+  // surface through an OpenGL texture, which on a CPU rasteriser costs several milliseconds a
+  // frame; the windowing system's own shared-memory image is far cheaper. (Only the software
+  // renderer uses the window surface; SDL_FRAMEBUFFER_ACCELERATION in the environment wins.)
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   impl->renderer = SDL_CreateRenderer(
       impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
   if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
@@ -132,6 +137,22 @@ void SdlWindowBackend::Draw(const DrawList& list, const Camera* camera) {
     SDL_RenderCopyF(m.renderer, target, nullptr, &dst);
   } else {
     m.painter->Paint(list, view ? &*view : nullptr, design, box);
+  }
+}
+
+void SdlWindowBackend::Prepare(const DrawList& list, const Camera* camera) {
+  Impl& m = *impl_;
+  m.QueryOutput();
+  std::optional<CameraView> view;
+  if (camera) view = camera->View();
+  const Vec2 design = view ? view->screenSize : Screen::size();
+  const Letterbox box = Letterbox::Fit(design, m.output);
+  if (box.w < 1 || box.h < 1) return;
+  if (m.Target(box)) {
+    const Vec2 size{static_cast<float>(m.targetW), static_cast<float>(m.targetH)};
+    m.painter->Prepare(list, view ? &*view : nullptr, design, Letterbox::Fit(design, size));
+  } else {
+    m.painter->Prepare(list, view ? &*view : nullptr, design, box);
   }
 }
 

@@ -35,6 +35,7 @@ class SdlWindowBackend final : public RenderBackend {
 
   void BeginFrame() override;
   void Draw(const DrawList& list, const Camera* camera) override;
+  void Prepare(const DrawList& list, const Camera* camera) override;
   void Present() override;
   // Repaints the last drawn frame offscreen at the design size (the same picture a headless
   // run gives) and writes it as PNG.
