@@ -1,7 +1,6 @@
 #include "framework/s_player_component.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "engine/content.h"
 #include "engine/http.h"
@@ -49,6 +48,8 @@ void SPlayerComponent::OnApplicationPause(bool paused) {
 void SPlayerComponent::OnApplicationQuit() { SDataManager::SaveAllDataNow(); }
 
 void SPlayerComponent::OnDestroy() {
+  if (_probeRequest) engine::Http::Cancel(_probeRequest);
+  _probeRequest = 0;
   if (_player && _player->_component == this) _player->_component = nullptr;
 }
 
@@ -62,25 +63,20 @@ void SPlayerComponent::StartSendTimeRequest() {
   StartCoroutine(RequestWebTime());
 }
 
+// The request's state lives in members rather than in the sequence's frame: a component that
+// dies mid-probe cancels its request in OnDestroy, so the callback never reaches a dead object.
 engine::Task SPlayerComponent::RequestWebTime() {
   // The list may be reordered by a success, so walk a copy.
   const std::vector<std::string> urls = _timeUrlList;
   for (const std::string& url : urls) {
     Util::LogDebug(kTag, "Start request web:" + url);
-    auto result = std::make_shared<std::optional<engine::HttpResponse>>();
-    const engine::HttpRequestId id =
-        engine::Http::Get(url, kProbeTimeoutSeconds,
-                          [result](const engine::HttpResponse& r) { *result = r; });
-    // If the component dies while waiting, its sequence ends here and the request is dropped.
-    struct CancelOnExit {
-      engine::HttpRequestId id;
-      std::shared_ptr<std::optional<engine::HttpResponse>> result;
-      ~CancelOnExit() {
-        if (!result->has_value()) engine::Http::Cancel(id);
-      }
-    } guard{id, result};
-    co_await engine::WaitUntil([result] { return result->has_value(); });
-    const engine::HttpResponse& r = **result;
+    _probeResponse.reset();
+    _probeRequest = engine::Http::Get(url, kProbeTimeoutSeconds, [this](const engine::HttpResponse& r) {
+      _probeRequest = 0;
+      _probeResponse = r;
+    });
+    co_await engine::WaitUntil([this] { return _probeResponse.has_value(); });
+    const engine::HttpResponse& r = *_probeResponse;
     std::optional<int64_t> seconds;
     if (r.Ok())
       if (std::optional<std::string> date = r.Header("Date")) seconds = engine::ParseHttpDate(*date);
@@ -90,11 +86,12 @@ engine::Task SPlayerComponent::RequestWebTime() {
       if (it != _timeUrlList.end()) std::rotate(_timeUrlList.begin(), it, it + 1);
       if (_player) _player->ResponseServerTime(*seconds);
     } else {
-      const std::string error = !r.error.empty()    ? r.error
-                                : !r.Ok()           ? "HTTP " + std::to_string(r.status)
-                                                    : "no Date header";
+      const std::string error = !r.error.empty() ? r.error
+                                : !r.Ok()        ? "HTTP " + std::to_string(r.status)
+                                                 : "no Date header";
       Util::LogDebug(kTag, "Failed:" + url, "error:" + error);
     }
+    _probeResponse.reset();
     co_await engine::NextFrame{};
     if (seconds) break;
   }

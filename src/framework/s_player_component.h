@@ -4,10 +4,12 @@
 // when the app comes back, and runs the web-time probe: plain GETs to the probe addresses in
 // order, the first answer with a Date header setting the server time.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/coroutine.h"
+#include "engine/http.h"
 #include "engine/reflect.h"
 
 namespace Master {
@@ -47,6 +49,9 @@ class SPlayerComponent : public ::engine::Component {
 
  private:
   engine::Task RequestWebTime();
+
+  engine::HttpRequestId _probeRequest = 0;  // the probe's request under way, 0 for none
+  std::optional<engine::HttpResponse> _probeResponse;
 };
 
 }  // namespace Master
