@@ -240,7 +240,10 @@ ServiceReply AccountService::Handle(const ServiceRequest& request) {
       }
     }
     const auto route = RouteOf(request.path);
-    if (!route) return ErrorReply(404, kNotFound, "Not found.");
+    // The payment calls are served by the payment side, not here.
+    if (!route || *route == Net::LoginNetType::GetPayConfig || *route == Net::LoginNetType::GetPayLink) {
+      return ErrorReply(404, kNotFound, "Not found.");
+    }
     if (request.body.size() > limits_.maxBodyBytes) return ErrorReply(413, kTooLarge, "Request too large.");
     auto read = ReadEnvelope(request);
     if (auto* reply = std::get_if<ServiceReply>(&read)) return *reply;
