@@ -26,6 +26,12 @@ ServiceServer::ServiceServer(AccountService& service, ServerOptions options)
   auto& svr = *server_;
   svr.set_payload_max_length(service_.Limits().maxBodyBytes);
   svr.set_read_timeout(10, 0);
+  // Each open connection holds a worker while it is kept alive, so the pool is sized for
+  // many clients at once, and a kept-alive connection serves many requests.
+  svr.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  svr.set_keep_alive_max_count(1000);
+  // Small answers must not wait for the peer's delayed acknowledgement (Nagle).
+  svr.set_tcp_nodelay(true);
   svr.set_write_timeout(10, 0);
 
   auto handle = [this](const httplib::Request& req, httplib::Response& res) {
@@ -38,9 +44,9 @@ ServiceServer::ServiceServer(AccountService& service, ServerOptions options)
     res.status = reply.httpStatus;
     res.set_content(reply.body, "application/json");
   };
-  for (int i = 0; i <= static_cast<int>(Net::LoginNetType::GetPayLink); ++i) {
-    svr.Post(std::string(Net::LoginNetPath(static_cast<Net::LoginNetType>(i))), handle);
-  }
+  // One route for every POST: the service knows its paths (and answers unknown ones with a
+  // record), and one pattern is cheaper to match than one per call.
+  svr.Post(".*", handle);
   svr.Get("/health", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(R"({"code":200})", "application/json");
   });

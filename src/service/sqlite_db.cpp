@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <unordered_map>
 
 #include "service/sql_db.h"
 
@@ -29,7 +30,10 @@ class SqliteDb : public SqlDb {
     sqlite3_busy_timeout(db_, 5000);
     ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
   }
-  ~SqliteDb() override { sqlite3_close(db_); }
+  ~SqliteDb() override {
+    for (auto& [sql, st] : statements_) sqlite3_finalize(st);
+    sqlite3_close(db_);
+  }
   SqliteDb(const SqliteDb&) = delete;
   SqliteDb& operator=(const SqliteDb&) = delete;
 
@@ -57,15 +61,15 @@ class SqliteDb : public SqlDb {
 
  private:
   void Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows) {
-    sqlite3_stmt* st = nullptr;
-    const std::string text = SqliteParams(sql);
-    if (sqlite3_prepare_v2(db_, text.c_str(), static_cast<int>(text.size()), &st, nullptr) != SQLITE_OK) {
-      throw StoreError(std::string("SQLite prepare: ") + sqlite3_errmsg(db_));
-    }
-    struct Finalize {
+    sqlite3_stmt* st = Prepared(sql);
+    // The statement goes back to the cache reset and unbound whatever happens here.
+    struct ResetAfterUse {
       sqlite3_stmt* s;
-      ~Finalize() { sqlite3_finalize(s); }
-    } finalize{st};
+      ~ResetAfterUse() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+      }
+    } resetAfterUse{st};
     for (size_t i = 0; i < params.size(); ++i) {
       const int idx = static_cast<int>(i) + 1;
       int rc = SQLITE_OK;
@@ -98,7 +102,21 @@ class SqliteDb : public SqlDb {
     }
   }
 
+  // Statements are prepared once per SQL text (the texts are the store's fixed ones).
+  sqlite3_stmt* Prepared(const std::string& sql) {
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) return it->second;
+    sqlite3_stmt* st = nullptr;
+    const std::string text = SqliteParams(sql);
+    if (sqlite3_prepare_v2(db_, text.c_str(), static_cast<int>(text.size()), &st, nullptr) != SQLITE_OK) {
+      throw StoreError(std::string("SQLite prepare: ") + sqlite3_errmsg(db_));
+    }
+    statements_.emplace(sql, st);
+    return st;
+  }
+
   sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
 }  // namespace
