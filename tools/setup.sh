@@ -11,6 +11,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   lld
+  libssl-dev libargon2-dev libpq-dev libcpp-httplib-dev postgresql
   fonts-dejavu-core
 )
 
