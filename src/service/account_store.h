@@ -1,0 +1,80 @@
+#pragma once
+// The account service's tables on either store: accounts, login tokens (hashed), secure
+// codes (hashed), attempt records for throttling and the signatures already seen. One
+// connection, one statement at a time; each operation is atomic within the process.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "service/sql_db.h"
+
+namespace service {
+
+struct AccountRow {
+  int64_t id = 0;
+  std::string email;         // "" for a visitor account
+  std::string passwordHash;  // argon2id encoded; "" for a visitor account
+  std::string visitorUuid;
+  std::string zipCode;
+  std::string timeZone;
+  int64_t gold = 0;
+  int64_t createdAt = 0;     // Unix ms
+  int64_t lastLoginAt = 0;
+};
+
+struct SecureCodeRow {
+  std::string codeHash;
+  int64_t expiresAt = 0;
+  int tries = 0;
+};
+
+class AccountStore {
+ public:
+  explicit AccountStore(std::unique_ptr<SqlDb> db);
+
+  SqlDialect Dialect() const { return db_->Dialect(); }
+
+  // nullopt when the e-mail is taken.
+  std::optional<int64_t> CreateAccount(const std::string& email, const std::string& passwordHash,
+                                       const std::string& zipCode, int64_t now);
+  int64_t CreateVisitor(const std::string& uuid, const std::string& timeZone, int64_t now);
+  std::optional<AccountRow> FindByEmail(const std::string& email);
+  std::optional<AccountRow> FindById(int64_t id);
+  void SetPassword(int64_t id, const std::string& passwordHash);
+  void SetLastLogin(int64_t id, int64_t now);
+  // Adds to the account's gold and answers the new amount.
+  int64_t AddGold(int64_t id, int64_t amount);
+
+  void InsertToken(const std::string& tokenHash, int64_t accountId, int64_t expiresAt);
+  // The account of a token that has not expired.
+  std::optional<int64_t> AccountOfToken(const std::string& tokenHash, int64_t now);
+  void DeleteToken(const std::string& tokenHash);
+  void DeleteTokensOf(int64_t accountId);
+
+  // Replaces any earlier code of the e-mail.
+  void PutSecureCode(const std::string& email, const std::string& codeHash, int64_t expiresAt);
+  std::optional<SecureCodeRow> GetSecureCode(const std::string& email);
+  void CountSecureCodeTry(const std::string& email);
+  void DeleteSecureCode(const std::string& email);
+
+  // Attempts (failed logins, code mails) by key within a window.
+  void AddAttempt(const std::string& key, int64_t at);
+  int64_t CountAttempts(const std::string& key, int64_t since);
+  void ClearAttempts(const std::string& key);
+
+  // Remembers a request signature; false when it was already seen.
+  bool RememberSignature(const std::string& sign, int64_t at);
+  // Drops what no longer matters: attempts and signatures older than `before`, expired
+  // tokens and codes.
+  void Purge(int64_t before, int64_t now);
+
+ private:
+  AccountRow RowToAccount(const SqlRow& row) const;
+
+  std::mutex mutex_;
+  std::unique_ptr<SqlDb> db_;
+};
+
+}  // namespace service

@@ -1,0 +1,88 @@
+#include "service/service_server.h"
+
+#include <httplib.h>
+
+#include <cctype>
+
+namespace service {
+namespace {
+
+std::string LowerHeaderName(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+ServiceServer::ServiceServer(AccountService& service, ServerOptions options)
+    : service_(service), options_(std::move(options)) {
+  if (!options_.certFile.empty()) {
+    server_ = std::make_unique<httplib::SSLServer>(options_.certFile.c_str(), options_.certKeyFile.c_str());
+    https_ = true;
+  } else {
+    server_ = std::make_unique<httplib::Server>();
+  }
+  auto& svr = *server_;
+  svr.set_payload_max_length(service_.Limits().maxBodyBytes);
+  svr.set_read_timeout(10, 0);
+  // Each open connection holds a worker while it is kept alive, so the pool is sized for
+  // many clients at once, and a kept-alive connection serves many requests.
+  svr.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  svr.set_keep_alive_max_count(1000);
+  // Small answers must not wait for the peer's delayed acknowledgement (Nagle).
+  svr.set_tcp_nodelay(true);
+  svr.set_write_timeout(10, 0);
+
+  auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+    ServiceRequest r;
+    r.path = req.path;
+    r.body = req.body;
+    r.remoteAddr = req.remote_addr;
+    for (const auto& [k, v] : req.headers) r.headers[LowerHeaderName(k)] = v;
+    const ServiceReply reply = service_.Handle(r);
+    res.status = reply.httpStatus;
+    res.set_content(reply.body, "application/json");
+  };
+  // One route for every POST: the service knows its paths (and answers unknown ones with a
+  // record), and one pattern is cheaper to match than one per call.
+  svr.Post(".*", handle);
+  svr.Get("/health", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"code":200})", "application/json");
+  });
+  // Whatever the router or the reader refused (unknown path, oversized body, bad
+  // method) still gets a response record.
+  svr.set_error_handler([this](const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty()) return;
+    int32_t code = kBadRequest;
+    std::string message = "Bad request.";
+    if (res.status == 404) {
+      code = kNotFound;
+      message = "Not found.";
+    } else if (res.status == 413) {
+      code = kTooLarge;
+      message = "Request too large.";
+    }
+    res.set_content(service_.ErrorReply(res.status, code, message).body, "application/json");
+  });
+  svr.set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    res.status = 500;
+    res.set_content(service_.ErrorReply(500, kInternal, "Service error.").body, "application/json");
+  });
+}
+
+ServiceServer::~ServiceServer() { Stop(); }
+
+int ServiceServer::Bind() {
+  if (!server_->is_valid()) return -1;
+  if (options_.port == 0) return server_->bind_to_any_port(options_.host);
+  return server_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
+}
+
+void ServiceServer::Run() { server_->listen_after_bind(); }
+
+void ServiceServer::Stop() {
+  if (server_) server_->stop();
+}
+
+}  // namespace service

@@ -1,0 +1,43 @@
+#pragma once
+// The account service on HTTP, or HTTPS when given a certificate and its key. Every
+// answer, refusals included, is a response record; a request never takes the server down.
+#include <memory>
+#include <string>
+
+#include "service/account_service.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace service {
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  int port = 0;  // 0: any free port
+  std::string certFile;
+  std::string certKeyFile;
+};
+
+class ServiceServer {
+ public:
+  ServiceServer(AccountService& service, ServerOptions options);
+  ~ServiceServer();
+  ServiceServer(const ServiceServer&) = delete;
+  ServiceServer& operator=(const ServiceServer&) = delete;
+
+  // Binds; answers the port (or -1 when it cannot bind or the certificate does not load).
+  int Bind();
+  // Serves until Stop (blocking).
+  void Run();
+  void Stop();
+  bool IsHttps() const { return https_; }
+
+ private:
+  AccountService& service_;
+  ServerOptions options_;
+  std::unique_ptr<httplib::Server> server_;
+  bool https_ = false;
+};
+
+}  // namespace service
