@@ -180,11 +180,16 @@ TEST_F(WebKitViewTest, PageMessagesArriveTheirNavigationIsCancelledAndAForeignOr
   });
   const std::string forgeUrl = foreign.Base() + "/forge";
   PageServer pay([forgeUrl](httplib::Server& s) {
+    s.Get("/card", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<!doctype html><html><body>card</body></html>", "text/html");
+    });
     s.Get("/pay", [forgeUrl](const httplib::Request&, httplib::Response& res) {
       // Sends a confirmation; the page is still there afterwards (its script goes on and sends
       // a second message), then it moves to the foreign site when the test asks for it.
       res.set_content(
-          "<!doctype html><html><body>pay<script>"
+          "<!doctype html><html><body>pay"
+          "<a id='help' href='" + forgeUrl + "?help=1&x=$(id)'>help</a>"
+          "<a id='card' href='/card'>card</a><script>"
           "window.onload = function(){"
           "  location.href = 'bramblewatch://pay?payEvent=pay_confirm&note=' + encodeURIComponent('a b&c=\\u00fc');"
           "  setTimeout(function(){ location.href = 'bramblewatch://alive/?path=' + encodeURIComponent(location.pathname); }, 50);"
@@ -244,14 +249,33 @@ TEST_F(WebKitViewTest, PageMessagesArriveTheirNavigationIsCancelledAndAForeignOr
   EXPECT_EQ(x, 220);
   EXPECT_EQ(y, 200);
 
+  // A link the player follows off the payment site opens in the system browser, the page
+  // stays; one within the site opens in the view.
+  std::vector<std::string> opened;
+  view_->SetOpenLinksInExternalBrowser(true);
+  view_->SetExternalOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  view_->RunScript("document.getElementById('help').click();");
+  ASSERT_TRUE(PumpUntil([&] { return !opened.empty(); }));
+  EXPECT_EQ(opened[0], forgeUrl + "?help=1&x=$(id)");
+  EXPECT_EQ(view_->Url(), payUrl);
+  view_->RunScript("document.getElementById('card').click();");
+  ASSERT_TRUE(PumpUntil([&] { return finished.size() >= 2; }));
+  EXPECT_EQ(finished[1], "200 " + pay.Base() + "/card");
+  EXPECT_EQ(opened.size(), 1u);
+  view_->Load(payUrl);
+  ASSERT_TRUE(PumpUntil([&] { return messages.size() >= 4; }));
+
   // The page moves to the foreign site, whose forged confirmation is ignored and logged.
   engine::LogCapture capture;
   view_->RunScript("leave();");
   ASSERT_TRUE(PumpUntil([&] { return capture.Contains("page message ignored"); }));
   EXPECT_TRUE(capture.Contains("sent from \"" + foreign.Base() + "\""));
-  EXPECT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages.size(), 4u);
   EXPECT_EQ(view_->Url(), forgeUrl);
-  EXPECT_EQ(started, (std::vector<std::string>{payUrl, forgeUrl}));
+  EXPECT_EQ(started, (std::vector<std::string>{payUrl, pay.Base() + "/card", payUrl, forgeUrl}));
   EXPECT_TRUE(errors.empty()) << errors[0];
 }
 
