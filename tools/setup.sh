@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   lld
   fonts-dejavu-core
+  libwebkit2gtk-4.1-dev xvfb libcpp-httplib-dev xdg-utils
 )
 
 missing=()
