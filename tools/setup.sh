@@ -9,9 +9,12 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   libsqlite3-dev nlohmann-json3-dev libbox2d-dev
+  libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   lld
-  fonts-dejavu-core
+  libssl-dev
+  openjdk-17-jdk-headless
+  fonts-dejavu-core fonts-noto-cjk
   libwebkit2gtk-4.1-dev xvfb libcpp-httplib-dev xdg-utils
 )
 

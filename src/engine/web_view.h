@@ -13,8 +13,10 @@
 // Links the player clicks that leave the trusted origin open in the system browser (when
 // SetOpenLinksInExternalBrowser is on); the view stays where it is.
 //
-// Events are delivered on the main thread from Pump (and from Load in the headless view), which
-// the frame loop calls once per frame; no call blocks.
+// Events are delivered on the main thread from Pump, which the owner calls once per frame; no
+// call blocks. The payment dialogs own one view each on their carrier object: a WebKitView
+// (engine/webkit) over the game window when there is one, a HeadlessWebView otherwise, pumped
+// from the dialog's per-frame update.
 #include <cstdint>
 #include <functional>
 #include <map>

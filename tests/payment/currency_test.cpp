@@ -9,7 +9,12 @@
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "framework/master_const.h"
+#include "framework/tw_actions.h"
 #include "framework/util.h"
+#include "sdk/sdk.h"
+#include "ui/gcomponent.h"
+#include "ui/groot.h"
+#include "ui/gtext_field.h"
 #include "sdk/sdk_test.h"
 
 namespace {
@@ -37,7 +42,7 @@ class CurrencyTest : public ::testing::Test {
   void TearDown() override {
     Currency::Reset();
     Currency::netCountryCodeSource = nullptr;
-    Currency::testButtonHost = {};
+    Currency::topLayer = nullptr;
     PlayerPrefs::DeleteAll();
     PlayerPrefs::Close();
     std::filesystem::remove(prefsPath_);
@@ -213,9 +218,20 @@ TEST_F(CurrencyTest, WithoutCurrencyUseTheUsIsChosen) {
   EXPECT_EQ(PlayerPrefs::GetString(Currency::kCountryCodeKey), "US");
 }
 
-TEST_F(CurrencyTest, WithoutANetworkSourceTheUsIsChosen) {
+TEST_F(CurrencyTest, WithoutASourceOfItsOwnTheSdkNetworkCountryIsUsed) {
   Currency::netCountryCodeSource = nullptr;
-  EXPECT_EQ(Currency::GetCountryCode(), "US");
+  std::string net = sdk::Sdk::GetNetCountryCode();
+  EXPECT_EQ(Currency::GetCountryCode(), net.empty() ? "US" : net);
+}
+
+TEST_F(CurrencyTest, NumberTweensShowMoneyInTheCurrency) {
+  using Master::tw::NumberMode;
+  using Master::tw::TWTextIntFromTo;
+  SetNetCountry("DE");
+  Currency::InstallFrameworkHooks();
+  EXPECT_EQ(TWTextIntFromTo::Format(99900, NumberMode::Currency, "", ""), "7.9920");
+  EXPECT_EQ(TWTextIntFromTo::Format(12345600000, NumberMode::Currency, "+", "!"), "+987,648.0000!");
+  TWTextIntFromTo::currencyMoneyText = nullptr;
 }
 
 TEST_F(CurrencyTest, CurrencyIsChosenOnceUntilReplaced) {
@@ -259,43 +275,55 @@ TEST_F(CurrencyTest, TestButtonIsNotMadeOutsideTestMode) {
   Master::Util::IsLog = true;
   sdk::SdkTest::NeedLog = true;
   engine::LogCapture capture;
-  bool created = false;
-  Currency::testButtonHost.Create = [&](const std::string&, std::function<void()>) { created = true; };
+  auto layer = ui::Make<ui::GComponent>();
+  Currency::topLayer = [&] { return layer.get(); };
   Currency::InitTestModeBtn();
-  EXPECT_FALSE(created);
-  EXPECT_FALSE(Currency::HasTestModeBtn());
+  EXPECT_EQ(Currency::currencyTestBtn(), nullptr);
+  EXPECT_EQ(layer->numChildren(), 0);
   EXPECT_TRUE(capture.Contains("InitTestModeBtn->测试模式没开-不创建按钮"));
+  Master::Util::IsTestMode = true;
+  Configure::Master::MasterConst::UseCurrency = false;
+  Currency::InitTestModeBtn();
+  EXPECT_EQ(Currency::currencyTestBtn(), nullptr);
 }
 
-TEST_F(CurrencyTest, TestButtonIsMadeOnceWithTheCountryText) {
+TEST_F(CurrencyTest, TestButtonIsMadeOnceAndCyclesTheCountry) {
   Master::Util::IsTestMode = true;
   SetNetCountry("MY");
-  int created = 0;
-  std::string text;
-  std::function<void()> press;
-  Currency::testButtonHost.Create = [&](const std::string& t, std::function<void()> onTouchEnd) {
-    ++created;
-    text = t;
-    press = std::move(onTouchEnd);
-  };
-  Currency::testButtonHost.SetText = [&](const std::string& t) { text = t; };
+  auto layer = ui::Make<ui::GComponent>();
+  layer->SetSize(800, 600);
+  Currency::topLayer = [&] { return layer.get(); };
   Currency::InitTestModeBtn();
+  ui::GComponent* btn = Currency::currencyTestBtn();
+  ASSERT_NE(btn, nullptr);
+  EXPECT_EQ(btn->width(), 150);
+  EXPECT_EQ(btn->height(), 50);
+  EXPECT_EQ(btn->sortingOrder(), 10000);
+  EXPECT_EQ(btn->x(), 2);
+  EXPECT_EQ(btn->y(), ui::GRoot::inst()->height() - 55);
+  auto* label = dynamic_cast<ui::GTextField*>(btn->GetChild("title"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "货币=MY");
+  EXPECT_EQ(label->align(), ui::AlignType::Right);
+  EXPECT_EQ(label->textFormat().size, 30);
+
   Master::Util::IsLog = true;
   sdk::SdkTest::NeedLog = true;
   engine::LogCapture capture;
   Currency::InitTestModeBtn();
   EXPECT_TRUE(capture.Contains("InitTestModeBtn->有按钮存在-不再创建"));
+  EXPECT_EQ(layer->numChildren(), 1) << "one button at most";
   Master::Util::IsLog = false;
   sdk::SdkTest::NeedLog = false;
-  EXPECT_EQ(created, 1);
-  EXPECT_EQ(text, "货币=MY");
-  ASSERT_TRUE(press);
-  press();  // re-selects the current country
-  EXPECT_EQ(text, "货币=MY");
-  press();
-  EXPECT_EQ(text, "货币=PH");
+
+  btn->onTouchEnd.Call();  // re-selects the current country
+  EXPECT_EQ(label->text(), "货币=MY");
+  btn->onTouchEnd.Call();
+  EXPECT_EQ(label->text(), "货币=PH");
   EXPECT_EQ(Currency::GetCurrency()->Abbr, "PHP");
-  EXPECT_EQ(Currency::TestModeBtnText(), "货币=PH");
+  EXPECT_EQ(PlayerPrefs::GetString(Currency::kCountryCodeKey), "PH");
+  btn->Dispose();
+  EXPECT_EQ(Currency::currencyTestBtn(), nullptr);
 }
 
 TEST_F(CurrencyTest, SwitchCurrencyCyclesThroughTheListAndWraps) {

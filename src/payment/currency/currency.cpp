@@ -7,8 +7,15 @@
 #include "engine/prefs_store.h"
 #include "framework/master_const.h"
 #include "framework/util.h"
+#include "framework/s_top_ui_layer.h"
+#include "framework/tw_actions.h"
 #include "sdk/bridge/number_format.h"
+#include "sdk/sdk.h"
 #include "sdk/sdk_test.h"
+#include "ui/gcomponent.h"
+#include "ui/ggraph.h"
+#include "ui/groot.h"
+#include "ui/gtext_field.h"
 
 namespace currency {
 
@@ -70,7 +77,7 @@ std::shared_ptr<Currency> Currency::GetCurrency() {
   if (_mCurrency) return _mCurrency;
   std::string code = "US";
   if (Configure::Master::MasterConst::UseCurrency)
-    code = netCountryCodeSource ? netCountryCodeSource() : std::string();
+    code = netCountryCodeSource ? netCountryCodeSource() : sdk::Sdk::GetNetCountryCode();
   return GenCurrency(code);
 }
 
@@ -145,19 +152,49 @@ const std::vector<std::string>& Currency::_list() {
   return list;
 }
 
+ui::GComponent* Currency::currencyTestBtn() {
+  if (_currencyTestBtn && _currencyTestBtn->isDisposed()) _currencyTestBtn.reset();
+  return _currencyTestBtn.get();
+}
+
 void Currency::InitTestModeBtn() {
   if (!Configure::Master::MasterConst::UseCurrency) return;
   if (!Util::IsTestMode) {
     Util::LogDebug("InitTestModeBtn", "测试模式没开-不创建按钮");
     return;
   }
-  if (s_testBtnMade) {
+  if (currencyTestBtn()) {
     Util::LogDebug("InitTestModeBtn", "有按钮存在-不再创建");
     return;
   }
-  s_testBtnMade = true;
-  s_testBtnText = std::string(kTestBtnTextPrefix) + GetCountryCode();
-  if (testButtonHost.Create) testButtonHost.Create(s_testBtnText, [] { SwitchCurrency(); });
+  ui::GComponent* layer = topLayer ? topLayer() : Master::STopUILayer::instance();
+  if (!layer) return;
+  constexpr float kW = 150, kH = 50;
+  auto btn = ui::Make<ui::GComponent>();
+  btn->name = "CurrencyTestBtn";
+  btn->SetSize(kW, kH);
+  btn->SetSortingOrder(10000);
+  auto box = ui::Make<ui::GGraph>();
+  box->DrawRect(kW, kH, 2, {0, 0, 0, 0}, {0, 0, 0, 0.3f});
+  btn->AddChild(box);
+  auto label = ui::Make<ui::GTextField>();
+  label->name = "title";
+  label->SetSize(kW, kH);
+  label->textFormat().size = 30;
+  label->SetColor({1, 0, 1, 1});
+  label->SetAlign(ui::AlignType::Right);
+  label->SetVerticalAlign(ui::VertAlignType::Middle);
+  label->SetText(std::string(kTestBtnTextPrefix) + GetCountryCode());
+  btn->AddChild(label);
+  ui::GRoot* root = ui::GRoot::inst();
+  float rootHeight = root ? root->height() : layer->height();
+  btn->SetXY(2, rootHeight - kH - 5);
+  layer->AddChild(btn);
+  btn->AddRelation(layer, ui::RelationType::Bottom_Bottom);
+  btn->AddRelation(layer, ui::RelationType::Left_Left);
+  btn->onTouchEnd.Add([] { SwitchCurrency(); });
+  _currencyTestBtn = btn;
+  _currencyTestBtnText = label;
 }
 
 void Currency::SwitchCurrency() {
@@ -174,15 +211,20 @@ void Currency::SwitchCurrency() {
   engine::PlayerPrefs::SetString(kCountryCodeKey, code);
   engine::PlayerPrefs::Save();
   GenCurrency(code);
-  s_testBtnText = std::string(kTestBtnTextPrefix) + _mCurrency->CountryCode;
-  if (s_testBtnMade && testButtonHost.SetText) testButtonHost.SetText(s_testBtnText);
+  if (auto label = _currencyTestBtnText.lock(); label && !label->isDisposed())
+    label->SetText(std::string(kTestBtnTextPrefix) + _mCurrency->CountryCode);
+}
+
+void Currency::InstallFrameworkHooks() {
+  Master::tw::TWTextIntFromTo::currencyMoneyText = [](double money) { return ToRateMoneyString(money, false); };
 }
 
 void Currency::Reset() {
   _mCurrency.reset();
   _index = -1;
-  s_testBtnMade = false;
-  s_testBtnText.clear();
+  if (_currencyTestBtn && !_currencyTestBtn->isDisposed()) _currencyTestBtn->Dispose();
+  _currencyTestBtn.reset();
+  _currencyTestBtnText.reset();
 }
 
 // ---- the currencies ----

@@ -14,6 +14,11 @@
 
 #include "payment/currency/pay_app.h"
 
+namespace ui {
+class GComponent;
+class GTextField;
+}  // namespace ui
+
 namespace currency {
 
 class Currency {
@@ -77,28 +82,24 @@ class Currency {
 
   // The countries the test button cycles through, in order.
   static const std::vector<std::string>& _list();
-  // Makes the test button when the framework's test mode is on (and none exists yet). The
-  // button itself is drawn by the UI layer through TestButtonHost; without a host only its
-  // text is kept.
+  // Makes the test button (a 150 x 50 box at the bottom left of the top UI layer reading
+  // "货币=" + CountryCode) when the framework's test mode is on and none exists yet.
   static void InitTestModeBtn();
   // The first press re-selects the current country; each later press moves to the next
   // country of the cycle, wrapping after the last. Stores and flushes the code.
   static void SwitchCurrency();
-  // Whether the test button exists and its text ("货币=" + CountryCode).
-  static bool HasTestModeBtn() { return s_testBtnMade; }
-  static const std::string& TestModeBtnText() { return s_testBtnText; }
+  // The test button, or null while there is none.
+  static ui::GComponent* currencyTestBtn();
+  // Where the test button goes; unset: the framework's top UI layer.
+  static inline std::function<ui::GComponent*()> topLayer;
 
-  // The UI layer's hook for the test button: called once when the button is made, with its
-  // first text and the action its touch-end runs; `SetText` is called after each switch.
-  struct TestButtonHost {
-    std::function<void(const std::string& text, std::function<void()> onTouchEnd)> Create;
-    std::function<void(const std::string& text)> SetText;
-  };
-  static inline TestButtonHost testButtonHost;
-
-  // Where the network country code comes from (the SDK facade's network country). Unset: ""
-  // (so "US" is chosen).
+  // Where the network country code comes from; unset: the SDK facade's network country
+  // (sdk::Sdk::GetNetCountryCode). Tests put a country of their own here.
   static inline std::function<std::string()> netCountryCodeSource;
+
+  // Gives the framework's number tweens their money text (Currency mode: ToRateMoneyString
+  // without trimming). The start-up calls it once.
+  static void InstallFrameworkHooks();
 
   // Forgets the currency in use and the test button and its cycle position; the next
   // GetCurrency chooses again from the store. For tests and a reset of the store.
@@ -115,8 +116,8 @@ class Currency {
  private:
   static inline std::shared_ptr<Currency> _mCurrency;
   static inline int32_t _index = -1;
-  static inline bool s_testBtnMade = false;
-  static inline std::string s_testBtnText;
+  static inline std::shared_ptr<ui::GComponent> _currencyTestBtn;
+  static inline std::weak_ptr<ui::GTextField> _currencyTestBtnText;
 };
 
 // One class per currency; each constructor fixes its values.
