@@ -23,16 +23,16 @@ using engine::WebNavigationDecision;
 using engine::WebNavigationType;
 using engine::WebView;
 using engine::WebViewPageMessage;
-using Args = std::map<std::string, std::string>;
+using WebViewArgs = std::map<std::string, std::string>;
 
-struct MessageRow {
+struct WebViewMessageRow {
   const char* url;
   const char* path;
-  Args args;
+  WebViewArgs args;
 };
 
 TEST(WebViewTest, ParseMessageTable) {
-  const MessageRow rows[] = {
+  const WebViewMessageRow rows[] = {
       {"bramblewatch://pay?payEvent=pay_confirm", "pay", {{"payEvent", "pay_confirm"}}},
       {"BrambleWatch://Pay?payEvent=pay_confirm", "Pay", {{"payEvent", "pay_confirm"}}},
       {"bramblewatch:privacy", "privacy", {}},
@@ -49,7 +49,7 @@ TEST(WebViewTest, ParseMessageTable) {
       {"bramblewatch://pay#x?y=1", "pay", {}},
       {"bramblewatch://pay?url=http%3A%2F%2Fa.b%2Fc%3Fd%3D1%26e%3D2", "pay", {{"url", "http://a.b/c?d=1&e=2"}}},
   };
-  for (const MessageRow& row : rows) {
+  for (const WebViewMessageRow& row : rows) {
     SCOPED_TRACE(row.url);
     std::string error;
     std::optional<WebViewPageMessage> m = WebView::ParseMessage(row.url, "bramblewatch", &error);
@@ -162,7 +162,7 @@ TEST_F(HeadlessWebViewTest, MessageNavigationIsDeliveredAndCancelled) {
   EXPECT_EQ(view.Navigate("bramblewatch://pay?payEvent=pay_confirm"), WebNavigationDecision::Cancel);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].path, "pay");
-  EXPECT_EQ(messages[0].args, (Args{{"payEvent", "pay_confirm"}}));
+  EXPECT_EQ(messages[0].args, (WebViewArgs{{"payEvent", "pay_confirm"}}));
   EXPECT_EQ(view.Url(), "http://127.0.0.1:9/pay");  // the page stays
   EXPECT_EQ(view.loads().size(), 1u);
   // A clicked link of the scheme is a message too, never a browser address.
