@@ -15,6 +15,7 @@ packages=(
   libssl-dev libargon2-dev libpq-dev libcpp-httplib-dev postgresql
   openjdk-17-jdk-headless
   fonts-dejavu-core fonts-noto-cjk
+  libwebkit2gtk-4.1-dev xvfb libcpp-httplib-dev xdg-utils
 )
 
 missing=()
