@@ -15,12 +15,13 @@
 // - --first-frame GAME: starts the game executable (`GAME --drive --window`) and times, from
 //   just before the fork, the driver's answers to: `scene` (set-up done, window open), `load`
 //   of "Menu", and the first `step` (the menu's first frame ticked, drawn and presented);
-//   then one more `step` for a steady frame.
+//   then one more `step` for a steady frame. With --start-scene NAME the game is started with
+//   `--scene NAME` (NAME "Loading" runs the full boot before `scene` answers).
 //
 // Usage: render_bench [--runs N] [--stress-level L] [--monsters M] [--warmup-frames W]
 //                     [--frames F] [--supersample S]
 //        render_bench --play-level N [--runs R] [--supersample S]
-//        render_bench --first-frame GAME [--runs N]
+//        render_bench --first-frame GAME [--runs N] [--start-scene NAME]
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,7 @@ struct Options {
   int frames = 240;
   int supersample = engine::WindowOptions{}.supersample;
   std::string game;  // --first-frame
+  std::string startScene;  // --start-scene
   int playLevel = 0;  // --play-level
 };
 
@@ -256,6 +258,8 @@ struct PlayResult {
   double simulatedSeconds = 0;
   int frames = 0;
   double renderMedianUs = 0, renderP99Us = 0, renderMaxUs = 0, itemsMean = 0;
+  double renderFirstUs = 0;  // the battle scene's first frame
+  double prepareUs = 0;      // readying the scene's drawing after its load, as the game does
 };
 
 PlayResult RunPlayed(const Options& o) {
@@ -266,9 +270,18 @@ PlayResult RunPlayed(const Options& o) {
   engine::DrawList list;
   std::vector<double> render;
   double items = 0;
+  bool first = true;
   const app::AutoplayOutcome outcome = app::PlayLevel(world, o.playLevel, false, [&] {
     PumpEvents();
     Tick(world);
+    if (first) {
+      // The game readies a scene's drawing right after loading it (GameApp::PrepareLoadedScene).
+      first = false;
+      const auto p0 = Clock::now();
+      engine::BuildDrawList(world, list);
+      window->Prepare(list, engine::Camera::main());
+      r.prepareUs = Us(p0, Clock::now());
+    }
     const auto t0 = Clock::now();
     engine::BuildDrawList(world, list);
     window->BeginFrame();
@@ -283,6 +296,7 @@ PlayResult RunPlayed(const Options& o) {
   r.renderMedianUs = Percentile(render, 0.5);
   r.renderP99Us = Percentile(render, 0.99);
   r.renderMaxUs = render.empty() ? 0 : *std::max_element(render.begin(), render.end());
+  r.renderFirstUs = render.empty() ? 0 : render.front();
   r.itemsMean = render.empty() ? 0 : items / static_cast<double>(render.size());
   r.ok = outcome.result == "victory";
   if (!r.ok) std::snprintf(r.note, sizeof r.note, "the bot did not win");
@@ -298,9 +312,9 @@ bool ReportPlayed(const Options& o, const std::vector<PlayResult>& runs) {
   std::printf("  render = BuildDrawList + BeginFrame + Draw + Present of every frame\n");
   std::printf(
       "  run  renderer  result   simulated_s  frames  render_med_ms  render_p99_ms  render_max_ms"
-      "  items\n");
+      "  items  first_frame_ms  prepare_ms\n");
   bool ok = true;
-  std::vector<double> med, p99, max, items;
+  std::vector<double> med, p99, max, items, first, prepare;
   for (size_t i = 0; i < runs.size(); ++i) {
     const PlayResult& r = runs[i];
     ok = ok && r.ok;
@@ -308,13 +322,16 @@ bool ReportPlayed(const Options& o, const std::vector<PlayResult>& runs) {
     p99.push_back(r.renderP99Us);
     max.push_back(r.renderMaxUs);
     items.push_back(r.itemsMean);
-    std::printf("  %3zu  %-8s  %-7s  %11.1f  %6d  %13.2f  %13.2f  %13.2f  %5.0f%s%s\n", i + 1,
-                r.renderer, r.result, r.simulatedSeconds, r.frames, r.renderMedianUs / 1e3,
-                r.renderP99Us / 1e3, r.renderMaxUs / 1e3, r.itemsMean, r.ok ? "" : "  ", r.note);
+    first.push_back(r.renderFirstUs);
+    prepare.push_back(r.prepareUs);
+    std::printf("  %3zu  %-8s  %-7s  %11.1f  %6d  %13.2f  %13.2f  %13.2f  %5.0f  %14.2f  %10.2f%s%s\n",
+                i + 1, r.renderer, r.result, r.simulatedSeconds, r.frames, r.renderMedianUs / 1e3,
+                r.renderP99Us / 1e3, r.renderMaxUs / 1e3, r.itemsMean, r.renderFirstUs / 1e3,
+                r.prepareUs / 1e3, r.ok ? "" : "  ", r.note);
   }
-  std::printf("  median                                          %13.2f  %13.2f  %13.2f  %5.0f\n",
+  std::printf("  median                                          %13.2f  %13.2f  %13.2f  %5.0f  %14.2f  %10.2f\n",
               Percentile(med, 0.5) / 1e3, Percentile(p99, 0.5) / 1e3, Percentile(max, 0.5) / 1e3,
-              Percentile(items, 0.5));
+              Percentile(items, 0.5), Percentile(first, 0.5) / 1e3, Percentile(prepare, 0.5) / 1e3);
   return ok;
 }
 
@@ -329,7 +346,8 @@ struct StartResult {
   double secondMs = 0;  // the answer to the second `step`
 };
 
-StartResult RunGame(const std::string& game, const std::filesystem::path& dataDir) {
+StartResult RunGame(const std::string& game, const std::filesystem::path& dataDir,
+                    const std::string& startScene) {
   StartResult r;
   int toGame[2], fromGame[2];
   if (pipe(toGame) != 0 || pipe(fromGame) != 0) {
@@ -346,8 +364,12 @@ StartResult RunGame(const std::string& game, const std::filesystem::path& dataDi
     close(toGame[1]);
     close(fromGame[0]);
     close(fromGame[1]);
-    execl(game.c_str(), game.c_str(), "--drive", "--window", "--data-dir", data.c_str(),
-          static_cast<char*>(nullptr));
+    if (startScene.empty())
+      execl(game.c_str(), game.c_str(), "--drive", "--window", "--data-dir", data.c_str(),
+            static_cast<char*>(nullptr));
+    else
+      execl(game.c_str(), game.c_str(), "--drive", "--window", "--data-dir", data.c_str(),
+            "--scene", startScene.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(toGame[0]);
@@ -410,13 +432,14 @@ bool RunFirstFrames(const Options& o) {
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
-    runs.push_back(RunGame(o.game, dir));
+    runs.push_back(RunGame(o.game, dir, o.startScene));
     fs::remove_all(dir, ec);
   }
   const char* driver = std::getenv("SDL_RENDER_DRIVER");
+  const std::string scene = o.startScene.empty() ? "" : " --scene " + o.startScene;
   std::printf(
-      "first frame: %s --drive --window, SDL_RENDER_DRIVER=%s, fresh data folder, %d runs\n",
-      o.game.c_str(), driver ? driver : "(unset)", o.runs);
+      "first frame: %s --drive --window%s, SDL_RENDER_DRIVER=%s, fresh data folder, %d runs\n",
+      o.game.c_str(), scene.c_str(), driver ? driver : "(unset)", o.runs);
   std::printf("  ms from just before the fork to each answer\n");
   std::printf("  run  window_ready_ms  menu_loaded_ms  first_frame_ms  second_frame_ms\n");
   bool ok = true;
@@ -457,6 +480,8 @@ int main(int argc, char** argv) {
       o.supersample = std::max(1, std::atoi(value));
     else if (flag == "--first-frame")
       o.game = value;
+    else if (flag == "--start-scene")
+      o.startScene = value;
     else if (flag == "--play-level")
       o.playLevel = std::max(1, std::atoi(value));
     else {

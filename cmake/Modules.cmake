@@ -53,7 +53,12 @@ function(bw_pch_test_target)
   target_include_directories(bw_pch_test PRIVATE ${BW_SRC_ROOT})
   target_link_libraries(bw_pch_test PRIVATE nlohmann_json::nlohmann_json GTest::gtest GTest::gmock bw_warnings)
   target_precompile_headers(bw_pch_test PRIVATE ${BW_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+  target_compile_options(bw_pch_test PRIVATE ${BW_TEST_OPTIMIZE})
 endfunction()
+
+# Test code is mostly GoogleTest's macros: -O1 compiles it in about 60% of -O2's time and
+# runs it just as fast, since what the tests exercise lives in the modules (still -O2).
+set(BW_TEST_OPTIMIZE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 
 # A shared header is refused (GCC says so with -Winvalid-pch) by a target whose flags change
 # what the standard headers mean (-pthread, -D_DEFAULT_SOURCE from a library's pkg-config);
@@ -108,6 +113,7 @@ function(bw_test name dir)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main bw_warnings)
   target_compile_definitions(${name} PRIVATE BW_CONTENT_DIR="${BW_CONTENT_DIR}"
                                              BW_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/fixtures")
+  target_compile_options(${name} PRIVATE ${BW_TEST_OPTIMIZE})
   bw_speed_up(${name} TEST)
   # Listing the cases when ctest starts, not after each link, keeps that off the build.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

@@ -9,10 +9,12 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   libsqlite3-dev nlohmann-json3-dev libbox2d-dev
+  libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   lld
   libssl-dev libargon2-dev libpq-dev libcpp-httplib-dev postgresql
-  fonts-dejavu-core
+  openjdk-17-jdk-headless
+  fonts-dejavu-core fonts-noto-cjk
 )
 
 missing=()

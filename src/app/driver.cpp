@@ -8,12 +8,15 @@
 #include "engine/content.h"
 #include "engine/input.h"
 #include "engine/json_read.h"
+#include "engine/keyboard.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/reflect.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "ui/groot.h"
+#include "ui/ui_automation.h"
 
 namespace app {
 namespace {
@@ -268,6 +271,8 @@ json Driver::Dispatch(const json& r) {
   if (op == "drag") return Drag(r);
   if (op == "click") return Click(r);
   if (op == "ui.click") return UiClick(r);
+  if (op == "text") return Text(r);
+  if (op == "key") return Key(r);
   if (op == "prefs.get") return PrefsGet(r);
   if (op == "prefs.set") return PrefsSet(r);
   if (op == "prefs.delete") return PrefsDelete(r);
@@ -487,7 +492,17 @@ json Driver::Click(const json& r) {
 json Driver::UiClick(const json& r) {
   const std::string path = RequireString(r, "path");
   GameObject* o = world_.Find(path);
-  if (!o || o->IsDestroyed()) Fail("no object at path \"" + path + "\"");
+  if (!o || o->IsDestroyed()) {
+    // Not a scene object: a button of the UI kit, clicked as a touch at its centre.
+    if (ui::GRoot::HasInstance())
+      if (ui::GObject* kit = ui::FindByPath(*ui::GRoot::inst(), path)) {
+        const std::string why = ui::ClickAsPlayer(*ui::GRoot::inst(), *kit);
+        if (!why.empty()) Fail(why);
+        hooks_.frame(dt_);
+        return json::object();
+      }
+    Fail("no object at path \"" + path + "\"");
+  }
   if (!o->activeInHierarchy()) Fail("\"" + path + "\" is not active");
   if (auto* b = o->GetComponent<engine::Button>()) {
     if (!b->interactable || !b->isActiveAndEnabled()) Fail("the button \"" + path + "\" is not interactable");
@@ -500,6 +515,34 @@ json Driver::UiClick(const json& r) {
     return {{"isOn", t->isOn}};
   }
   Fail("\"" + path + "\" is neither a button nor a toggle");
+}
+
+json Driver::Text(const json& r) {
+  const std::string text = RequireString(r, "text");
+  engine::Keyboard::TextInput(text);
+  hooks_.frame(dt_);
+  return json::object();
+}
+
+json Driver::Key(const json& r) {
+  const std::string key = RequireString(r, "key");
+  if (key.empty()) Fail("\"key\" must name a key");
+  uint32_t mods = engine::KeyModNone;
+  if (r.contains("mods")) {
+    const json& m = r["mods"];
+    if (!m.is_array()) Fail("\"mods\" must be a list of \"ctrl\", \"shift\" or \"alt\"");
+    for (const json& v : m) {
+      const std::string name = v.is_string() ? v.get<std::string>() : std::string();
+      if (name == "ctrl") mods |= engine::KeyModCtrl;
+      else if (name == "shift") mods |= engine::KeyModShift;
+      else if (name == "alt") mods |= engine::KeyModAlt;
+      else Fail("unknown modifier in \"mods\" (use \"ctrl\", \"shift\" or \"alt\")");
+    }
+  }
+  engine::Keyboard::KeyDown(key, mods);
+  hooks_.frame(dt_);
+  engine::Keyboard::KeyUp(key, mods);
+  return json::object();
 }
 
 json Driver::PrefsGet(const json& r) {

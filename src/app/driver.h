@@ -61,6 +61,8 @@ class Driver {
   json Drag(const json& r);
   json Click(const json& r);
   json UiClick(const json& r);
+  json Text(const json& r);
+  json Key(const json& r);
   json PrefsGet(const json& r);
   json PrefsSet(const json& r);
   json PrefsDelete(const json& r);

@@ -22,6 +22,7 @@
 #include "engine/content.h"
 #include "engine/draw_list.h"
 #include "engine/engine_components.h"
+#include "engine/http.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -30,13 +31,17 @@
 #include "engine/random.h"
 #include "engine/render_components.h"
 #include "engine/scene_manager.h"
+#include "app/ui_gallery.h"
+#include "ui/ui_stage.h"
 #include "engine/sdl/null_backend.h"
 #include "engine/sdl/sdl_audio_backend.h"
 #include "engine/sounds_dir.h"
 #include "engine/sdl/sdl_headless.h"
+#include "engine/sdl/sdl_keyboard.h"
 #include "engine/sdl/sdl_window_backend.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "framework/player_components.h"
 #include "screens/exit_dialog.h"
 #include "screens/home_manager.h"
 #include "screens/level_manager.h"
@@ -138,6 +143,9 @@ void GameApp::RegisterComponents() {
   screens::RegisterScreenComponents();
   screens::RegisterMenuComponents();
   RegisterSandboxComponents();
+  ui::RegisterUiComponents();
+  RegisterGalleryComponents();
+  Master::RegisterPlayerComponents();
 }
 
 bool GameApp::Setup(std::string& error) {
@@ -173,6 +181,7 @@ bool GameApp::Setup(std::string& error) {
   engine::Time::Reset();
   world_ = std::make_unique<engine::World>();
   drawList_ = std::make_unique<engine::DrawList>();
+  engine::SceneManager::AddSceneLoaded([loaded = sceneLoaded_](const std::string&) { *loaded = true; });
   // Collider outlines for the debug overlay (F3 in the window).
   debugHook_ = engine::AddDebugDrawHook([](engine::World& w, engine::DrawList& list) {
     for (engine::Collider2D* c : w.physics().Colliders()) {
@@ -193,7 +202,9 @@ void GameApp::Shutdown() {
   world_->SendApplicationQuit();
   engine::PlayerPrefs::Save();
   world_.reset();
+  engine::Http::Reset();
   engine::Audio::SetBackend(nullptr);
+  keyboard_.reset();
   backend_.reset();
   window_ = nullptr;
   if (debugHook_ >= 0) engine::RemoveDebugDrawHook(debugHook_);
@@ -205,7 +216,16 @@ void GameApp::Frame(float dt) {
   if (bot_) bot_->BeforeFrame(*world_);
   engine::Audio::Backend().Update();
   world_->Tick(dt);
+  PrepareLoadedScene();
   if (backend_) Render();
+}
+
+void GameApp::PrepareLoadedScene() {
+  if (!backend_ || !*sceneLoaded_) return;
+  // Part of the load: the new scene's first frame then draws from ready copies.
+  *sceneLoaded_ = false;
+  engine::BuildDrawList(*world_, *drawList_, {.debugShapes = showColliders_});
+  backend_->Prepare(*drawList_, engine::Camera::main());
 }
 
 void GameApp::Render() {
@@ -218,6 +238,7 @@ void GameApp::Render() {
 std::string GameApp::Screenshot(const std::string& path) {
   if (!backend_) return "no renderer is running";
   // The last frame may predate a scene load or a set; draw what is there now.
+  PrepareLoadedScene();
   Render();
   std::string error;
   return backend_->Screenshot(path, error) ? "" : error;
@@ -269,7 +290,9 @@ int GameApp::RunDriver() {
 bool GameApp::PumpWindowEvents() {
   SDL_Event e;
   bool keepGoing = true;
+  if (!keyboard_) keyboard_ = std::make_unique<engine::SdlKeyboard>();
   while (SDL_PollEvent(&e)) {
+    keyboard_->HandleEvent(e);
     switch (e.type) {
       case SDL_QUIT:
         keepGoing = false;
@@ -287,6 +310,14 @@ bool GameApp::PumpWindowEvents() {
         if (e.button.button == SDL_BUTTON_LEFT)
           engine::Input::PointerUp(*world_, window_->WindowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
         break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        engine::Input::Wheel(window_->WindowToScreen({static_cast<float>(mx), static_cast<float>(my)}),
+                             {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+        break;
+      }
       case SDL_MOUSEMOTION:
         engine::Input::PointerMove(*world_, window_->WindowToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
         break;
@@ -300,6 +331,7 @@ bool GameApp::PumpWindowEvents() {
         break;
     }
   }
+  keyboard_->Sync([this](engine::Vec2 p) { return window_->ScreenToWindow(p); });
   return keepGoing;
 }
 
@@ -374,6 +406,13 @@ std::string GameApp::SetAutoplay(bool on, bool idle) {
 int GameApp::RunAutoplay() {
   const int32_t level = *options_.autoplayLevel;
   const auto start = std::chrono::steady_clock::now();
+  // The bot's battle starts the way a player's does: the first scene boots the framework.
+  try {
+    engine::SceneManager::LoadSceneNow(*world_, FirstScene());
+  } catch (const engine::ContentError& e) {
+    std::cerr << "bramblewatch: the scene " << FirstScene() << " could not be loaded: " << e.what() << "\n";
+    return 1;
+  }
   const AutoplayOutcome outcome = PlayLevel(
       *world_, level, options_.idle,
       [this] {

@@ -13,6 +13,7 @@ class World;
 class RenderBackend;
 class DrawList;
 class SdlWindowBackend;
+class SdlKeyboard;
 }
 
 namespace battle {
@@ -55,6 +56,8 @@ class GameApp {
   std::string Screenshot(const std::string& path);
 
   void Render();
+  // After a scene switch: lets the backend ready the new scene's drawing (see Prepare).
+  void PrepareLoadedScene();
   int RunAutoplay();
   std::string SetAutoplay(bool on, bool idle);
   bool PumpWindowEvents();
@@ -63,8 +66,11 @@ class GameApp {
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::RenderBackend> backend_;
   engine::SdlWindowBackend* window_ = nullptr;  // backend_ when it is a window
+  std::unique_ptr<engine::SdlKeyboard> keyboard_;  // with the window
   std::unique_ptr<engine::DrawList> drawList_;
   bool showColliders_ = false;
+  // Set by the scene manager after each switch (shared: the callback may outlive the app).
+  std::shared_ptr<bool> sceneLoaded_ = std::make_shared<bool>(false);
   std::unique_ptr<AutoplayBot> bot_;
   int32_t debugHook_ = -1;
   bool shutDown_ = false;

@@ -26,8 +26,9 @@ class GameData {
   static constexpr std::string_view kPlantTable = "DataPlants";
   static constexpr std::string_view kShopTable = "DataShop";
   static constexpr std::string_view kTextTable = "MutilLangue";
-  // The most spawns one level's schedule holds (the longest authored one has 61).
-  static constexpr size_t kMaxSpawns = 1000;
+  // The most spawns one level's schedule holds: four times the longest authored one (61).
+  // All of them at time 0 is the worst case; at this size it still plays out in seconds.
+  static constexpr size_t kMaxSpawns = 250;
 
   // The cached tables; references stay valid until Reset.
   static DataLevel& Levels();

@@ -35,6 +35,13 @@ struct TextRun {
   bool bold = false;
   Vec2 position;  // the owning object's origin
   Rect box;       // x, y is the bottom-left corner
+  // A font file for this run (the UI kit picks one per language); empty is the backend's
+  // default face. A font that cannot be opened falls back to the default, logged once.
+  std::string font;
+  // Canvas-unit rectangle (x, y bottom-left) outside which nothing of the run is painted
+  // (scrolled lists); ignored unless hasClip.
+  Rect clip;
+  bool hasClip = false;
 };
 
 // A whole loaded sprite drawn at a transform: kept as the sprite itself rather than its

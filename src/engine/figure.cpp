@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
+#include <map>
 
 #include "engine/content.h"
 #include "engine/content_reader.h"
@@ -364,12 +366,34 @@ std::shared_ptr<const Figure> Figure::Parse(const json& data, std::string_view f
   return f;
 }
 
+namespace {
+// Parsed figures, shared by every skeleton of the same figure (a crowd of one monster kind
+// shares one). An entry holds while the content file's parsed JSON is the same object with
+// the same hash, so a reloaded or rewritten file is parsed again.
+struct LoadedFigure {
+  const json* source = nullptr;
+  size_t hash = 0;
+  std::shared_ptr<const Figure> figure;
+};
+std::map<std::string, LoadedFigure, std::less<>>& LoadedFigures() {
+  static std::map<std::string, LoadedFigure, std::less<>> figures;
+  return figures;
+}
+}  // namespace
+
 std::shared_ptr<const Figure> Figure::Load(std::string_view figureName) {
   if (figureName.empty()) throw ContentError("figures", "", "no figure named");
   const json& data = Content::Load("figures", figureName);
+  const size_t hash = std::hash<json>{}(data);
+  const std::string key = Content::Root().string() + "|" + std::string(figureName);
+  auto& loaded = LoadedFigures();
+  if (auto it = loaded.find(key);
+      it != loaded.end() && it->second.source == &data && it->second.hash == hash)
+    return it->second.figure;
   auto f = std::make_shared<Figure>();
   FigureReader(Content::DisplayPath("figures", figureName)).Read(data, *f);
   f->name = std::string(figureName);
+  loaded[key] = {&data, hash, f};
   return f;
 }
 

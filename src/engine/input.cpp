@@ -17,6 +17,8 @@ struct InputState {
   bool present = false;  // a pointer event has told where the pointer is
   Vec2 position;
   PointerEventData data;
+  std::vector<std::pair<int32_t, Input::WheelListener>> wheel;
+  int32_t nextWheel = 1;
 };
 InputState& S() {
   static InputState s;
@@ -157,6 +159,22 @@ void Input::RetestHover(World& world) {
   UpdateHover(world, S().position);
 }
 
+int32_t Input::AddWheelListener(WheelListener listener) {
+  const int32_t id = S().nextWheel++;
+  S().wheel.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Input::RemoveWheelListener(int32_t id) {
+  std::erase_if(S().wheel, [id](const auto& e) { return e.first == id; });
+}
+
+void Input::Wheel(Vec2 screen, Vec2 delta) {
+  const auto listeners = S().wheel;  // a listener may remove itself
+  for (const auto& [id, l] : listeners)
+    if (l(screen, delta)) return;
+}
+
 bool Input::IsPressed() { return S().pressed; }
 Vec2 Input::PointerPosition() { return S().position; }
 
@@ -164,7 +182,11 @@ void Input::Reset() {
   auto keepS2W = S().screenToWorld;
   auto keepW2S = S().worldToScreen;
   auto keepUi = S().uiPicker;
+  auto keepWheel = std::move(S().wheel);
+  const int32_t nextWheel = S().nextWheel;
   S() = InputState{};
+  S().wheel = std::move(keepWheel);
+  S().nextWheel = nextWheel;
   S().screenToWorld = keepS2W;
   S().worldToScreen = keepW2S;
   S().uiPicker = keepUi;

@@ -52,6 +52,14 @@ class Input {
   // Forgets the press and hover state (scene switch, tests).
   static void Reset();
 
+  // The mouse wheel (or a two-finger swipe) at a screen point; delta in wheel steps, y up
+  // away from the player. Listeners are asked in the order they were added until one takes
+  // it (the UI kit scrolls the list under the pointer).
+  using WheelListener = std::function<bool(Vec2 screen, Vec2 delta)>;
+  static int32_t AddWheelListener(WheelListener listener);
+  static void RemoveWheelListener(int32_t id);
+  static void Wheel(Vec2 screen, Vec2 delta);
+
   // What a press at this point would reach: UI first, then world colliders.
   static GameObject* Pick(World& world, Vec2 screen, const GameObject* ignore = nullptr);
 };

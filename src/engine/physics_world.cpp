@@ -214,6 +214,7 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDef& def) {
   s.def = def;
   s.serial = nextSerial_++;
   s.proxy = -1;
+  if (changedStep_[index] != stepCount_ + 1) changedShapes_.push_back(index);
   changedStep_[index] = stepCount_ + 1;
   ++liveShapes_;
   if (def.enabled) CreateProxy(index);
@@ -421,6 +422,7 @@ void PhysicsWorld::BufferMove(uint32_t index) {
 
 void PhysicsWorld::MarkChanged(uint32_t index, bool refilter) {
   Shape& s = shapes_[index];
+  if (changedStep_[index] != stepCount_ + 1) changedShapes_.push_back(index);
   changedStep_[index] = stepCount_ + 1;
   if (!refilter || s.proxy < 0) return;
   for (const ContactRef& r : s.contacts) contacts_[static_cast<size_t>(r.contact)].refilter = true;
@@ -443,7 +445,9 @@ void PhysicsWorld::AddPair(uint32_t indexA, uint32_t indexB) {
   } else {
     ci = static_cast<int32_t>(contacts_.size());
     contacts_.emplace_back();
+    contactTested_.push_back(0);
   }
+  freshContacts_.push_back(ci);
   Contact& c = contacts_[static_cast<size_t>(ci)];
   c = Contact{lo, hi, true, false, true, false};
   ++contactCount_;
@@ -537,7 +541,27 @@ void PhysicsWorld::FindNewPairs() {
 // Tests only the contacts that can have changed: new ones, ones whose filter changed and
 // ones with a shape that moved since the last step.
 void PhysicsWorld::UpdateContacts() {
-  for (size_t i = 0; i < contacts_.size(); ++i) {
+  // Which contacts to look at: all of them after a change of the layer matrix, otherwise the
+  // new ones and those of changed shapes (each once). The order does not matter: the events
+  // are sorted before they are published.
+  sweep_.clear();
+  if (refilterAll_) {
+    for (size_t i = 0; i < contacts_.size(); ++i) sweep_.push_back(static_cast<int32_t>(i));
+  } else {
+    auto take = [&](int32_t ci) {
+      uint64_t& tested = contactTested_[static_cast<size_t>(ci)];
+      if (tested == stepCount_) return;
+      tested = stepCount_;
+      sweep_.push_back(ci);
+    };
+    for (int32_t ci : freshContacts_) take(ci);
+    for (uint32_t index : changedShapes_)
+      for (const ContactRef& r : shapes_[index].contacts) take(r.contact);
+  }
+  freshContacts_.clear();
+  changedShapes_.clear();
+  for (const int32_t swept : sweep_) {
+    const auto i = static_cast<size_t>(swept);
     Contact& c = contacts_[i];
     if (!c.alive) continue;
     const bool refilter = c.refilter || refilterAll_;

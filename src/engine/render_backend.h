@@ -22,6 +22,9 @@ class RenderBackend {
   // frame shows the clear colour and the UI), as an engine does with no camera in a scene.
   virtual void Draw(const DrawList& list, const Camera* camera) = 0;
   virtual void Present() = 0;
+  // Readies what drawing the list will need (a window rasterises its sprite copies), so the
+  // first frame of a new scene does not pay for it. Called at a scene load; draws nothing.
+  virtual void Prepare(const DrawList& /*list*/, const Camera* /*camera*/) {}
   // Writes the last drawn frame as a PNG. False with `error` set when it cannot.
   virtual bool Screenshot(const std::filesystem::path& path, std::string& error) = 0;
 

@@ -29,6 +29,9 @@ class UIGraphic : public Component, public IColorTarget {
   // Adds this frame's items to the current canvas layer; list.objectMatrix() maps the
   // object's local space to canvas units. Must not change the scene.
   virtual void CollectDraw(DrawList& list) = 0;
+  // Whether a screen point (design pixels) hits this element: its UI rectangle by default.
+  // Elements that draw a tree of their own (the UI kit's stage) answer for that tree.
+  virtual bool RaycastHit(Vec2 screen) const;
 };
 
 }  // namespace engine

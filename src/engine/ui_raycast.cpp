@@ -15,7 +15,7 @@ namespace {
 struct Layer {
   int32_t sortingOrder;
   uint32_t sequence;
-  std::vector<GameObject*> targets;  // tree order
+  std::vector<std::pair<GameObject*, UIGraphic*>> targets;  // tree order
 };
 
 void Collect(GameObject& o, int32_t layer, std::vector<Layer>& layers, uint32_t& sequence,
@@ -29,7 +29,7 @@ void Collect(GameObject& o, int32_t layer, std::vector<Layer>& layers, uint32_t&
     for (auto& comp : o.components()) {
       auto* g = dynamic_cast<UIGraphic*>(comp.get());
       if (g && g->enabled() && g->raycastTarget) {
-        layers[static_cast<size_t>(layer)].targets.push_back(&o);
+        layers[static_cast<size_t>(layer)].targets.emplace_back(&o, g);
         break;
       }
     }
@@ -39,6 +39,10 @@ void Collect(GameObject& o, int32_t layer, std::vector<Layer>& layers, uint32_t&
 }
 
 }  // namespace
+
+bool UIGraphic::RaycastHit(Vec2 screen) const {
+  return UiRectContainsScreenPoint(*gameObject(), screen);
+}
 
 GameObject* RaycastUi(World& world, Vec2 screen, const GameObject* ignore) {
   std::vector<Layer> layers;
@@ -50,7 +54,7 @@ GameObject* RaycastUi(World& world, Vec2 screen, const GameObject* ignore) {
   });
   for (const Layer& l : layers)
     for (auto it = l.targets.rbegin(); it != l.targets.rend(); ++it)
-      if (UiRectContainsScreenPoint(**it, screen)) return *it;
+      if (it->second->RaycastHit(screen)) return it->first;
   return nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/component.h"
 #include "engine/input.h"
+#include "engine/http.h"
 #include "engine/log.h"
 #include "engine/physics_system.h"
 #include "engine/time.h"
@@ -162,6 +163,8 @@ void World::ClearScene() {
 
 void World::Tick(float unscaledDt) {
   Time::BeginFrame(unscaledDt);
+  // Finished web requests report here, so their callbacks run in this frame's logic.
+  Http::Update();
   physics_->Step();
   // A pointer that stays put still finds what moved under it.
   Input::RetestHover(*this);

@@ -31,6 +31,7 @@
 #include "engine/log.h"
 #include "sdk/bridge/log_value.h"
 #include "sdk/bridge/sdk_log.h"
+#include "sdk/framework_log_switch.h"
 
 namespace Master {
 
@@ -46,8 +47,9 @@ class Util {
 
   // ---- state ----
 
-  // Debug-log switch. Set at start-up by the SDK facade to TestMode || NeedLog.
-  static inline bool IsLog = false;
+  // Debug-log switch. Set at start-up by the SDK facade to TestMode || NeedLog; the flag itself
+  // lives in the SDK library (sdk/framework_log_switch.h) so the facade can set it.
+  static inline bool& IsLog = sdk::FrameworkLogSwitch::isOn;
   // Framework test-mode flag, read by the currency test button.
   static inline bool IsTestMode = false;
   // Trimming number formats by decimal count ("0.##" for 2), built on first use.

@@ -1,10 +1,12 @@
 #include "screens/screen_orientation_controller.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/log.h"
 #include "engine/render_screen.h"
 #include "engine/world.h"
+#include "ui/ui_content_scaler.h"
 
 namespace screens {
 
@@ -28,13 +30,31 @@ ScreenOrientationController* ScreenOrientationController::Instance() {
   return _instance.Get();
 }
 
-void ScreenOrientationController::SwitchOrientation(ScreenOrientation /*orientation*/,
+void ScreenOrientationController::SwitchOrientation(ScreenOrientation orientation,
                                                     std::function<void()> complete) {
   // The switch resizes the UI through the UI kit's content scaler, which sets the design
   // resolution for the new orientation; without one there is nothing to switch, and the
   // caller still gets its callback so its flow goes on.
-  if (complete) complete();
-  engine::Debug::LogError("uiContentScaler == null");
+  ui::UIContentScaler* scaler = ui::UIContentScaler::instance();
+  if (!scaler) {
+    if (complete) complete();
+    engine::Debug::LogError("uiContentScaler == null");
+    return;
+  }
+  _complete = std::move(complete);
+  _width = static_cast<int32_t>(engine::Screen::width());
+  _frame = 0;
+  _waitComplete = true;
+  const bool landscape = orientation == ScreenOrientation::LandscapeLeft;
+  // The desktop's screen is the engine's design screen: turning the device turns it.
+  const engine::Vec2 screen = engine::Screen::size();
+  const float longSide = std::max(screen.x, screen.y), shortSide = std::min(screen.x, screen.y);
+  engine::Screen::SetSize(landscape ? engine::Vec2{longSide, shortSide} : engine::Vec2{shortSide, longSide});
+  const int32_t a = scaler->designResolutionX, b = scaler->designResolutionY;
+  if (landscape)
+    scaler->SetDesignResolution(std::max(a, b), std::min(a, b));
+  else
+    scaler->SetDesignResolution(std::min(a, b), std::max(a, b));
 }
 
 void ScreenOrientationController::Update() {

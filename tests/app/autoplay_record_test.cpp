@@ -102,7 +102,7 @@ std::map<std::string, std::string> ReadTable() {
   return rows;
 }
 
-int32_t LevelCount() {
+int32_t ShippedLevelCount() {
   engine::Content::SetRoot(BW_CONTENT_DIR);
   return static_cast<int32_t>(battle::GameData::Levels().levels.size());
 }
@@ -126,10 +126,10 @@ TEST_P(AutoplayRecord, PlaysAsRecorded) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoplayRecord, ::testing::Range(1, LevelCount() + 1));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoplayRecord, ::testing::Range(1, ShippedLevelCount() + 1));
 
 TEST(AutoplayRecordTable, HoldsEveryLevelOnce) {
-  EXPECT_EQ(ReadTable().size(), static_cast<size_t>(LevelCount()) * 2) << kTable;
+  EXPECT_EQ(ReadTable().size(), static_cast<size_t>(ShippedLevelCount()) * 2) << kTable;
 }
 
 // Writes the table anew when BW_WRITE_AUTOPLAY_RESULTS is set; skipped otherwise.
@@ -138,7 +138,7 @@ TEST(AutoplayRecordTable, Write) {
   std::ostringstream written;
   written << "# level mode result simulated_seconds frames fingerprint\n"
           << "# Written by AutoplayRecordTable.Write (tests/app/autoplay_record_test.cpp); see there.\n";
-  for (int32_t level = 1; level <= LevelCount(); ++level)
+  for (int32_t level = 1; level <= ShippedLevelCount(); ++level)
     for (const bool idle : {false, true}) written << Line(level, idle, Play(level, idle)) << "\n";
   std::ofstream out(kTable);
   out << written.str();

@@ -2,6 +2,7 @@
 // shop (both tabs), settings, level select, loadout, a busy battle, pause, victory, defeat.
 // With BW_WRITE_SCREENSHOTS=<dir> the pictures are kept there (docs/screenshots is made so).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <png.h>
 
@@ -87,7 +88,10 @@ class ScreensScreenshotTest : public ::testing::Test {
     const char* keep = std::getenv("BW_WRITE_SCREENSHOTS");
     const fs::path dir = keep && *keep ? fs::path(keep) : fs::temp_directory_path();
     fs::create_directories(dir);
-    const fs::path path = dir / ((keep && *keep ? "" : "bramblewatch_screens_") + name + ".png");
+    // ctest runs the cases in parallel and two of them take "pause": one file each.
+    const fs::path path =
+        dir / (keep && *keep ? name + ".png"
+                             : "bramblewatch_screens_" + std::to_string(::getpid()) + "_" + name + ".png");
     Ask({{"op", "screenshot"}, {"path", path.string()}});
     ASSERT_TRUE(fs::exists(path));
     EXPECT_GT(apptest::DistinctColours(path.string()), 500u) << "the frame is neither blank nor one colour";

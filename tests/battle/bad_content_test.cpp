@@ -44,7 +44,7 @@ TEST(GameData, ALevelWithTooManySpawnsIsRefusedNamingTheLevel) {
   } catch (const engine::ContentError& e) {
     EXPECT_EQ(e.file(), "tables/DataLevel.json");
     EXPECT_EQ(e.field(), "levels[1].listSwamp");
-    EXPECT_NE(std::string(e.what()).find("has 20000 spawns; a level takes at most 1000"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("has 20000 spawns; a level takes at most 250"), std::string::npos) << e.what();
   }
   battle::GameData::Reset();
   engine::Content::SetRoot({});

@@ -365,7 +365,7 @@ TEST_F(ShotsAndEffects, MonsterProjectileBurstsOnlyOnAPlantOfItsRowAndTag) {
       EXPECT_EQ(PlantHealth(plant), 965);
     }
     engine::Destroy(plant);
-    engine::Destroy(o);
+    if (handle) engine::Destroy(handle.Get());  // a ball that burst is gone already
     for (auto* b : bursts) engine::Destroy(b);
     Run(0.05);
   }

@@ -14,7 +14,7 @@ using nlohmann::json;
 
 namespace {
 
-float Area(const std::vector<engine::Vertex>& tris) {
+float SpriteArea(const std::vector<engine::Vertex>& tris) {
   float sum = 0;
   for (size_t i = 0; i + 2 < tris.size(); i += 3) {
     const auto a = tris[i].position, b = tris[i + 1].position, c = tris[i + 2].position;
@@ -60,7 +60,7 @@ TEST_F(SpriteTest, RectCoversItsAreaAroundThePivot) {
            {"pivot", {0.5, 0}},
            {"shapes", {{{"type", "rect"}, {"rect", {0, 0, 2, 1}}, {"fill", "#ff0000"}}}}},
       "sprites/r.json");
-  EXPECT_NEAR(Area(s.triangles), 2.0f, 1e-4);
+  EXPECT_NEAR(SpriteArea(s.triangles), 2.0f, 1e-4);
   float minX = 1e9, minY = 1e9;
   for (auto& v : s.triangles) {
     minX = std::min(minX, v.position.x);
@@ -117,7 +117,7 @@ TEST_F(SpriteTest, ShapesTessellateToTheirArea) {
   };
   for (const Case& c : cases) {
     const Sprite s = Sprite::Parse(Square(c.shape), "sprites/t.json");
-    EXPECT_NEAR(Area(s.triangles), c.area, c.tolerance) << c.what;
+    EXPECT_NEAR(SpriteArea(s.triangles), c.area, c.tolerance) << c.what;
   }
 }
 
@@ -158,7 +158,7 @@ TEST_F(SpriteTest, OutlineAddsABandAroundTheEdge) {
                             {"outline", {{"color", "#000000"}, {"width", 0.1}}}}),
                     "sprites/b.json");
   // A band 0.1 wide centred on a unit square's edge: 1.1^2 - 0.9^2.
-  EXPECT_NEAR(Area(outlined.triangles) - Area(plain.triangles), 0.4f, 1e-4);
+  EXPECT_NEAR(SpriteArea(outlined.triangles) - SpriteArea(plain.triangles), 0.4f, 1e-4);
 }
 
 TEST_F(SpriteTest, MalformedSpritesNameTheField) {

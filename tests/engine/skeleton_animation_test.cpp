@@ -367,14 +367,16 @@ TEST_F(SkeletonAnimationTest, SetAnimationNameLeavesTheSameRequestPlaying) {
   EXPECT_EQ(anim->CurrentAnimationName(), "");
 }
 
-struct ClockCase {
+// Named apart from the animator tests' ClockCase: two classes of one name in one test binary
+// break the one-definition rule (AddressSanitizer caught their vectors mixing layouts).
+struct SkeletonClockCase {
   bool unscaled;
   float timeScale;
   float expectedTime;  // after 0.5 s of frames at game time scale 0.5
 };
 
 class SkeletonAnimationClockTest : public SkeletonAnimationTest,
-                                   public ::testing::WithParamInterface<ClockCase> {};
+                                   public ::testing::WithParamInterface<SkeletonClockCase> {};
 
 TEST_P(SkeletonAnimationClockTest, TimeFollowsTheChosenClock) {
   anim->unscaledTime = GetParam().unscaled;
@@ -386,8 +388,8 @@ TEST_P(SkeletonAnimationClockTest, TimeFollowsTheChosenClock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, SkeletonAnimationClockTest,
-                         ::testing::Values(ClockCase{false, 1, 0.25f}, ClockCase{false, 2, 0.5f},
-                                           ClockCase{true, 1, 0.5f}, ClockCase{false, 0, 0}));
+                         ::testing::Values(SkeletonClockCase{false, 1, 0.25f}, SkeletonClockCase{false, 2, 0.5f},
+                                           SkeletonClockCase{true, 1, 0.5f}, SkeletonClockCase{false, 0, 0}));
 
 TEST_F(SkeletonAnimationTest, GameTimeScaleZeroFreezesTheFigure) {
   Run(0.25f);

@@ -203,9 +203,15 @@ TEST_F(HomeManager, DropsThePictureOnSchedule) {
   EXPECT_EQ(animator->GetCurrentStateName(), "Play");
   Run(h.world, 5.7);
   EXPECT_EQ(animator->GetCurrentStateName(), "Play");
-  Run(h.world, 1.4);  // past 7 s after "play"
-  EXPECT_EQ(animator->GetCurrentStateName(), "Drop");
-  Run(h.world, 0.6);
+  // "drop" comes 7 s after "play" and the picture goes 0.5 s later; with the random wait no
+  // one moment is inside that half second for every wait, so watch each frame while it lives.
+  const engine::Handle<engine::GameObject> picture = h.drop;
+  bool dropped = false;
+  for (int frame = 0; frame < 180 && picture; ++frame) {
+    dropped = dropped || animator->GetCurrentStateName() == "Drop";
+    h.world.Tick(menutest::kDt);
+  }
+  EXPECT_TRUE(dropped);
   EXPECT_EQ(h.world.Find("ImageDrop"), nullptr);
 }
 

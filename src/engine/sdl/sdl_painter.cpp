@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/render_geometry.h"
 #include "engine/sprite.h"
+#include "engine/text_metrics.h"
 
 namespace engine {
 namespace {
@@ -31,6 +32,10 @@ constexpr int kMaxScaleStep = 64;   // 65536 pixels per sprite unit
 constexpr int kMaxSpriteTexture = 2048;
 constexpr int kSpritePad = 1;  // transparent texels around the copy, so edges filter cleanly
 constexpr int64_t kSpriteKeepFrames = 300;
+// A window frame rasterises new copies for at most this long; sprites still without a copy
+// are drawn from their triangles, unsmoothed, and get theirs in the next frames. So a scene's
+// first frame, which needs copies of everything on screen, does not stall the window.
+constexpr double kRasterBudgetSeconds = 0.008;
 constexpr size_t kSpriteCacheBytes = size_t{192} << 20;
 // Near-opaque coverage counts as opaque: SDL's blend arithmetic loses a step or two of alpha
 // where translucent shapes stack on opaque ones, which would let the lawn show through.
@@ -88,7 +93,23 @@ struct CachedSprite {
   Affine2 toTexel;
   int64_t lastFrame = 0;
   size_t bytes = 0;
+  bool deferred = false;  // not made yet: this frame's rasterising time is spent
+  std::vector<Uint32> pixels;  // straight-alpha ARGB, kept when sprites are blended directly
+  // Per row of `pixels`: the first texel that is not fully transparent and one past the last
+  // (equal when the row is empty), so the blend skips a part's transparent margins.
+  std::vector<std::pair<uint16_t, uint16_t>> spans;
 };
+
+void FindSpans(CachedSprite& c) {
+  c.spans.assign(static_cast<size_t>(c.h), {0, 0});
+  for (int y = 0; y < c.h; ++y) {
+    const Uint32* row = c.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(c.w);
+    int first = 0, end = c.w;
+    while (first < end && (row[first] >> 24) == 0) ++first;
+    while (end > first && (row[end - 1] >> 24) == 0) --end;
+    c.spans[static_cast<size_t>(y)] = {static_cast<uint16_t>(first), static_cast<uint16_t>(end)};
+  }
+}
 
 int ScaleStep(float pixelsPerUnit) {
   const float step = std::round(std::log2(pixelsPerUnit) * kScaleStepsPerOctave);
@@ -182,6 +203,11 @@ struct SdlPainter::Impl {
   TTF_Font* regular = nullptr;
   TTF_Font* bold = nullptr;
   std::string fontError;
+  std::string cjkPath;
+  // Faces opened on demand by file (runs that name a font, CJK runs); nullptr remembers a
+  // file that could not be opened, so it is reported once.
+  std::unordered_map<std::string, TTF_Font*> faces;
+  SDL_Rect frameClip{0, 0, 0, 0};
   std::unordered_map<std::string, CachedText> texts;
   std::unordered_map<SpriteKey, CachedSprite, SpriteKeyHash> sprites;
   size_t spriteBytes = 0;
@@ -191,13 +217,57 @@ struct SdlPainter::Impl {
   int64_t frame = 0;
   std::vector<SDL_Vertex> batch;
   TriangleList scratch;
+  SDL_FRect cull{0, 0, 0, 0};  // this frame's letterbox, in output pixels: sprites outside are skipped
+  SDL_Rect clip{0, 0, 0, 0};
+  // The window's own surface when this is the software renderer of a window whose surface is
+  // 32-bit XRGB: sprites are then blended into it directly (see BlendCopy), several times
+  // faster than the renderer's general blitter. nullptr: everything goes through SDL.
+  SDL_Window* directWindow = nullptr;  // set for the software renderer of a window
+  SDL_Surface* direct = nullptr;       // this frame's
+  std::vector<int> columns;  // BlendCopy's source column for each destination column
+  bool budgeted = false;     // a window's painter: rasterising is bounded per frame
+  bool preparing = false;    // Prepare: make copies, draw nothing
+  double rasterSeconds = 0;  // spent rasterising in this frame
+  CachedSprite deferredCopy;
 
   ~Impl() {
     for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : sprites)
       if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [path, f] : faces)
+      if (f) TTF_CloseFont(f);
     if (bold && bold != regular) TTF_CloseFont(bold);
     if (regular) TTF_CloseFont(regular);
+  }
+
+  TTF_Font* Face(const std::string& path) {
+    if (auto it = faces.find(path); it != faces.end()) return it->second;
+    TTF_Font* f = ttf.ok ? TTF_OpenFont(path.c_str(), 24) : nullptr;
+    if (!f)
+      Debug::LogError("text falls back to the default face: cannot open the font " + path + ": " +
+                      TTF_GetError());
+    faces.emplace(path, f);
+    return f;
+  }
+
+  static bool HasWide(std::string_view text) {
+    for (unsigned char c : text)
+      if (c >= 0xE1) {
+        for (char32_t cp : DecodeUtf8(text))
+          if (IsWideCodePoint(cp)) return true;
+        return false;
+      }
+    return false;
+  }
+
+  // The face a run is drawn with: its own font when it names one that opens, the CJK face
+  // for default-face text holding CJK characters, else the regular or bold face.
+  TTF_Font* FontFor(std::string_view text, const std::string& font, bool isBold) {
+    if (!font.empty())
+      if (TTF_Font* f = Face(font)) return f;
+    if (!cjkPath.empty() && HasWide(text))
+      if (TTF_Font* f = Face(cjkPath)) return f;
+    return isBold ? bold : regular;
   }
 
   void OpenFonts(const FontOptions& fonts) {
@@ -243,12 +313,13 @@ struct SdlPainter::Impl {
     std::string key = run.text;
     key += '\x1f';
     key += std::to_string(pixels) + (run.bold ? "b" : "r") +
-           std::to_string(static_cast<int>(run.alignment)) + ":" + std::to_string(wrapPixels);
+           std::to_string(static_cast<int>(run.alignment)) + ":" + std::to_string(wrapPixels) +
+           run.font;
     if (auto it = texts.find(key); it != texts.end()) {
       it->second.lastFrame = frame;
       return &it->second;
     }
-    TTF_Font* font = run.bold ? bold : regular;
+    TTF_Font* font = FontFor(run.text, run.font, run.bold);
     if (!font) return nullptr;
     TTF_SetFontSize(font, pixels);
 #if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
@@ -313,6 +384,12 @@ struct SdlPainter::Impl {
       lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
       hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
+    if (budgeted && !preparing && rasterSeconds >= kRasterBudgetSeconds) {
+      deferredCopy = {};
+      deferredCopy.deferred = true;
+      return deferredCopy;
+    }
+    const Uint64 rasterStart = SDL_GetPerformanceCounter();
     CachedSprite c;
     c.w = static_cast<int>(std::ceil(hi.x - lo.x)) + 2 * kSpritePad;
     c.h = static_cast<int>(std::ceil(hi.y - lo.y)) + 2 * kSpritePad;
@@ -323,14 +400,20 @@ struct SdlPainter::Impl {
                                     c.w, c.h);
       if (c.texture) {
         SDL_UpdateTexture(c.texture, nullptr, rasterPixels.data(), c.w * 4);
+        if (directWindow && c.w <= 0xffff) {
+          c.pixels = rasterPixels;
+          FindSpans(c);
+        }
         SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
-        c.bytes = static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 4;
+        c.bytes = static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * (directWindow ? 8 : 4);
       }
     }
     if (!c.texture)
       Debug::LogWarning("sprite \"" + sprite.name + "\" is not drawn at " + std::to_string(c.w) +
                         " x " + std::to_string(c.h) + " pixels: " + SDL_GetError());
+    rasterSeconds += static_cast<double>(SDL_GetPerformanceCounter() - rasterStart) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
     if (spriteBytes + c.bytes > kSpriteCacheBytes) EvictSprites(frame);
     spriteBytes += c.bytes;
     return sprites.emplace(key, c).first->second;
@@ -360,6 +443,22 @@ struct SdlPainter::Impl {
     const Vec2 ay = toOutput(m.Apply({0, 1})) - o;
     const float lx = std::hypot(ax.x, ax.y), ly = std::hypot(ay.x, ay.y);
     if (!(lx > 1e-4f) || !(ly > 1e-4f) || !std::isfinite(lx) || !std::isfinite(ly)) return;
+    {
+      // Nothing to draw (and no copy to make) when what the triangles cover is off screen.
+      const Rect e = sprite.extent;
+      const Vec2 corners[4] = {o + ax * e.x + ay * e.y, o + ax * (e.x + e.w) + ay * e.y,
+                               o + ax * e.x + ay * (e.y + e.h),
+                               o + ax * (e.x + e.w) + ay * (e.y + e.h)};
+      Vec2 lo = corners[0], hi = corners[0];
+      for (const Vec2& p : corners) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+      }
+      constexpr float kMargin = 2;  // the copy's padding and rounding
+      if (hi.x < cull.x - kMargin || hi.y < cull.y - kMargin || lo.x > cull.x + cull.w + kMargin ||
+          lo.y > cull.y + cull.h + kMargin)
+        return;
+    }
     const SDL_Color tint = ToSdl(d.tint);
     // Texture right and down, in output pixels.
     const Vec2 u{ax.x / lx, ax.y / lx};
@@ -379,6 +478,17 @@ struct SdlPainter::Impl {
         key.turn = -1;
     }
     const CachedSprite& c = SpriteTexture(sprite, key);
+    if (preparing) return;
+    if (c.deferred) {
+      // Its triangles for now, tinted; Paint sends the batch before the next item.
+      for (const Vertex& vert : sprite.triangles) {
+        const Vec2 p = o + ax * vert.position.x + ay * vert.position.y;
+        const Color k{vert.color.r * d.tint.r, vert.color.g * d.tint.g, vert.color.b * d.tint.b,
+                      vert.color.a * d.tint.a};
+        batch.push_back(SDL_Vertex{{p.x, p.y}, ToSdl(k), {0, 0}});
+      }
+      return;
+    }
     if (!c.texture) return;
     SDL_SetTextureColorMod(c.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(c.texture, tint.a);
@@ -409,6 +519,13 @@ struct SdlPainter::Impl {
       const float left = std::round(topLeft.x), top = std::round(topLeft.y);
       const SDL_FRect dst{left, top, std::round(topLeft.x + size.x) - left,
                           std::round(topLeft.y + size.y) - top};
+      if (direct && !c.pixels.empty()) {
+        SDL_RenderFlush(renderer);  // what SDL has queued lies under the sprite
+        BlendCopy(c, SDL_Rect{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                              static_cast<int>(dst.w), static_cast<int>(dst.h)},
+                  (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0, tint);
+        return;
+      }
       SDL_RenderCopyExF(renderer, c.texture, nullptr, &dst, 0, nullptr,
                         static_cast<SDL_RendererFlip>(flip));
       return;
@@ -425,6 +542,61 @@ struct SdlPainter::Impl {
     SDL_RenderGeometry(renderer, c.texture, quad, 4, kQuad, 6);
   }
 
+  // Blends a copy into the window surface, stretched to `dst` by nearest texel, mirrored as
+  // asked, tinted, within this frame's clip: SDL's own blend of a tinted straight-alpha
+  // source, src * a + dst * (1 - a) per channel.
+  void BlendCopy(const CachedSprite& c, const SDL_Rect& dst, bool flipX, bool flipY, SDL_Color tint) {
+    if (dst.w <= 0 || dst.h <= 0) return;
+    const int x0 = std::max(dst.x, clip.x), x1 = std::min(dst.x + dst.w, clip.x + clip.w);
+    const int y0 = std::max(dst.y, clip.y), y1 = std::min(dst.y + dst.h, clip.y + clip.h);
+    if (x0 >= x1 || y0 >= y1 || tint.a == 0) return;
+    columns.resize(static_cast<size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+      int sx = static_cast<int>((2 * int64_t{x - dst.x} + 1) * c.w / (2 * int64_t{dst.w}));
+      if (flipX) sx = c.w - 1 - sx;
+      columns[static_cast<size_t>(x - x0)] = sx;
+    }
+    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const unsigned tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
+    auto* base = static_cast<uint8_t*>(direct->pixels);
+    for (int y = y0; y < y1; ++y) {
+      int sy = static_cast<int>((2 * int64_t{y - dst.y} + 1) * c.h / (2 * int64_t{dst.h}));
+      if (flipY) sy = c.h - 1 - sy;
+      const auto [spanFirst, spanEnd] = c.spans[static_cast<size_t>(sy)];
+      if (spanFirst >= spanEnd) continue;
+      // The destination columns that can sample the span, a column wider on each side for
+      // the rounding; the loop still skips transparent texels.
+      int sx0 = flipX ? c.w - spanEnd : spanFirst, sx1 = flipX ? c.w - spanFirst : spanEnd;
+      const int i0 = std::max(0, static_cast<int>(int64_t{sx0} * dst.w / c.w) - 1 + dst.x - x0);
+      const int i1 = std::min(x1 - x0, static_cast<int>((int64_t{sx1} * dst.w + c.w - 1) / c.w) + 1 + dst.x - x0);
+      const Uint32* srcRow = c.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(c.w);
+      auto* out = reinterpret_cast<Uint32*>(base + static_cast<size_t>(y) * static_cast<size_t>(direct->pitch)) + x0;
+      for (int i = i0; i < i1; ++i) {
+        const Uint32 s = srcRow[columns[static_cast<size_t>(i)]];
+        unsigned a = s >> 24;
+        if (a == 0) continue;
+        unsigned r = (s >> 16) & 0xff, g = (s >> 8) & 0xff, b = s & 0xff;
+        if (!plain) {
+          a = a * ta / 255;
+          r = r * tr / 255;
+          g = g * tg / 255;
+          b = b * tb / 255;
+          if (a == 0) continue;
+        }
+        if (a == 255) {
+          out[i] = 0xff000000u | (r << 16) | (g << 8) | b;
+          continue;
+        }
+        const Uint32 d = out[i];
+        const unsigned na = 255 - a;
+        r = (r * a + ((d >> 16) & 0xff) * na) / 255;
+        g = (g * a + ((d >> 8) & 0xff) * na) / 255;
+        b = (b * a + (d & 0xff) * na) / 255;
+        out[i] = 0xff000000u | (r << 16) | (g << 8) | b;
+      }
+    }
+  }
+
   void DrawText(const TextRun& run, float canvasToOutput, Vec2 canvasOriginOutput) {
     const int pixels =
         std::min(kMaxFontPixels, static_cast<int>(std::lround(run.fontSize * canvasToOutput)));
@@ -432,7 +604,7 @@ struct SdlPainter::Impl {
     const int wrap =
         run.box.w > 0 ? std::max(1, static_cast<int>(std::floor(run.box.w * canvasToOutput))) : 0;
     CachedText* t = TextTexture(run, pixels, wrap);
-    if (!t) return;
+    if (!t || preparing) return;
     // Canvas y is up, output y is down.
     auto toOut = [&](Vec2 c) {
       return Vec2{canvasOriginOutput.x + c.x * canvasToOutput,
@@ -450,6 +622,18 @@ struct SdlPainter::Impl {
     SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t->texture, c.a);
     const SDL_FRect dst{std::round(x), std::round(y), w, h};
+    if (run.hasClip) {
+      const Vec2 a = toOut({run.clip.x, run.clip.y + run.clip.h});
+      const Vec2 b = toOut({run.clip.x + run.clip.w, run.clip.y});
+      const SDL_Rect own{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+                         static_cast<int>(std::ceil(b.x - a.x)), static_cast<int>(std::ceil(b.y - a.y))};
+      SDL_Rect both;
+      if (!SDL_IntersectRect(&own, &frameClip, &both)) return;
+      SDL_RenderSetClipRect(renderer, &both);
+      SDL_RenderCopyF(renderer, t->texture, nullptr, &dst);
+      SDL_RenderSetClipRect(renderer, &frameClip);
+      return;
+    }
     SDL_RenderCopyF(renderer, t->texture, nullptr, &dst);
   }
 };
@@ -460,15 +644,30 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const FontOptions& fonts)
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0) {
     impl_->softwareRenderer = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (impl_->softwareRenderer) impl_->directWindow = SDL_RenderGetWindow(renderer);
+    impl_->budgeted = SDL_RenderGetWindow(renderer) != nullptr;
     if (info.max_texture_width > 0)
       impl_->maxTexture = std::min(impl_->maxTexture, info.max_texture_width);
     if (info.max_texture_height > 0)
       impl_->maxTexture = std::min(impl_->maxTexture, info.max_texture_height);
   }
   impl_->OpenFonts(fonts);
+  impl_->cjkPath = fonts.cjk;
+  // Layouts measure with the faces that draw them.
+  Impl* m = impl_.get();
+  TextMetrics::SetMeasurer([m](std::string_view text, const TextStyle& style) -> float {
+    const int px = std::clamp(static_cast<int>(std::lround(style.fontSize)), 1, kMaxFontPixels);
+    TTF_Font* f = m->FontFor(text, style.font, style.bold);
+    if (!f || text.empty()) return TextMetrics::EstimateLineWidth(text, style);
+    TTF_SetFontSize(f, px);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h) != 0)
+      return TextMetrics::EstimateLineWidth(text, style);
+    return static_cast<float>(w) * style.fontSize / static_cast<float>(px);
+  });
 }
 
-SdlPainter::~SdlPainter() = default;
+SdlPainter::~SdlPainter() { TextMetrics::SetMeasurer(nullptr); }
 
 const std::string& SdlPainter::fontError() const {
   return impl_->fontError;
@@ -480,10 +679,35 @@ void SdlPainter::EndFrame() {
   impl_->EvictSprites(impl_->frame - kSpriteKeepFrames);
 }
 
+void SdlPainter::Prepare(const DrawList& list, const CameraView* view, Vec2 designSize,
+                         const Letterbox& box) {
+  Impl& m = *impl_;
+  m.preparing = true;
+  m.cull = {std::round(box.x), std::round(box.y), std::round(box.w), std::round(box.h)};
+  if (view) {
+    auto worldToOutput = [&](Vec2 w) { return box.ToOutput(view->WorldToScreen(w), designSize); };
+    for (const DrawItem& item : list.worldItems())
+      if (item.kind == DrawItem::Kind::Sprite) m.DrawSprite(list.SpriteOf(item), worldToOutput);
+  }
+  for (const CanvasLayer& layer : list.canvases()) {
+    const float toOutput = layer.scaleFactor * box.scale;
+    const Vec2 origin = box.ToOutput({designSize.x / 2, designSize.y / 2}, designSize);
+    auto canvasToOutput = [&](Vec2 c) {
+      return Vec2{origin.x + c.x * toOutput, origin.y - c.y * toOutput};
+    };
+    for (const DrawItem& item : list.ItemsOf(layer)) {
+      if (item.kind == DrawItem::Kind::Sprite) m.DrawSprite(list.SpriteOf(item), canvasToOutput);
+      if (item.kind == DrawItem::Kind::Text) m.DrawText(list.TextOf(item), toOutput, origin);
+    }
+  }
+  m.preparing = false;
+}
+
 void SdlPainter::Paint(const DrawList& list, const CameraView* view, Vec2 designSize,
                        const Letterbox& box) {
   Impl& m = *impl_;
   SDL_Renderer* r = m.renderer;
+  m.rasterSeconds = 0;
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -491,6 +715,23 @@ void SdlPainter::Paint(const DrawList& list, const CameraView* view, Vec2 design
   const SDL_Rect clip{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
                       static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h))};
   SDL_RenderSetClipRect(r, &clip);
+  m.clip = clip;
+  m.cull = {static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+            static_cast<float>(clip.h)};
+  m.direct = nullptr;
+  if (m.directWindow && !SDL_GetRenderTarget(r)) {
+    // Asked each frame: the window surface is replaced when the window is resized.
+    SDL_Surface* surface = SDL_GetWindowSurface(m.directWindow);
+    if (surface && surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xff0000 &&
+        surface->format->Gmask == 0xff00 && surface->format->Bmask == 0xff && !SDL_MUSTLOCK(surface))
+      m.direct = surface;
+    if (m.direct) {
+      // The blend reads and writes pixels inside the output only.
+      SDL_Rect whole{0, 0, surface->w, surface->h};
+      SDL_IntersectRect(&m.clip, &whole, &m.clip);
+    }
+  }
+  m.frameClip = clip;
   if (view) {
     const SDL_Color bg = ToSdl(view->backgroundColor);
     SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);

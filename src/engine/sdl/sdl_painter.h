@@ -26,6 +26,9 @@ class SdlPainter {
   // design screen's place in the target, at box.scale target pixels per design pixel).
   // Without a view the world is skipped and the box shows black behind the UI.
   void Paint(const DrawList& list, const CameraView* view, Vec2 designSize, const Letterbox& box);
+  // Makes the sprite copies and text images Paint would make for the list, without a time
+  // limit, and draws nothing (a scene load: see RenderBackend::Prepare).
+  void Prepare(const DrawList& list, const CameraView* view, Vec2 designSize, const Letterbox& box);
   // Ends a frame of the text cache: labels unused for a while are freed.
   void EndFrame();
 

@@ -86,6 +86,11 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const WindowOptions& 
   }
   SDL_SetWindowMinimumSize(impl->window, 320, 180);
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  // A software renderer paints into the window's surface. Left to itself SDL may show that
+  // surface through an OpenGL texture, which on a CPU rasteriser costs several milliseconds a
+  // frame; the windowing system's own shared-memory image is far cheaper. (Only the software
+  // renderer uses the window surface; SDL_FRAMEBUFFER_ACCELERATION in the environment wins.)
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   impl->renderer = SDL_CreateRenderer(
       impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
   if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
@@ -135,6 +140,22 @@ void SdlWindowBackend::Draw(const DrawList& list, const Camera* camera) {
   }
 }
 
+void SdlWindowBackend::Prepare(const DrawList& list, const Camera* camera) {
+  Impl& m = *impl_;
+  m.QueryOutput();
+  std::optional<CameraView> view;
+  if (camera) view = camera->View();
+  const Vec2 design = view ? view->screenSize : Screen::size();
+  const Letterbox box = Letterbox::Fit(design, m.output);
+  if (box.w < 1 || box.h < 1) return;
+  if (m.Target(box)) {
+    const Vec2 size{static_cast<float>(m.targetW), static_cast<float>(m.targetH)};
+    m.painter->Prepare(list, view ? &*view : nullptr, design, Letterbox::Fit(design, size));
+  } else {
+    m.painter->Prepare(list, view ? &*view : nullptr, design, box);
+  }
+}
+
 void SdlWindowBackend::Present() {
   SDL_RenderPresent(impl_->renderer);
   impl_->painter->EndFrame();
@@ -173,6 +194,16 @@ Vec2 SdlWindowBackend::WindowToScreen(Vec2 window) const {
   const float sy = wh > 0 ? impl_->output.y / static_cast<float>(wh) : 1;
   const Vec2 design = Screen::size();
   return Letterbox::Fit(design, impl_->output).ToScreen({window.x * sx, window.y * sy}, design);
+}
+
+Vec2 SdlWindowBackend::ScreenToWindow(Vec2 screen) const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(impl_->window, &ww, &wh);
+  const float sx = ww > 0 ? impl_->output.x / static_cast<float>(ww) : 1;
+  const float sy = wh > 0 ? impl_->output.y / static_cast<float>(wh) : 1;
+  const Vec2 design = Screen::size();
+  const Vec2 out = Letterbox::Fit(design, impl_->output).ToOutput(screen, design);
+  return {out.x / sx, out.y / sy};
 }
 
 uint32_t SdlWindowBackend::WindowId() const {

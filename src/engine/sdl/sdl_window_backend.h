@@ -35,6 +35,7 @@ class SdlWindowBackend final : public RenderBackend {
 
   void BeginFrame() override;
   void Draw(const DrawList& list, const Camera* camera) override;
+  void Prepare(const DrawList& list, const Camera* camera) override;
   void Present() override;
   // Repaints the last drawn frame offscreen at the design size (the same picture a headless
   // run gives) and writes it as PNG.
@@ -50,6 +51,8 @@ class SdlWindowBackend final : public RenderBackend {
   // A point in window coordinates (mouse and touch events) to the design screen (origin
   // bottom-left, y up). Points on the letterbox bars map outside 0..size.
   Vec2 WindowToScreen(Vec2 window) const;
+  // The inverse: a screen design point to window points.
+  Vec2 ScreenToWindow(Vec2 screen) const;
   // SDL's id of the window, to match window events.
   uint32_t WindowId() const;
   // The renderer SDL picked ("opengl", "software", ...).
