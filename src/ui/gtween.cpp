@@ -131,7 +131,13 @@ void GTweener::Kill(bool complete) {
 
 void GTweener::WriteTarget() {
   if (!hasTarget_ || prop_ == TweenPropType::None) return;
-  auto t = target_.lock();
+  // During Advance the target is held already; other writes (kill with complete) look it up.
+  std::shared_ptr<GObject> held;
+  GObject* t = advancing_;
+  if (!t) {
+    held = target_.lock();
+    t = held.get();
+  }
   if (!t || t->isDisposed()) return;
   const Value& v = value_;
   switch (prop_) {
@@ -186,15 +192,18 @@ void GTweener::Render(float progress) {
 
 void GTweener::Advance(float dt) {
   if (killed_ || ended_ || paused_) return;
+  std::shared_ptr<GObject> t;
   if (hasTarget_) {
-    auto t = target_.lock();
+    t = target_.lock();
     if (!t || t->isDisposed()) {
       killed_ = true;  // tweens die with their object
       tween_->Kill();
       return;
     }
   }
+  advancing_ = t.get();
   tween_->ManualUpdate(dt);
+  advancing_ = nullptr;
 }
 
 GTweener& GTween::To(float start, float end, float duration) {

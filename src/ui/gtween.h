@@ -88,6 +88,7 @@ class GTweener : public std::enable_shared_from_this<GTweener> {
   bool killed_ = false;
   std::shared_ptr<Engine> tween_;
   std::weak_ptr<GObject> target_;
+  GObject* advancing_ = nullptr;  // the target, held while Advance runs
   bool hasTarget_ = false;
   const void* key_ = nullptr;
   TweenPropType prop_ = TweenPropType::None;
