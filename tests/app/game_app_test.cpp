@@ -121,7 +121,10 @@ TEST_F(GameAppDrive, TheRealStartRunsTheFrameworksBootSteps) {
     // Headless: no haptic or controller device was opened.
     EXPECT_EQ(Master::SVibrationManager::device(), nullptr);
   }
+  // Filled later: the account client's quiet login.
+  const bool quietLoginFilled = static_cast<bool>(Master::SPlayerSeams::quietLoginLastUser);
   playertest::ResetAll();
+  EXPECT_FALSE(quietLoginFilled);
   ASSERT_EQ(answers.size(), 5u);
   for (const json& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
   EXPECT_EQ(answers[1]["scene"], "Menu");
@@ -142,8 +145,8 @@ TEST_F(GameAppDrive, TheRealStartRunsTheFrameworksBootSteps) {
   EXPECT_EQ(engine::TweenManager::SequencesCapacity(), 300);
   EXPECT_FLOAT_EQ(ui::UIConfig::modalLayerColor.a, 0.6f);
   EXPECT_NE(ui::UIPackage::GetByName("UserLogin"), nullptr);
-  // Filled later: the account client's quiet login.
-  EXPECT_FALSE(Master::SPlayerSeams::quietLoginLastUser);
+  ui::UIConfig::modalLayerColor = {0, 0, 0, 0.4f};  // the kit's own default, for later tests
+  engine::TweenManager::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GameAppDrive,
