@@ -46,6 +46,7 @@
 #include "framework/player_components.h"
 #include "screens/exit_dialog.h"
 #include "account/account_setup.h"
+#include "account/dialogs/login_net_manager_client.h"
 #include "account/login_net_manager.h"
 #include "screens/home_manager.h"
 #include "screens/level_manager.h"
@@ -269,6 +270,7 @@ std::vector<std::string> OwnArguments() {
 // same executable and arguments. Headless and driver runs only report the restart.
 void GameApp::InstallAccount(bool canRestart) {
   UserLogin::InstallAccountHooks();
+  UserLogin::InstallAccountDialogs();
   battle::GameManager::quietLogin = [] { UserLogin::LoginNetManager::Instance().QuiteLoginLastUser(); };
   UserLogin::LoginUtil::restartHandler = nullptr;
   if (!canRestart) return;

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include "account/dialogs/login_dialog.h"
+#include "account/dialogs/login_net_manager_client.h"
 #include "account/dialogs/notice_dialogs.h"
 #include "account/dialogs/register_dialog.h"
 #include "engine/text_metrics.h"
@@ -27,6 +28,10 @@ bool IsMailWordChar(char32_t c) {
 bool IsLineBreak(char32_t c) { return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029; }
 
 }  // namespace
+
+LoginClient* LoginUIManager::client() {
+  return client_ ? client_ : &LoginNetManagerClient::Default();
+}
 
 ui::GObject* LoginUIManager::ApplyControllerPage(ui::GObject* target,
                                                  const std::string& controllerName,
@@ -122,7 +127,7 @@ bool LoginUIManager::CheckValidBuy() {
     OpenDialog<RegisterGuideDialog>();
     return false;
   }
-  if (client_ && client_->isLogin()) return true;
+  if (client()->isLogin()) return true;
   OpenDialog<LoginDialog>();
   return false;
 }
@@ -131,27 +136,27 @@ void LoginUIManager::GuideToOpenShopDialog() {
   if (OpenShopDialog) OpenShopDialog();
   if (GetLastUserAccount().empty())
     OpenDialog<RegisterGuideDialog>();
-  else if (!(client_ && client_->isLogin()))
+  else if (!(client()->isLogin()))
     OpenDialog<LoginDialog>();
 }
 
 void LoginUIManager::SetLastUserAccount(const std::string& email) {
-  if (client_) client_->SetLastUserAccount(email);
+  client()->SetLastUserAccount(email);
 }
 std::string LoginUIManager::GetLastUserAccount() {
-  return client_ ? client_->GetLastUserAccount() : std::string();
+  return client()->GetLastUserAccount();
 }
 void LoginUIManager::SetLastUserPwd(const std::string& pwd) {
-  if (client_) client_->SetLastUserPwd(pwd);
+  client()->SetLastUserPwd(pwd);
 }
 std::string LoginUIManager::GetLastUserPwd() {
-  return client_ ? client_->GetLastUserPwd() : std::string();
+  return client()->GetLastUserPwd();
 }
 void LoginUIManager::SetLastVistorUserId(const std::string& id) {
-  if (client_) client_->SetLastVistorUserId(id);
+  client()->SetLastVistorUserId(id);
 }
 std::string LoginUIManager::GetLastVistorUserId() {
-  return client_ ? client_->GetLastVistorUserId() : std::string();
+  return client()->GetLastVistorUserId();
 }
 
 void LoginUIManager::ResetForTests() {

@@ -50,11 +50,12 @@ class LoginUIManager {
   static constexpr const char* kMailSpaceMessage = "Invalid email format. No spaces allowed.";
 
   // ---- the account client ----
-  // Installs the client the dialogs talk to (not owned; nullptr removes it).
+  // Installs the client the dialogs talk to (not owned); nullptr goes back to the game's
+  // account client (LoginNetManager).
   static void SetClient(LoginClient* client) { client_ = client; }
-  static LoginClient* client() { return client_; }
-  // The client's "a call is in flight"; false without a client.
-  static bool isRequesting() { return client_ && client_->isRequesting(); }
+  static LoginClient* client();
+  // The client's "a call is in flight".
+  static bool isRequesting() { return client()->isRequesting(); }
 
   template <class T>
   static T* OpenDialog(std::vector<std::any> args = {}) {
