@@ -73,7 +73,20 @@ void Setting::UpdateUI() {
     if (auto* text = name->GetComponent<engine::Text>()) text->text = client->account();
 }
 
-void Setting::Btn_Signup() { UserLogin::LoginUIManager::OpenDialog<UserLogin::RegisterDialog>(); }
+void Setting::Btn_Signup() {
+  UserLogin::LoginUIManager::OpenDialog<UserLogin::RegisterDialog>();
+  RedrawWhenAccountDialogCloses();
+}
+
+// A registration ends in the login dialog signing the new account in; either closing
+// changes what the account area shows.
+void Setting::RedrawWhenAccountDialogCloses() {
+  auto& listener = Master::SDialogManager::listener();
+  listener.Remove(this);
+  listener.OnDialogClose(this, [this](const std::string& dialogType) {
+    if (dialogType == "LoginDialog" || dialogType == "RegisterDialog") UpdateUI();
+  });
+}
 
 void Setting::Btn_Login() {
   UserLogin::LoginClient* client = UserLogin::LoginUIManager::client();
@@ -94,11 +107,7 @@ void Setting::Btn_Login() {
     return;
   }
   UserLogin::LoginUIManager::OpenDialog<UserLogin::LoginDialog>();
-  auto& listener = Master::SDialogManager::listener();
-  listener.Remove(this);
-  listener.OnDialogClose(this, [this](const std::string& dialogType) {
-    if (dialogType == "LoginDialog") UpdateUI();
-  });
+  RedrawWhenAccountDialogCloses();
 }
 
 void Setting::ShowSwitch(engine::GameObject* toggle, const std::vector<std::string>& icons,

@@ -96,6 +96,7 @@ class Setting : public ::engine::Component {
   void OnDestroy() override;
 
  private:
+  void RedrawWhenAccountDialogCloses();
   void ShowSwitch(engine::GameObject* toggle, const std::vector<std::string>& icons, bool on);
 };
 
