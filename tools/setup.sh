@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   lld
-  libssl-dev libargon2-dev libpq-dev libcpp-httplib-dev postgresql
+  libssl-dev libicu-dev libargon2-dev libpq-dev libcpp-httplib-dev postgresql
   openjdk-17-jdk-headless
   fonts-dejavu-core fonts-noto-cjk
 )
