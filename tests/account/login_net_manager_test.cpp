@@ -173,6 +173,22 @@ TEST_F(LoginNetManagerTest, PostsJsonWithAuthorizationOnlyForTheTokenRefresh) {
     EXPECT_EQ(Header(c.index, "Authorization").has_value(), c.authorized) << req.url;
   }
   EXPECT_EQ(Header(2, "Authorization").value_or(""), "tok-7");
+  // Signed in, the other calls still go without the token.
+  const std::string ok = R"({"code":200,"data":null})";
+  for (int i = 0; i < 5; ++i) script.push_back(ScriptedAnswer(200, ok));
+  ASSERT_TRUE(M().SendRegisterAccount({}, nullptr));
+  Pump();
+  ASSERT_TRUE(M().SendGetSecureCode({}, nullptr));
+  Pump();
+  ASSERT_TRUE(M().SendResetPwd({}, nullptr));
+  Pump();
+  M().AddGoldHttp(3);
+  Pump();
+  ASSERT_TRUE(M().SendVisitorLogin(nullptr));
+  Pump();
+  ASSERT_EQ(sent.size(), 8u);
+  for (size_t i = 3; i < sent.size(); ++i)
+    EXPECT_FALSE(Header(i, "Authorization").has_value()) << sent[i].request.url;
   // The refresh body is only "basic".
   EXPECT_EQ(Net::Json::parse(sent[2].request.body)["requestData"], Net::Json::parse(R"({"basic":{"product_id":495}})"));
 }
