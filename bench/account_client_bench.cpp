@@ -40,10 +40,14 @@ int main() {
   UserLogin::PasswordVault::SetKeyFilePath(dir / "account_key.bin");
   app::EmbeddedService service;
   std::string error;
-  if (!service.Start(dir, error)) {
+  const auto startAt = Clock::now();
+  const bool started = service.Start(dir, error);
+  const double startMs = std::chrono::duration<double, std::milli>(Clock::now() - startAt).count();
+  if (!started) {
     std::fprintf(stderr, "account_client_bench: %s\n", error.c_str());
     return 1;
   }
+  std::printf("bundled service listening after %.1f ms (first start: key set made too)\n", startMs);
   auto& m = UserLogin::LoginNetManager::Instance();
   constexpr int kCalls = 10;
   for (int i = 0; i < kCalls; ++i) {
