@@ -335,6 +335,18 @@ TEST_F(LoginNetManagerTest, SlotNumberingAndTheRestartForAnotherKnownAccount) {
   EXPECT_EQ(LoginUtil::reportedRestarts, 1) << "once";
 }
 
+TEST_F(LoginNetManagerTest, SuccessWithoutAnAccountIdNumbersNoSlot) {
+  script.push_back(ScriptedAnswer(200, R"({"code":200,"data":{"token":"t"}})"));
+  bool called = false;
+  ASSERT_TRUE(M().SendLogin({}, [&](const auto& a) { called = a.isSuccess(); }, true));
+  Pump(3);
+  EXPECT_TRUE(called);
+  EXPECT_FALSE(M().isLogin());
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(""));
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("cur_login_index"));
+  EXPECT_EQ(sent.size(), 1u);
+}
+
 TEST_F(LoginNetManagerTest, RestartRunsTheInstalledHandler) {
   int restarts = 0;
   LoginUtil::restartHandler = [&] { ++restarts; };
