@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   lld
   libssl-dev libicu-dev libargon2-dev libpq-dev libcpp-httplib-dev postgresql
+  libsecret-1-dev
   openjdk-17-jdk-headless
   fonts-dejavu-core fonts-noto-cjk
 )

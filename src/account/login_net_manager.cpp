@@ -178,8 +178,10 @@ bool LoginNetManager::SendLogin(Net::LoginNetSendLogin record, Callback<Net::Log
   return Send<Net::LoginNetBackLogin>(
       LoginNetType::Login, &record,
       Callback<Net::LoginNetBackLogin>([this, callback = std::move(callback)](const auto& answer) {
-        if (answer.isSuccess()) {
-          const Net::LoginNetBackLogin back = answer.dataObject.value_or(Net::LoginNetBackLogin{});
+        // A success without an account id signs nobody in; it must not number a slot under
+        // an empty key either.
+        if (answer.isSuccess() && answer.dataObject && !answer.dataObject->id.empty()) {
+          const Net::LoginNetBackLogin& back = *answer.dataObject;
           _loginToken = back.token;
           _loginId = back.id;
           _liveUserId = back.liveUserId;

@@ -64,7 +64,7 @@ bool WaitExit(pid_t pid, double seconds, int* status) {
   }
 }
 
-std::string ReadFile(const fs::path& path) {
+std::string ReadServiceLog(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -134,7 +134,7 @@ bool EmbeddedService::Start(const fs::path& dataDir, std::string& error, double 
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
   for (;;) {
     std::smatch m;
-    const std::string text = ReadFile(log);
+    const std::string text = ReadServiceLog(log);
     if (std::regex_search(text, m, listening)) {
       address_ = m[1].str();
       break;

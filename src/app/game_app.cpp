@@ -48,6 +48,7 @@
 #include "account/account_setup.h"
 #include "account/dialogs/login_net_manager_client.h"
 #include "account/login_net_manager.h"
+#include "account/net/net_settings.h"
 #include "screens/home_manager.h"
 #include "screens/level_manager.h"
 #include "screens/menu_components.h"
@@ -293,7 +294,19 @@ void GameApp::InstallAccount(bool canRestart) {
 // is the studio's own service, reached as configured.
 void GameApp::StartAccountService() {
   const std::string configured = UserLogin::LoginNetManager::URL();
-  if (!EmbeddedService::IsDefaultAddress(configured)) return;
+  if (!EmbeddedService::IsDefaultAddress(configured)) {
+    // The studio's service: its shared key set, when given, from the data directory.
+    const char* env = std::getenv("BRAMBLEWATCH_NET_KEYS");
+    const fs::path keys = env && *env ? fs::path(env) : engine::UserDataDir() / "net_keys.json";
+    std::error_code ec;
+    if (!fs::exists(keys, ec)) return;
+    std::string keyError;
+    if (const auto settings = Net::NetSettings::Load(keys, &keyError))
+      Net::NetSettings::SetCurrent(*settings);
+    else
+      engine::Debug::LogWarning("the account key set " + keys.string() + " does not read: " + keyError);
+    return;
+  }
   std::string error;
   if (!accountService_.Start(engine::UserDataDir(), error))
     engine::Debug::LogWarning("accounts are off: " + error);

@@ -11,8 +11,10 @@
 #include "account/login_net_manager.h"
 #include "account/password_vault.h"
 #include "engine/http.h"
+#include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "framework/s_player.h"
+#include "sdk/framework_log_switch.h"
 
 namespace UserLogin {
 namespace {
@@ -54,7 +56,7 @@ class ScriptedBackend : public engine::HttpBackend {
   void Cancel(engine::HttpRequestId id) override { std::erase(open, id); }
 };
 
-engine::HttpResponse Answer(int status, const std::string& body) {
+engine::HttpResponse ScriptedAnswer(int status, const std::string& body) {
   engine::HttpResponse r;
   r.errorKind = engine::HttpError::None;
   r.status = status;
@@ -108,8 +110,8 @@ class LoginNetManagerTest : public ::testing::Test {
   }
   // Logs in (id, token) and pumps through the coin follow-up.
   bool LoginAs(const std::string& email, const std::string& id, bool* called = nullptr) {
-    script.push_back(Answer(200, LoginAnswer(id, "tok-" + id)));
-    script.push_back(Answer(200, R"({"data":null,"code":200,"message":"","timestamp":1})"));
+    script.push_back(ScriptedAnswer(200, LoginAnswer(id, "tok-" + id)));
+    script.push_back(ScriptedAnswer(200, R"({"data":null,"code":200,"message":"","timestamp":1})"));
     Net::LoginNetSendLogin r;
     r.email = email;
     r.password = "pw";
@@ -151,7 +153,7 @@ TEST_F(LoginNetManagerTest, UrlTableJoinsTheServiceAddress) {
 TEST_F(LoginNetManagerTest, PostsJsonWithAuthorizationOnlyForTheTokenRefresh) {
   ASSERT_TRUE(LoginAs("a@b.c", "7"));
   ASSERT_EQ(sent.size(), 2u);  // login, then the coin follow-up
-  script.push_back(Answer(200, R"({"data":{"token":"new","expireTime":9},"code":200})"));
+  script.push_back(ScriptedAnswer(200, R"({"data":{"token":"new","expireTime":9},"code":200})"));
   ASSERT_TRUE(M().SendRefreshToken([](const auto&) {}));
   Pump();
   ASSERT_EQ(sent.size(), 3u);
@@ -171,6 +173,22 @@ TEST_F(LoginNetManagerTest, PostsJsonWithAuthorizationOnlyForTheTokenRefresh) {
     EXPECT_EQ(Header(c.index, "Authorization").has_value(), c.authorized) << req.url;
   }
   EXPECT_EQ(Header(2, "Authorization").value_or(""), "tok-7");
+  // Signed in, the other calls still go without the token.
+  const std::string ok = R"({"code":200,"data":null})";
+  for (int i = 0; i < 5; ++i) script.push_back(ScriptedAnswer(200, ok));
+  ASSERT_TRUE(M().SendRegisterAccount({}, nullptr));
+  Pump();
+  ASSERT_TRUE(M().SendGetSecureCode({}, nullptr));
+  Pump();
+  ASSERT_TRUE(M().SendResetPwd({}, nullptr));
+  Pump();
+  M().AddGoldHttp(3);
+  Pump();
+  ASSERT_TRUE(M().SendVisitorLogin(nullptr));
+  Pump();
+  ASSERT_EQ(sent.size(), 8u);
+  for (size_t i = 3; i < sent.size(); ++i)
+    EXPECT_FALSE(Header(i, "Authorization").has_value()) << sent[i].request.url;
   // The refresh body is only "basic".
   EXPECT_EQ(Net::Json::parse(sent[2].request.body)["requestData"], Net::Json::parse(R"({"basic":{"product_id":495}})"));
 }
@@ -210,9 +228,9 @@ TEST_F(LoginNetManagerTest, FailuresReachTheCallbackAsMinusOne) {
     const char* name;
     engine::HttpResponse response;
   } cases[] = {
-      {"http 500", Answer(500, R"({"code":200})")},
-      {"http 404", Answer(404, "")},
-      {"not json", Answer(200, "<html>")},
+      {"http 500", ScriptedAnswer(500, R"({"code":200})")},
+      {"http 404", ScriptedAnswer(404, "")},
+      {"not json", ScriptedAnswer(200, "<html>")},
       {"unreachable", [] {
          engine::HttpResponse r;
          r.errorKind = engine::HttpError::Unreachable;
@@ -317,6 +335,18 @@ TEST_F(LoginNetManagerTest, SlotNumberingAndTheRestartForAnotherKnownAccount) {
   EXPECT_EQ(LoginUtil::reportedRestarts, 1) << "once";
 }
 
+TEST_F(LoginNetManagerTest, SuccessWithoutAnAccountIdNumbersNoSlot) {
+  script.push_back(ScriptedAnswer(200, R"({"code":200,"data":{"token":"t"}})"));
+  bool called = false;
+  ASSERT_TRUE(M().SendLogin({}, [&](const auto& a) { called = a.isSuccess(); }, true));
+  Pump(3);
+  EXPECT_TRUE(called);
+  EXPECT_FALSE(M().isLogin());
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(""));
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("cur_login_index"));
+  EXPECT_EQ(sent.size(), 1u);
+}
+
 TEST_F(LoginNetManagerTest, RestartRunsTheInstalledHandler) {
   int restarts = 0;
   LoginUtil::restartHandler = [&] { ++restarts; };
@@ -329,11 +359,11 @@ TEST_F(LoginNetManagerTest, WaitingIndicatorFollowsRequestTips) {
   int shown = 0, hidden = 0;
   LoginUiHooks::showRequestingTips = [&] { ++shown; };
   LoginUiHooks::hideRequestingTips = [&] { ++hidden; };
-  script.push_back(Answer(200, R"({"code":1,"message":"no"})"));
+  script.push_back(ScriptedAnswer(200, R"({"code":1,"message":"no"})"));
   ASSERT_TRUE(M().SendLogin({}, nullptr, false));
   Pump();
   EXPECT_EQ(shown, 0);
-  script.push_back(Answer(200, R"({"code":200,"data":null})"));
+  script.push_back(ScriptedAnswer(200, R"({"code":200,"data":null})"));
   ASSERT_TRUE(M().SendGetSecureCode({}, nullptr));
   EXPECT_EQ(shown, 1);
   Pump();
@@ -349,7 +379,7 @@ TEST_F(LoginNetManagerTest, TimeZoneText) {
   for (const auto& c : cases) EXPECT_EQ(LoginNetManager::TimeZoneText(c.offset), c.text) << c.offset;
 }
 
-std::string FileBytes(const fs::path& p) {
+std::string VaultFileBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -369,7 +399,7 @@ TEST_F(LoginNetManagerTest, RememberedPasswordIsNeverStoredInTheClear) {
   engine::PlayerPrefs::Close();
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
     if (e.is_regular_file()) {
-      EXPECT_EQ(FileBytes(e.path()).find(password), std::string::npos) << e.path();
+      EXPECT_EQ(VaultFileBytes(e.path()).find(password), std::string::npos) << e.path();
     }
   }
   // The key file is the user's alone.
@@ -392,7 +422,7 @@ TEST_F(LoginNetManagerTest, QuietLoginNeedsBothRememberedValues) {
   LoginPrefs::SetLastUserAccount("me@x");
   EXPECT_FALSE(M().QuiteLoginLastUser());
   LoginPrefs::SetLastUserPwd("pw1");
-  script.push_back(Answer(200, LoginAnswer("5", "t")));
+  script.push_back(ScriptedAnswer(200, LoginAnswer("5", "t")));
   EXPECT_TRUE(M().QuiteLoginLastUser());
   const auto body = Net::Json::parse(sent.at(0).request.body);
   EXPECT_EQ(body["requestData"]["email"], "me@x");
@@ -409,6 +439,35 @@ TEST_F(LoginNetManagerTest, ResetAccountForgetsTheRememberedAccount) {
   EXPECT_EQ(engine::PlayerPrefs::GetString("user_last_account", "absent"), "");
   EXPECT_EQ(engine::PlayerPrefs::GetString("user_last_password", "absent"), "");
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("cur_login_id"));
+}
+
+TEST_F(LoginNetManagerTest, DebugLogMasksPasswordsAndTokens) {
+  sdk::FrameworkLogSwitch::isOn = true;
+  const int64_t from = engine::Debug::NextLine();
+  script.push_back(ScriptedAnswer(200, LoginAnswer("31", "Token-Secret-77")));
+  script.push_back(ScriptedAnswer(500, ""));
+  Net::LoginNetSendLogin r;
+  r.email = "log@x";
+  r.password = "Pass-Secret-55";
+  ASSERT_TRUE(M().SendLogin(r, nullptr, false));
+  Pump(3);
+  Net::LoginNetSendResetPwd reset;
+  reset.newPassword = "New-Secret-66";
+  script.push_back(ScriptedAnswer(200, R"({"code":200})"));
+  ASSERT_TRUE(M().SendResetPwd(reset, nullptr));
+  Pump();
+  sdk::FrameworkLogSwitch::isOn = false;
+  bool sawRequest = false, sawOk = false, sawFailed = false;
+  for (const auto& line : engine::Debug::Since(from)) {
+    for (const char* secret : {"Pass-Secret-55", "Token-Secret-77", "New-Secret-66"})
+      EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+    sawRequest |= line.text.starts_with("LoginNetManager:{");
+    sawOk |= line.text.starts_with("LoginNetManager->OK:http://svc.test/api/hpay/sys/login, text:");
+    sawFailed |= line.text.starts_with("LoginNetManager->Failed:http://svc.test/api/ss-apis/acct/v1.0/extra_user/get_coin, code:500");
+  }
+  EXPECT_TRUE(sawRequest);
+  EXPECT_TRUE(sawOk);
+  EXPECT_TRUE(sawFailed);
 }
 
 }  // namespace
