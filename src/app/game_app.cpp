@@ -46,6 +46,7 @@
 #include "framework/player_components.h"
 #include "screens/exit_dialog.h"
 #include "account/account_setup.h"
+#include "account/dialogs/dialog_mask.h"
 #include "account/dialogs/login_net_manager_client.h"
 #include "account/login_net_manager.h"
 #include "account/net/net_settings.h"
@@ -152,6 +153,7 @@ void GameApp::RegisterComponents() {
   ui::RegisterUiComponents();
   RegisterGalleryComponents();
   Master::RegisterPlayerComponents();
+  UserLogin::RegisterAccountDialogComponents();
 }
 
 bool GameApp::Setup(std::string& error) {

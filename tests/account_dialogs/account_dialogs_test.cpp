@@ -2,6 +2,7 @@
 // against a stand-in client that answers when the test says so.
 #include <gtest/gtest.h>
 
+#include "account/dialogs/dialog_mask.h"
 #include "account/dialogs/login_dialog.h"
 #include "account/dialogs/notice_dialogs.h"
 #include "account/dialogs/password_dialogs.h"
@@ -11,6 +12,7 @@
 #include "engine/render_screen.h"
 #include "engine/sprite.h"
 #include "engine/time.h"
+#include "engine/world.h"
 #include "fake_login_client.h"
 #include "framework/login_big_tips.h"
 #include "framework/s_player.h"
@@ -436,6 +438,24 @@ TEST_F(AccountDialogsTest, TheAccountPageMasksTheTokenAndSignsOut) {
   EXPECT_TRUE(UserLogin::LoginDialog::isShowing());
   EXPECT_EQ(Tips().back(), "Logout Successful");
   EXPECT_FALSE(client.isLogin());
+}
+
+TEST_F(AccountDialogsTest, ADialogMaskIsActiveExactlyWhileADialogIsOpen) {
+  engine::World world;
+  engine::GameObject* mask = world.CreateObject("Mask");
+  mask->AddComponent<UserLogin::DialogMask>();
+  EXPECT_FALSE(mask->activeSelf());
+  UserLogin::LoginDialog::OpenDialog();
+  EXPECT_TRUE(mask->activeSelf());
+  UserLogin::NoNetWorkDialog::OpenDialog();
+  UserLogin::LoginDialog::CloseDialog();
+  EXPECT_TRUE(mask->activeSelf());  // one is still open
+  UserLogin::NoNetWorkDialog::CloseDialog();
+  EXPECT_FALSE(mask->activeSelf());
+  // The waiting indicator is not one of the manager's dialogs.
+  LoginUIManager::ShowRequestingTips();
+  EXPECT_FALSE(mask->activeSelf());
+  LoginUIManager::HideRequestingTips();
 }
 
 }  // namespace
