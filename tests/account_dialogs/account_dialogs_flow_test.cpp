@@ -12,10 +12,10 @@
 
 #include "account/dialogs/login_dialog.h"
 #include "account/dialogs/login_net_manager_client.h"
+#include "account/dialogs/login_ui_manager.h"
 #include "account/dialogs/notice_dialogs.h"
 #include "account/dialogs/password_dialogs.h"
 #include "account/dialogs/register_dialog.h"
-#include "account/dialogs/login_ui_manager.h"
 #include "account/login_net_manager.h"
 #include "account/net/rsa_helper.h"
 #include "account/password_vault.h"
@@ -128,9 +128,11 @@ class AccountDialogsFlow : public ::testing::Test {
     Net::NetSettings::SetCurrent(keys.shared);
     outbox = std::make_shared<service::Outbox>(dir / "outbox");
     accounts = std::make_unique<service::AccountService>(
-        std::make_unique<service::AccountStore>(service::OpenSqliteDb((dir / "accounts.sqlite").string())), outbox,
-        keys, std::make_shared<service::SystemServiceClock>());
-    server = std::make_unique<service::ServiceServer>(*accounts, service::ServerOptions{"127.0.0.1", 0, "", ""});
+        std::make_unique<service::AccountStore>(
+            service::OpenSqliteDb((dir / "accounts.sqlite").string())),
+        outbox, keys, std::make_shared<service::SystemServiceClock>());
+    server = std::make_unique<service::ServiceServer>(
+        *accounts, service::ServerOptions{"127.0.0.1", 0, "", ""});
     port = server->Bind();
     ASSERT_GT(port, 0);
     thread = std::thread([this] { server->Run(); });
@@ -156,7 +158,9 @@ class AccountDialogsFlow : public ::testing::Test {
   // Frames until the account call in flight is answered (the service answers on its own
   // thread, so the frames wait a little for it; no result depends on how long).
   void StepUntilAnswered() {
-    for (int i = 0; i < 4000 && (UserLogin::LoginUIManager::isRequesting() || engine::Http::ActiveCount() > 0); ++i) {
+    for (int i = 0;
+         i < 4000 && (UserLogin::LoginUIManager::isRequesting() || engine::Http::ActiveCount() > 0);
+         ++i) {
       Step(1);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
@@ -231,12 +235,16 @@ TEST_F(AccountDialogsFlow, RegisterSignInAndOutFromTheSettings) {
   EXPECT_TRUE(ui::GRoot::inst()->touchable());
   EXPECT_TRUE(UserLogin::LoginNetManager::Instance().isLogin());
   EXPECT_FALSE(Open<UserLogin::LoginDialog>());
-  EXPECT_EQ(Ask({{"op", "prefs.get"}, {"key", "user_last_account"}})["value"], "ana.silva@example.org");
+  EXPECT_EQ(Ask({{"op", "prefs.get"}, {"key", "user_last_account"}})["value"],
+            "ana.silva@example.org");
   EXPECT_NE(Ask({{"op", "prefs.get"}, {"key", "user_last_password"}})["value"], "secret-77");
 
   // The settings show the account and sign it out.
   Step(60);
-  Ask({{"op", "call"}, {"target", {{"type", "Setting"}}}, {"method", "UpdateUI"}, {"args", json::array()}});
+  Ask({{"op", "call"},
+       {"target", {{"type", "Setting"}}},
+       {"method", "UpdateUI"},
+       {"args", json::array()}});
   EXPECT_TRUE(world.Find("Canvas/SettingDialog/Panel/AccountArea/UserGroup")->activeSelf());
   EXPECT_FALSE(world.Find("Canvas/SettingDialog/Panel/AccountArea/LogGroup")->activeSelf());
   Shot("account_settings_signed_in");
@@ -256,10 +264,15 @@ TEST_F(AccountDialogsFlow, RegisterSignInAndOutFromTheSettings) {
   // Refused: the dialog is open again with both fields marked.
   ASSERT_TRUE(Open<UserLogin::LoginDialog>());
   auto* login = Master::SDialogManager::instance().GetDialog<UserLogin::LoginDialog>();
-  EXPECT_TRUE(UserLogin::LoginUIManager::IsControllerPage(login->inputItem._emailInputCom, "state", "no"));
-  EXPECT_TRUE(UserLogin::LoginUIManager::IsControllerPage(login->inputItem._pwdInputCom, "state", "no"));
+  EXPECT_TRUE(
+      UserLogin::LoginUIManager::IsControllerPage(login->inputItem._emailInputCom, "state", "no"));
+  EXPECT_TRUE(
+      UserLogin::LoginUIManager::IsControllerPage(login->inputItem._pwdInputCom, "state", "no"));
   Shot("account_login_refused");
-  Ask({{"op", "call"}, {"target", {{"type", "Setting"}}}, {"method", "Btn_Login"}, {"args", json::array()}});
+  Ask({{"op", "call"},
+       {"target", {{"type", "Setting"}}},
+       {"method", "Btn_Login"},
+       {"args", json::array()}});
   Click(std::string(kLoginPath) + "pwdInput/input");
   Ask({{"op", "key"}, {"key", "A"}, {"mods", {"ctrl"}}});
   Ask({{"op", "text"}, {"text", "secret-77"}});
@@ -280,7 +293,8 @@ TEST_F(AccountDialogsFlow, RegisterSignInAndOutFromTheSettings) {
   EXPECT_FALSE(world.Find("Canvas/SettingDialog/Panel/AccountArea/LogGroup")->activeSelf());
 }
 
-TEST_F(AccountDialogsFlow, ADuplicateRegistrationShowsTheServiceMessageAndALostServiceTheNoNetworkDialog) {
+TEST_F(AccountDialogsFlow,
+       ADuplicateRegistrationShowsTheServiceMessageAndALostServiceTheNoNetworkDialog) {
   OpenSettings();
   Click(std::string(kArea) + "LogGroup/SignupBtn");
   Step(40);
@@ -344,7 +358,9 @@ TEST_F(AccountDialogsFlow, ForgottenPasswordMailsACodeThatSetsTheNewPassword) {
   std::string code;
   for (const auto& m : outbox->Read()) {
     std::smatch match;
-    if (m.to == "cy@example.org" && std::regex_search(m.text, match, std::regex("code is ([0-9]+)"))) code = match[1];
+    if (m.to == "cy@example.org" &&
+        std::regex_search(m.text, match, std::regex("code is ([0-9]+)")))
+      code = match[1];
   }
   ASSERT_FALSE(code.empty());
   const std::string kReset = "ResetPasswordDialog/ResetPasswordDialog/";
@@ -369,7 +385,8 @@ TEST_F(AccountDialogsFlow, ForgottenPasswordMailsACodeThatSetsTheNewPassword) {
   Net::LoginNetSendLogin send;
   send.email = "cy@example.org";
   send.password = "new-secret";
-  ASSERT_TRUE(UserLogin::LoginNetManager::Instance().SendLogin(send, [](const auto&) {}, true));
+  ASSERT_TRUE(UserLogin::LoginNetManager::Instance().SendLogin(
+      send, [](const auto&) {}, true));
   StepUntilAnswered();
   EXPECT_TRUE(UserLogin::LoginNetManager::Instance().isLogin());
 }

@@ -210,7 +210,8 @@ TEST_F(AccountDialogsTest, ASubmitMarksEveryFailingFieldAndSendsNothing) {
   Click(kReg + "/signUpBtn");
   for (const char* f : {"emailInput", "pwdInput", "pwdConfirmInput", "zipCodeInput"})
     EXPECT_EQ(State(kReg + "/" + f), "no") << f;
-  for (const char* t : {"emailErrorTips", "pwdErrorTips", "pwdConfirmErrorTips", "zipCodeErrorTips"})
+  for (const char* t :
+       {"emailErrorTips", "pwdErrorTips", "pwdConfirmErrorTips", "zipCodeErrorTips"})
     EXPECT_TRUE(Shown(kReg + "/" + t)) << t;
   EXPECT_FALSE(UserLogin::RegisterEmailConfirmDialog::isShowing());
   EXPECT_TRUE(client.calls.empty());
@@ -240,7 +241,8 @@ TEST_F(AccountDialogsTest, RegistrationShowsServiceErrorsAndALostNetworkThenSign
        std::any(false)});
   FillRegistration();
   Click(kReg + "/signUpBtn");
-  EXPECT_EQ(At("RegisterEmailConfirmDialog/RegisterEmailConfirmDialog/email")->text(), "ana@example.org");
+  EXPECT_EQ(At("RegisterEmailConfirmDialog/RegisterEmailConfirmDialog/email")->text(),
+            "ana@example.org");
   EXPECT_TRUE(client.calls.empty());  // nothing is sent before the mail is confirmed
   ConfirmMail();
   ASSERT_EQ(client.calls, std::vector<std::string>{"register ana@example.org"});
@@ -340,7 +342,8 @@ TEST_F(AccountDialogsTest, TheLoginDialogLeadsToRegistrationAndTheForgottenPassw
   EXPECT_TRUE(UserLogin::ForgotPasswordDialog::isShowing());
   // Opened from inside the game the registration hides its way to the login.
   M().CloseAllDialog();
-  UserLogin::RegisterDialog::OpenDialog({std::any(UserLogin::RegisterDialog::SuccessCallback()), std::any(true)});
+  UserLogin::RegisterDialog::OpenDialog(
+      {std::any(UserLogin::RegisterDialog::SuccessCallback()), std::any(true)});
   EXPECT_FALSE(Shown(kReg + "/loginBtn"));
   EXPECT_FALSE(Shown(kReg + "/testBtn"));  // debug logging is off
 }
@@ -411,7 +414,8 @@ TEST_F(AccountDialogsTest, TheMailConfirmationAnswersOnce) {
   std::vector<bool> answers;
   UserLogin::RegisterEmailConfirmDialog* d = UserLogin::RegisterEmailConfirmDialog::OpenDialog(
       {std::any(std::string("ana@example.org")),
-       std::any(UserLogin::RegisterEmailConfirmDialog::Callback([&](bool b) { answers.push_back(b); }))});
+       std::any(UserLogin::RegisterEmailConfirmDialog::Callback(
+           [&](bool b) { answers.push_back(b); }))});
   Run(1.1f);  // its buttons take a click a second apart, counted from the game's start
   Click("RegisterEmailConfirmDialog/RegisterEmailConfirmDialog/modify");
   EXPECT_EQ(answers, std::vector<bool>{false});
@@ -431,7 +435,8 @@ TEST_F(AccountDialogsTest, TheAccountPageMasksTheTokenAndSignsOut) {
   client.SignIn("ana@example.org");
   UserLogin::LoginTestDialog::OpenDialog();
   Run(0.5f);
-  EXPECT_EQ(At("LoginTestDialog/LoginTestDialog/text")->text(), "Account:ana@example.org\nid:1001\ntoken:***\n");
+  EXPECT_EQ(At("LoginTestDialog/LoginTestDialog/text")->text(),
+            "Account:ana@example.org\nid:1001\ntoken:***\n");
   EXPECT_EQ(UserLogin::LoginTestDialog::MaskToken("abcd0123456789wxyz"), "abcd**********wxyz");
   Click("LoginTestDialog/LoginTestDialog/logoutBtn");
   EXPECT_FALSE(UserLogin::LoginTestDialog::isShowing());

@@ -91,11 +91,13 @@ class FakeLoginClient : public UserLogin::LoginClient {
     callback(r);
     return true;
   }
-  void OnLoginError(const Net::LoginNetSendLogin&, const Resp<Net::LoginNetBackLogin>& response) override {
+  void OnLoginError(const Net::LoginNetSendLogin&,
+                    const Resp<Net::LoginNetBackLogin>& response) override {
     calls.push_back("loginError");
     if (!response.isRejectLogin() && !response.isForceLogin() && !response.message.empty())
       if (auto* d = UserLogin::LoginUIManager::OpenDialog<UserLogin::LoginDialog>())
-        d->ShowTagErrorState(UserLogin::InputFormatErrorTag::Email | UserLogin::InputFormatErrorTag::Pwd);
+        d->ShowTagErrorState(UserLogin::InputFormatErrorTag::Email |
+                             UserLogin::InputFormatErrorTag::Pwd);
   }
 
   void SetLastUserAccount(const std::string& v) override { prefs["account"] = v; }

@@ -27,19 +27,19 @@ TEST(LoginUIManager, VerifyEmailFollowsTheMailPatternAndTheSpaceRule) {
       {"a@b", true, false, bad},
       {"", false, false, bad},
       {"", true, false, bad},
-      {" a@b.c", true, false, spaced},    // registration refuses spaces first
-      {" a@b.c", false, false, bad},      // elsewhere: no word character at the start
-      {"a @b.c", false, true, bad},       // ".*" takes the space outside registration
+      {" a@b.c", true, false, spaced},  // registration refuses spaces first
+      {" a@b.c", false, false, bad},    // elsewhere: no word character at the start
+      {"a @b.c", false, true, bad},     // ".*" takes the space outside registration
       {"a @b.c", true, false, spaced},
-      {"@b.c", false, false, bad},        // nothing before the "@"
-      {"a.b@c", false, false, bad},       // the dot must follow the "@"
+      {"@b.c", false, false, bad},   // nothing before the "@"
+      {"a.b@c", false, false, bad},  // the dot must follow the "@"
       {"a@.", false, true, bad},
-      {"_x@y.z", false, true, bad},       // "_" is a word character
+      {"_x@y.z", false, true, bad},  // "_" is a word character
       {"-x@y.z", false, false, bad},
       {"ñandú@correo.es", false, true, bad},  // word characters of any script
       {"名前@例え.jp", true, true, bad},
-      {"a@b.c\n", false, true, bad},      // "$" matches before a final line feed
-      {"a@b\n.c", false, false, bad},     // but "." does not cross a line
+      {"a@b.c\n", false, true, bad},   // "$" matches before a final line feed
+      {"a@b\n.c", false, false, bad},  // but "." does not cross a line
       {"ana.silva+tag@mail.example.org", true, true, bad},
   };
   for (const MailCase& c : cases) {

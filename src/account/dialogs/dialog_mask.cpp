@@ -12,10 +12,16 @@ void DialogMask::Awake() {
   gameObject()->SetActive(false);
 }
 
-void DialogMask::OnDestroy() { Master::SDialogManager::listener().Remove(this); }
+void DialogMask::OnDestroy() {
+  Master::SDialogManager::listener().Remove(this);
+}
 
-void DialogMask::Refresh() { gameObject()->SetActive(Master::SDialogManager::instance().hasAnyDialog()); }
+void DialogMask::Refresh() {
+  gameObject()->SetActive(Master::SDialogManager::instance().hasAnyDialog());
+}
 
-void RegisterAccountDialogComponents() { engine::TypeRegistry::Register<DialogMask>(); }
+void RegisterAccountDialogComponents() {
+  engine::TypeRegistry::Register<DialogMask>();
+}
 
 }  // namespace UserLogin

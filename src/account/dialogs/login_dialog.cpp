@@ -15,7 +15,9 @@ void ShowAccountError(const std::string& prefix, const std::string& message) {
     Master::LoginBigTips::ShowTips(prefix + message);
 }
 
-void LoginDialog::OnInit() { SetContentCenterWith(LoginUIManager::kPackage, kComponent); }
+void LoginDialog::OnInit() {
+  SetContentCenterWith(LoginUIManager::kPackage, kComponent);
+}
 
 void LoginDialog::OnEnter() {
   inputItem.Init(contentPane());
@@ -27,16 +29,24 @@ void LoginDialog::OnEnter() {
 }
 
 void LoginDialog::InitTouchListener() {
-  AddButtonClick("createBtn", [this] {
-    Close();
-    LoginUIManager::OpenDialog<RegisterDialog>();
-  }, 0.5f);
-  AddButtonClick("forgotBtn", [this] {
-    Close();
-    LoginUIManager::OpenDialog<ForgotPasswordDialog>();
-  }, 0.5f);
-  AddButtonClick("closeBtn", [this] { Close(); }, 0.5f);
-  AddButtonClick("loginBtn", [this] { Login(); }, 0.5f);
+  AddButtonClick(
+      "createBtn",
+      [this] {
+        Close();
+        LoginUIManager::OpenDialog<RegisterDialog>();
+      },
+      0.5f);
+  AddButtonClick(
+      "forgotBtn",
+      [this] {
+        Close();
+        LoginUIManager::OpenDialog<ForgotPasswordDialog>();
+      },
+      0.5f);
+  AddButtonClick(
+      "closeBtn", [this] { Close(); }, 0.5f);
+  AddButtonClick(
+      "loginBtn", [this] { Login(); }, 0.5f);
 }
 
 void LoginDialog::Login() {

@@ -11,12 +11,13 @@ namespace UserLogin {
 
 namespace {
 
-constexpr engine::Color kInputHighlightColor{0.0f, 0x99 / 255.0f, 1.0f, 1};               // #0099FF
-constexpr engine::Color kNormalInputTextColor{0x4C / 255.0f, 0x4F / 255.0f, 0x53 / 255.0f, 1};  // #4C4F53
+constexpr engine::Color kInputHighlightColor{0.0f, 0x99 / 255.0f, 1.0f, 1};  // #0099FF
+constexpr engine::Color kNormalInputTextColor{0x4C / 255.0f, 0x4F / 255.0f, 0x53 / 255.0f,
+                                              1};  // #4C4F53
 
 constexpr LoginInputItem::Field kAllInputFields[] = {
-    LoginInputItem::Field::FirstName, LoginInputItem::Field::LastName,
-    LoginInputItem::Field::Email,     LoginInputItem::Field::Pwd,
+    LoginInputItem::Field::FirstName,  LoginInputItem::Field::LastName,
+    LoginInputItem::Field::Email,      LoginInputItem::Field::Pwd,
     LoginInputItem::Field::PwdConfirm, LoginInputItem::Field::SecureCode,
     LoginInputItem::Field::ZipCode};
 
@@ -24,7 +25,9 @@ ui::GTextInput* InputOfFieldCom(ui::GComponent* com) {
   return com ? dynamic_cast<ui::GTextInput*>(com->GetChild("input")) : nullptr;
 }
 
-bool FieldIsNo(ui::GComponent* com) { return LoginUIManager::IsControllerPage(com, "state", "no"); }
+bool FieldIsNo(ui::GComponent* com) {
+  return LoginUIManager::IsControllerPage(com, "state", "no");
+}
 
 void ShowTip(ui::GObject* tip, bool visible) {
   if (tip) tip->SetVisible(visible);
@@ -40,7 +43,9 @@ void LoginInputItem::SetTextOf(ui::GTextInput* input, const std::string& v) {
   if (input) input->SetText(v);
 }
 
-bool LoginInputItem::displayAsPassword() const { return _pwdInput && _pwdInput->displayAsPassword; }
+bool LoginInputItem::displayAsPassword() const {
+  return _pwdInput && _pwdInput->displayAsPassword;
+}
 
 void LoginInputItem::SetDisplayAsPassword(bool masked) {
   if (_pwdInput) _pwdInput->displayAsPassword = masked;
@@ -49,26 +54,40 @@ void LoginInputItem::SetDisplayAsPassword(bool masked) {
 
 ui::GComponent* LoginInputItem::FieldCom(Field field) const {
   switch (field) {
-    case Field::FirstName: return _firstNameInputCom;
-    case Field::LastName: return _lastNameInputCom;
-    case Field::Email: return _emailInputCom;
-    case Field::Pwd: return _pwdInputCom;
-    case Field::PwdConfirm: return _pwdConfirmInputCom;
-    case Field::SecureCode: return _secureCodeInputCom;
-    case Field::ZipCode: return _zipCodeInputCom;
+    case Field::FirstName:
+      return _firstNameInputCom;
+    case Field::LastName:
+      return _lastNameInputCom;
+    case Field::Email:
+      return _emailInputCom;
+    case Field::Pwd:
+      return _pwdInputCom;
+    case Field::PwdConfirm:
+      return _pwdConfirmInputCom;
+    case Field::SecureCode:
+      return _secureCodeInputCom;
+    case Field::ZipCode:
+      return _zipCodeInputCom;
   }
   return nullptr;
 }
 
 ui::GTextInput* LoginInputItem::FieldInput(Field field) const {
   switch (field) {
-    case Field::FirstName: return _firstNameInput;
-    case Field::LastName: return _lastNameInput;
-    case Field::Email: return _emailInput;
-    case Field::Pwd: return _pwdInput;
-    case Field::PwdConfirm: return _pwdConfirmInput;
-    case Field::SecureCode: return _secureCodeInput;
-    case Field::ZipCode: return _zipCodeInput;
+    case Field::FirstName:
+      return _firstNameInput;
+    case Field::LastName:
+      return _lastNameInput;
+    case Field::Email:
+      return _emailInput;
+    case Field::Pwd:
+      return _pwdInput;
+    case Field::PwdConfirm:
+      return _pwdConfirmInput;
+    case Field::SecureCode:
+      return _secureCodeInput;
+    case Field::ZipCode:
+      return _zipCodeInput;
   }
   return nullptr;
 }
@@ -126,8 +145,8 @@ void LoginInputItem::Init(ui::GComponent* container) {
     input->onSubmit.Add([this, f] { OnInputCommit(f); });
     input->onFocusOut.Add([this, f] { OnInputCommit(f); });
   }
-  for (auto [fieldCom, input] : {std::pair{_pwdInputCom, _pwdInput},
-                                 std::pair{_pwdConfirmInputCom, _pwdConfirmInput}}) {
+  for (auto [fieldCom, input] :
+       {std::pair{_pwdInputCom, _pwdInput}, std::pair{_pwdConfirmInputCom, _pwdConfirmInput}}) {
     if (!fieldCom || !input) continue;
     if (ui::GObject* view = fieldCom->GetChild("viewBtn"))
       view->onClick.Add([input] { input->displayAsPassword = !input->displayAsPassword; });
@@ -143,24 +162,30 @@ void LoginInputItem::OnInputChange(Field field) {
   ui::GTextInput* input = FieldInput(field);
   if (!input) return;
   input->SetColor(_normalTextColor);
-  input->SetAlpha(LoginUIManager::Squeeze(input->text()).empty() ? LoginUIManager::GRAY_ALPHA : 1.0f);
+  input->SetAlpha(LoginUIManager::Squeeze(input->text()).empty() ? LoginUIManager::GRAY_ALPHA
+                                                                 : 1.0f);
 }
 
 bool LoginInputItem::Accepts(Field field) {
   const std::string text = TextOf(FieldInput(field));
   switch (field) {
     case Field::FirstName:
-    case Field::LastName: return LoginUIManager::VerifyName(text);
+    case Field::LastName:
+      return LoginUIManager::VerifyName(text);
     case Field::Email: {
       std::string message;
       const bool ok = LoginUIManager::VerifyEmail(text, isRegister, message);
       if (_emailErrorTips) _emailErrorTips->SetText(message);
       return ok;
     }
-    case Field::Pwd: return LoginUIManager::VerifyPassword(text);
-    case Field::PwdConfirm: return LoginUIManager::IsSamePassword(text, password());
-    case Field::SecureCode: return LoginUIManager::VerifySecureCode(text);
-    case Field::ZipCode: return LoginUIManager::VerifyZipCode(text);
+    case Field::Pwd:
+      return LoginUIManager::VerifyPassword(text);
+    case Field::PwdConfirm:
+      return LoginUIManager::IsSamePassword(text, password());
+    case Field::SecureCode:
+      return LoginUIManager::VerifySecureCode(text);
+    case Field::ZipCode:
+      return LoginUIManager::VerifyZipCode(text);
   }
   return false;
 }
@@ -193,11 +218,14 @@ void LoginInputItem::RefreshInputCommitState() {
 
 InputFormatErrorTag LoginInputItem::GetInputFormatErrorTag() {
   InputFormatErrorTag tag = InputFormatErrorTag::None;
-  if (_firstNameInput && !LoginUIManager::VerifyName(firstName())) tag |= InputFormatErrorTag::FirstName;
-  if (_lastNameInput && !LoginUIManager::VerifyName(lastName())) tag |= InputFormatErrorTag::LastName;
+  if (_firstNameInput && !LoginUIManager::VerifyName(firstName()))
+    tag |= InputFormatErrorTag::FirstName;
+  if (_lastNameInput && !LoginUIManager::VerifyName(lastName()))
+    tag |= InputFormatErrorTag::LastName;
   if (_emailInput) {
     std::string message;
-    if (!LoginUIManager::VerifyEmail(email(), isRegister, message)) tag |= InputFormatErrorTag::Email;
+    if (!LoginUIManager::VerifyEmail(email(), isRegister, message))
+      tag |= InputFormatErrorTag::Email;
     if (_emailErrorTips) _emailErrorTips->SetText(message);
   }
   if (_secureCodeInput && !LoginUIManager::VerifySecureCode(secureCode()))
@@ -206,7 +234,8 @@ InputFormatErrorTag LoginInputItem::GetInputFormatErrorTag() {
   if (_pwdInput && _pwdConfirmInput && !LoginUIManager::IsSamePassword(password(), pwdConfirm()))
     tag |= InputFormatErrorTag::PwdConfirm;
   if (_agreeBtn && !_isAgree) tag |= InputFormatErrorTag::Agree;
-  if (_zipCodeInput && !LoginUIManager::VerifyZipCode(zipCode())) tag |= InputFormatErrorTag::ZipCode;
+  if (_zipCodeInput && !LoginUIManager::VerifyZipCode(zipCode()))
+    tag |= InputFormatErrorTag::ZipCode;
   return tag;
 }
 
@@ -220,7 +249,8 @@ void LoginInputItem::UpdateTagErrorState(InputFormatErrorTag errorTag) {
   mark(InputFormatErrorTag::Pwd, _pwdInputCom);
   mark(InputFormatErrorTag::PwdConfirm, _pwdConfirmInputCom);
   mark(InputFormatErrorTag::SecureCode, _secureCodeInputCom);
-  if (_zipCodeInputCom && _zipCodeInputCom->visible()) mark(InputFormatErrorTag::ZipCode, _zipCodeInputCom);
+  if (_zipCodeInputCom && _zipCodeInputCom->visible())
+    mark(InputFormatErrorTag::ZipCode, _zipCodeInputCom);
   if (HasTag(errorTag, InputFormatErrorTag::Agree) && _agreeBtn) {
     if (ui::Transition* shake = _agreeBtn->GetTransition("shake")) {
       shake->Stop();

@@ -56,9 +56,8 @@ class LoginInputItem {
 
   ui::GComponent* _container = nullptr;
   ui::GComponent *_firstNameInputCom = nullptr, *_lastNameInputCom = nullptr,
-                 *_emailInputCom = nullptr, *_pwdInputCom = nullptr,
-                 *_pwdConfirmInputCom = nullptr, *_secureCodeInputCom = nullptr,
-                 *_zipCodeInputCom = nullptr;
+                 *_emailInputCom = nullptr, *_pwdInputCom = nullptr, *_pwdConfirmInputCom = nullptr,
+                 *_secureCodeInputCom = nullptr, *_zipCodeInputCom = nullptr;
   ui::GTextInput *_firstNameInput = nullptr, *_lastNameInput = nullptr, *_emailInput = nullptr,
                  *_pwdInput = nullptr, *_pwdConfirmInput = nullptr, *_secureCodeInput = nullptr,
                  *_zipCodeInput = nullptr;

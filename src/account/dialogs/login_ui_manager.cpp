@@ -25,7 +25,9 @@ bool IsMailWordChar(char32_t c) {
          type == U_COMBINING_SPACING_MARK || type == U_ENCLOSING_MARK;
 }
 
-bool IsLineBreak(char32_t c) { return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029; }
+bool IsLineBreak(char32_t c) {
+  return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029;
+}
 
 }  // namespace
 
@@ -37,7 +39,8 @@ ui::GObject* LoginUIManager::ApplyControllerPage(ui::GObject* target,
                                                  const std::string& controllerName,
                                                  const std::string& pageName) {
   ui::GComponent* com = target ? target->asCom() : nullptr;
-  if (ui::Controller* c = com ? com->GetController(controllerName) : nullptr) c->SetSelectedPage(pageName);
+  if (ui::Controller* c = com ? com->GetController(controllerName) : nullptr)
+    c->SetSelectedPage(pageName);
   return target;
 }
 

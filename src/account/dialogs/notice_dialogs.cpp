@@ -14,7 +14,9 @@ void NoNetWorkDialog::InitData(std::span<const std::any> args) {
   _callback = TryGetArgs<std::function<void()>>(args, 0, nullptr);
 }
 
-void NoNetWorkDialog::OnInit() { SetContentCenterWith(LoginUIManager::kPackage, kComponent); }
+void NoNetWorkDialog::OnInit() {
+  SetContentCenterWith(LoginUIManager::kPackage, kComponent);
+}
 
 void NoNetWorkDialog::InitTouchListener() {
   AddButtonClick("ok", [this] { Dismiss(); });
@@ -31,11 +33,15 @@ void NoNetWorkDialog::Dismiss() {
 
 // ---------------- LoginRequesting ----------------
 
-void LoginRequesting::OnInit() { SetContentCenterWith(LoginUIManager::kPackage, kComponent); }
+void LoginRequesting::OnInit() {
+  SetContentCenterWith(LoginUIManager::kPackage, kComponent);
+}
 
 // ---------------- LoginRejectDialog ----------------
 
-void LoginRejectDialog::OnInit() { SetContentCenterWith(LoginUIManager::kPackage, kComponent); }
+void LoginRejectDialog::OnInit() {
+  SetContentCenterWith(LoginUIManager::kPackage, kComponent);
+}
 
 void LoginRejectDialog::InitTouchListener() {
   if (ui::GComponent* content = contentPane())
@@ -57,7 +63,9 @@ std::string LoginTestDialog::MaskToken(const std::string& token) {
   return token.substr(0, 4) + std::string(token.size() - 8, '*') + token.substr(token.size() - 4);
 }
 
-void LoginTestDialog::OnInit() { SetContentCenterWith(LoginUIManager::kPackage, kComponent); }
+void LoginTestDialog::OnInit() {
+  SetContentCenterWith(LoginUIManager::kPackage, kComponent);
+}
 
 void LoginTestDialog::OnEnter() {
   LoginClient* client = LoginUIManager::client();
@@ -93,7 +101,9 @@ void LoginTestDialog::InitTouchListener() {
 
 // ---------------- TestDialo ----------------
 
-void TestDialo::OnInit() { SetContentCenterWith(LoginUIManager::kPackage, kComponent); }
+void TestDialo::OnInit() {
+  SetContentCenterWith(LoginUIManager::kPackage, kComponent);
+}
 
 void TestDialo::InitTouchListener() {
   AddButtonClick("closeBtn", [this] { Close(); });

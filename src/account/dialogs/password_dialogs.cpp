@@ -9,16 +9,21 @@ namespace UserLogin {
 
 // ---------------- ForgotPasswordDialog ----------------
 
-void ForgotPasswordDialog::OnInit() { SetContentCenterWith(LoginUIManager::kPackage, kComponent); }
+void ForgotPasswordDialog::OnInit() {
+  SetContentCenterWith(LoginUIManager::kPackage, kComponent);
+}
 
-void ForgotPasswordDialog::OnEnter() { inputItem.Init(contentPane()); }
+void ForgotPasswordDialog::OnEnter() {
+  inputItem.Init(contentPane());
+}
 
 void ForgotPasswordDialog::InitTouchListener() {
   AddButtonClick("closeBtn", [this] {
     Close();
     LoginUIManager::OpenDialog<LoginDialog>();
   });
-  AddButtonClick("confirmBtn", [this] { Confirm(); }, 0.5f);
+  AddButtonClick(
+      "confirmBtn", [this] { Confirm(); }, 0.5f);
 }
 
 void ForgotPasswordDialog::Confirm() {
@@ -32,16 +37,16 @@ void ForgotPasswordDialog::Confirm() {
   send.email = inputItem.email();
   send.audit_name = client->MailAuditName();
   std::weak_ptr<ui::GObject> weak = weak_from_this();
-  client->SendGetSecureCode(send, [weak, email = send.email](
-                                      const Net::LoginNetResponseData<Net::LoginEmpty>& response) {
-    if (!response.isSuccess()) {
-      ShowAccountError("Error:", response.message);
-      return;
-    }
-    if (auto self = std::static_pointer_cast<ForgotPasswordDialog>(weak.lock())) self->Close();
-    Master::LoginBigTips::ShowTips("Send Secure Code Successful");
-    LoginUIManager::OpenDialog<ResetPasswordDialog>({std::any(email)});
-  });
+  client->SendGetSecureCode(
+      send, [weak, email = send.email](const Net::LoginNetResponseData<Net::LoginEmpty>& response) {
+        if (!response.isSuccess()) {
+          ShowAccountError("Error:", response.message);
+          return;
+        }
+        if (auto self = std::static_pointer_cast<ForgotPasswordDialog>(weak.lock())) self->Close();
+        Master::LoginBigTips::ShowTips("Send Secure Code Successful");
+        LoginUIManager::OpenDialog<ResetPasswordDialog>({std::any(email)});
+      });
 }
 
 // ---------------- ResetPasswordDialog ----------------
@@ -50,16 +55,21 @@ void ResetPasswordDialog::InitData(std::span<const std::any> args) {
   _email = TryGetArgs<std::string>(args, 0, "");
 }
 
-void ResetPasswordDialog::OnInit() { SetContentCenterWith(LoginUIManager::kPackage, kComponent); }
+void ResetPasswordDialog::OnInit() {
+  SetContentCenterWith(LoginUIManager::kPackage, kComponent);
+}
 
-void ResetPasswordDialog::OnEnter() { inputItem.Init(contentPane()); }
+void ResetPasswordDialog::OnEnter() {
+  inputItem.Init(contentPane());
+}
 
 void ResetPasswordDialog::InitTouchListener() {
   AddButtonClick("closeBtn", [this] {
     Close();
     LoginUIManager::OpenDialog<LoginDialog>();
   });
-  AddButtonClick("confirmBtn", [this] { Confirm(); }, 0.5f);
+  AddButtonClick(
+      "confirmBtn", [this] { Confirm(); }, 0.5f);
 }
 
 void ResetPasswordDialog::Confirm() {
@@ -74,20 +84,20 @@ void ResetPasswordDialog::Confirm() {
   send.captcha = inputItem.secureCode();
   send.newPassword = inputItem.password();
   std::weak_ptr<ui::GObject> weak = weak_from_this();
-  client->SendResetPwd(send, [weak, send](
-                                 const Net::LoginNetResponseData<Net::LoginNetBackResetPwd>& response) {
-    auto self = std::static_pointer_cast<ResetPasswordDialog>(weak.lock());
-    if (response.isSuccess()) {
-      if (self) self->Close();
-      LoginUIManager::SetLastUserAccount(send.email);
-      LoginUIManager::SetLastUserPwd(send.newPassword);
-      if (LoginClient* c = LoginUIManager::client()) c->Flush();
-      return;
-    }
-    ShowAccountError("Error:", response.message);
-    if (!response.message.empty() && response.code == kCodeWrongSecureCode && self)
-      self->inputItem.ShowTagErrorState(InputFormatErrorTag::SecureCode);
-  });
+  client->SendResetPwd(
+      send, [weak, send](const Net::LoginNetResponseData<Net::LoginNetBackResetPwd>& response) {
+        auto self = std::static_pointer_cast<ResetPasswordDialog>(weak.lock());
+        if (response.isSuccess()) {
+          if (self) self->Close();
+          LoginUIManager::SetLastUserAccount(send.email);
+          LoginUIManager::SetLastUserPwd(send.newPassword);
+          if (LoginClient* c = LoginUIManager::client()) c->Flush();
+          return;
+        }
+        ShowAccountError("Error:", response.message);
+        if (!response.message.empty() && response.code == kCodeWrongSecureCode && self)
+          self->inputItem.ShowTagErrorState(InputFormatErrorTag::SecureCode);
+      });
 }
 
 }  // namespace UserLogin

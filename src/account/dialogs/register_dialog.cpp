@@ -64,17 +64,21 @@ void RegisterDialog::OnEnter() {
 
 void RegisterDialog::InitTouchListener() {
   AddButtonClick("closeBtn", [this] { Close(); });
-  AddButtonClick("loginBtn", [this] {
-    Close();
-    LoginUIManager::OpenDialog<LoginDialog>();
-  }, 0.5f);
+  AddButtonClick(
+      "loginBtn",
+      [this] {
+        Close();
+        LoginUIManager::OpenDialog<LoginDialog>();
+      },
+      0.5f);
   AddButtonClick("signUpBtn", [this] { SignUp(); });
   AddButtonClick("testBtn", [this] { FillTestAccount(); });
 }
 
 void RegisterDialog::FillTestAccount() {
   std::mt19937 rng(std::random_device{}());
-  inputItem.SetEmail(RandomLettersForTestMail(rng, 10) + "@" + RandomLettersForTestMail(rng, 5) + ".com");
+  inputItem.SetEmail(RandomLettersForTestMail(rng, 10) + "@" + RandomLettersForTestMail(rng, 5) +
+                     ".com");
   inputItem.SetPassword(kTestPassword);
   inputItem.SetPwdConfirm(kTestPassword);
   inputItem.RefreshInputCommitState();
@@ -95,7 +99,8 @@ void RegisterDialog::SignUp() {
     auto self = std::static_pointer_cast<RegisterDialog>(weak.lock());
     if (confirmed && self) self->SendRegister(send);
   };
-  LoginUIManager::OpenDialog<RegisterEmailConfirmDialog>({std::any(send.email), std::any(onConfirm)});
+  LoginUIManager::OpenDialog<RegisterEmailConfirmDialog>(
+      {std::any(send.email), std::any(onConfirm)});
 }
 
 void RegisterDialog::SendRegister(const Net::LoginNetSendRegister& send) {
@@ -149,7 +154,9 @@ void RegisterEmailConfirmDialog::InitData(std::span<const std::any> args) {
   _callback = TryGetArgs<Callback>(args, 1, nullptr);
 }
 
-void RegisterEmailConfirmDialog::OnInit() { SetContentCenterWith(LoginUIManager::kPackage, kComponent); }
+void RegisterEmailConfirmDialog::OnInit() {
+  SetContentCenterWith(LoginUIManager::kPackage, kComponent);
+}
 
 void RegisterEmailConfirmDialog::OnEnter() {
   if (ui::GComponent* content = contentPane())
@@ -157,8 +164,10 @@ void RegisterEmailConfirmDialog::OnEnter() {
 }
 
 void RegisterEmailConfirmDialog::InitTouchListener() {
-  AddButtonClick("confirm", [this] { Answer(true); }, 1.0f);
-  AddButtonClick("modify", [this] { Answer(false); }, 1.0f);
+  AddButtonClick(
+      "confirm", [this] { Answer(true); }, 1.0f);
+  AddButtonClick(
+      "modify", [this] { Answer(false); }, 1.0f);
 }
 
 void RegisterEmailConfirmDialog::Answer(bool confirmed) {
@@ -171,7 +180,9 @@ void RegisterEmailConfirmDialog::Answer(bool confirmed) {
 
 // ---------------- RegisterGuideDialog ----------------
 
-void RegisterGuideDialog::OnInit() { SetContentCenterWith(LoginUIManager::kPackage, kComponent); }
+void RegisterGuideDialog::OnInit() {
+  SetContentCenterWith(LoginUIManager::kPackage, kComponent);
+}
 
 void RegisterGuideDialog::OnEnter() {
   if (ui::GComponent* content = contentPane())
