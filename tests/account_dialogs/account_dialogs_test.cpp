@@ -17,6 +17,8 @@
 #include "framework/login_big_tips.h"
 #include "framework/s_player.h"
 #include "framework/s_top_ui_layer.h"
+#include "sdk/bridge/default_proxy.h"
+#include "sdk/bridge/mgr.h"
 #include "ui/controller.h"
 #include "ui/groot.h"
 #include "ui/gtext_input.h"
@@ -443,6 +445,34 @@ TEST_F(AccountDialogsTest, TheAccountPageMasksTheTokenAndSignsOut) {
   EXPECT_TRUE(UserLogin::LoginDialog::isShowing());
   EXPECT_EQ(Tips().back(), "Logout Successful");
   EXPECT_FALSE(client.isLogin());
+}
+
+// The SDK of a device without a network.
+class OfflineProxyForDialogs : public sdk::bridge::DefaultProxy {
+ public:
+  bool Is(const std::string& key, int32_t intValue, const std::string& strValue) override {
+    if (key == "networkOk") return false;
+    return DefaultProxy::Is(key, intValue, strValue);
+  }
+};
+
+TEST_F(AccountDialogsTest, WithoutANetworkEachSubmitOpensTheNoNetworkDialogAndSendsNothing) {
+  sdk::bridge::Mgr::ResetForTests(std::make_unique<OfflineProxyForDialogs>());
+  UserLogin::LoginDialog::OpenDialog();
+  Run(0.6f);
+  Type(kLogin + "/emailInput", "ana@example.org");
+  Type(kLogin + "/pwdInput", "secret1");
+  Leave();
+  Click(kLogin + "/loginBtn");
+  EXPECT_TRUE(UserLogin::NoNetWorkDialog::isShowing());
+  M().CloseAllDialog();
+  FillRegistration();
+  Click(kReg + "/signUpBtn");
+  EXPECT_TRUE(UserLogin::NoNetWorkDialog::isShowing());
+  EXPECT_FALSE(UserLogin::RegisterEmailConfirmDialog::isShowing());
+  EXPECT_TRUE(client.calls.empty());
+  EXPECT_TRUE(client.prefs.empty());  // nothing remembered either
+  sdk::bridge::Mgr::ResetForTests();
 }
 
 TEST_F(AccountDialogsTest, ADialogMaskIsActiveExactlyWhileADialogIsOpen) {
