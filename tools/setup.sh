@@ -12,7 +12,8 @@ packages=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   lld
-  libssl-dev libargon2-dev libpq-dev libcpp-httplib-dev postgresql
+  libssl-dev libicu-dev libargon2-dev libpq-dev libcpp-httplib-dev postgresql
+  libsecret-1-dev
   openjdk-17-jdk-headless
   fonts-dejavu-core fonts-noto-cjk
   libwebkit2gtk-4.1-dev xvfb libcpp-httplib-dev xdg-utils

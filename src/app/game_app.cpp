@@ -1,11 +1,13 @@
 #include "app/game_app.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -47,6 +49,11 @@
 #include "framework/s_vibration_manager.h"
 #include "framework/sdl/sdl_vibration_device.h"
 #include "screens/exit_dialog.h"
+#include "account/account_setup.h"
+#include "account/dialogs/dialog_mask.h"
+#include "account/dialogs/login_net_manager_client.h"
+#include "account/login_net_manager.h"
+#include "account/net/net_settings.h"
 #include "screens/home_manager.h"
 #include "screens/level_manager.h"
 #include "screens/menu_components.h"
@@ -151,6 +158,7 @@ void GameApp::RegisterComponents() {
   RegisterGalleryComponents();
   Master::RegisterFrameworkComponents();
   Master::RegisterPlayerComponents();
+  UserLogin::RegisterAccountDialogComponents();
 }
 
 bool GameApp::Setup(std::string& error) {
@@ -187,6 +195,7 @@ bool GameApp::Setup(std::string& error) {
   else
     engine::Debug::LogWarning("no sound: " + audioError);
   engine::Time::Reset();
+  InstallAccount(!options_.drive && !options_.autoplayLevel);
   world_ = std::make_unique<engine::World>();
   drawList_ = std::make_unique<engine::DrawList>();
   engine::SceneManager::AddSceneLoaded([loaded = sceneLoaded_](const std::string&) { *loaded = true; });
@@ -209,6 +218,8 @@ void GameApp::Shutdown() {
   shutDown_ = true;
   world_->SendApplicationQuit();
   engine::PlayerPrefs::Save();
+  UserLogin::LoginNetManager::ResetInstance();
+  accountService_.Stop();
   world_.reset();
   engine::Http::Reset();
   engine::Audio::SetBackend(nullptr);
@@ -259,7 +270,68 @@ void GameApp::OpenVibrationDevice() {
   Master::SVibrationManager::SetDevice(Master::OpenSdlVibrationDevice());
 }
 
+namespace {
+
+// The arguments the game was started with, for starting it again the same way.
+std::vector<std::string> OwnArguments() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::vector<std::string> args;
+  std::string arg;
+  while (std::getline(in, arg, '\0')) args.push_back(arg);
+  return args;
+}
+
+}  // namespace
+
+// The account client's hooks; a windowed run can also restart itself for another account:
+// it saves the preferences, stops its service and replaces itself with a fresh start of the
+// same executable and arguments. Headless and driver runs only report the restart.
+void GameApp::InstallAccount(bool canRestart) {
+  UserLogin::InstallAccountHooks();
+  UserLogin::InstallAccountDialogs();
+  battle::GameManager::quietLogin = [] { UserLogin::LoginNetManager::Instance().QuiteLoginLastUser(); };
+  UserLogin::LoginUtil::restartHandler = nullptr;
+  if (!canRestart) return;
+  UserLogin::LoginUtil::restartHandler = [this, args = OwnArguments()] {
+    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::Close();
+    accountService_.Stop();
+    engine::Debug::CloseFile();
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv("/proc/self/exe", argv.data());
+    std::cerr << "bramblewatch: the restart failed; start the game again\n";
+    std::_Exit(1);
+  };
+}
+
+// The bundled service is started only for the default local address; any other address
+// is the studio's own service, reached as configured.
+void GameApp::StartAccountService() {
+  const std::string configured = UserLogin::LoginNetManager::URL();
+  if (!EmbeddedService::IsDefaultAddress(configured)) {
+    // The studio's service: its shared key set, when given, from the data directory.
+    const char* env = std::getenv("BRAMBLEWATCH_NET_KEYS");
+    const fs::path keys = env && *env ? fs::path(env) : engine::UserDataDir() / "net_keys.json";
+    std::error_code ec;
+    if (!fs::exists(keys, ec)) return;
+    std::string keyError;
+    if (const auto settings = Net::NetSettings::Load(keys, &keyError))
+      Net::NetSettings::SetCurrent(*settings);
+    else
+      engine::Debug::LogWarning("the account key set " + keys.string() + " does not read: " + keyError);
+    return;
+  }
+  std::string error;
+  if (!accountService_.Start(engine::UserDataDir(), error))
+    engine::Debug::LogWarning("accounts are off: " + error);
+}
+
 int GameApp::RunDriver() {
+  if (const char* env = std::getenv("BRAMBLEWATCH_EMBEDDED_SERVICE"); env && std::string(env) == "1")
+    StartAccountService();
   if (options_.window) {
     std::string error;
     engine::WindowOptions wo;
@@ -369,6 +441,7 @@ int NoWindow(const std::string& why) {
 }  // namespace
 
 int GameApp::RunWindow() {
+  StartAccountService();
   std::string error;
   engine::WindowOptions wo;
   wo.fullscreen = options_.fullscreen;

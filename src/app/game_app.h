@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/embedded_service.h"
 #include "app/options.h"
 
 namespace engine {
@@ -75,6 +76,10 @@ class GameApp {
   std::unique_ptr<AutoplayBot> bot_;
   int32_t debugHook_ = -1;
   bool shutDown_ = false;
+  // The bundled account service of a windowed run (see StartAccountService).
+  EmbeddedService accountService_;
+  void StartAccountService();
+  void InstallAccount(bool canRestart);
 };
 
 }  // namespace app

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "account/dialogs/login_dialog.h"
+#include "account/dialogs/notice_dialogs.h"
+#include "account/dialogs/register_dialog.h"
 #include "battle/prefs_keys.h"
 #include "engine/button.h"
 #include "engine/log.h"
@@ -9,6 +12,8 @@
 #include "engine/skeleton_animation.h"
 #include "engine/ui_image.h"
 #include "engine/ui_text.h"
+#include "framework/login_big_tips.h"
+#include "framework/s_dialog_manager.h"
 #include "screens/dialog_support.h"
 #include "screens/menu_components.h"
 #include "screens/sound_manager.h"
@@ -57,9 +62,53 @@ void Setting::OnEnable() {
   UpdateUI();
 }
 
+void Setting::OnDestroy() { Master::SDialogManager::listener().Remove(this); }
+
 void Setting::UpdateUI() {
-  // The account area (signed-in name, or the login and sign-up buttons) is drawn here once
-  // the account layer exists.
+  UserLogin::LoginClient* client = UserLogin::LoginUIManager::client();
+  const bool signedUp = client->isSignUpOK();
+  if (engine::GameObject* group = LogGroup.Get()) group->SetActive(!signedUp);
+  if (engine::GameObject* group = UserGroup.Get()) group->SetActive(signedUp);
+  if (!signedUp) return;
+  if (engine::GameObject* name = UserName.Get())
+    if (auto* text = name->GetComponent<engine::Text>()) text->text = client->account();
+}
+
+void Setting::Btn_Signup() {
+  UserLogin::LoginUIManager::OpenDialog<UserLogin::RegisterDialog>();
+  RedrawWhenAccountDialogCloses();
+}
+
+// A registration ends in the login dialog signing the new account in; either closing
+// changes what the account area shows.
+void Setting::RedrawWhenAccountDialogCloses() {
+  auto& listener = Master::SDialogManager::listener();
+  listener.Remove(this);
+  listener.OnDialogClose(this, [this](const std::string& dialogType) {
+    if (dialogType == "LoginDialog" || dialogType == "RegisterDialog") UpdateUI();
+  });
+}
+
+void Setting::Btn_Login() {
+  UserLogin::LoginClient* client = UserLogin::LoginUIManager::client();
+  if (client->isLogin()) {
+    engine::Handle<Setting> self = this;
+    client->SendLogout([self](const Net::LoginNetResponseData<bool>& response) {
+      if (response.isSuccess()) {
+        Master::LoginBigTips::ShowTips("Logout Successful");
+        UserLogin::LoginUIManager::OpenDialog<UserLogin::LoginDialog>();
+      } else if (response.message.empty()) {
+        UserLogin::LoginUIManager::OpenDialog<UserLogin::NoNetWorkDialog>();
+      } else {
+        Master::LoginBigTips::ShowTips("Logout Error:" + response.message);
+      }
+      if (Setting* s = self.Get()) s->UpdateUI();
+    });
+    UpdateUI();
+    return;
+  }
+  UserLogin::LoginUIManager::OpenDialog<UserLogin::LoginDialog>();
+  RedrawWhenAccountDialogCloses();
 }
 
 void Setting::ShowSwitch(engine::GameObject* toggle, const std::vector<std::string>& icons,

@@ -1,12 +1,13 @@
 #pragma once
 // Setting: the home screen's settings dialog: music and sound switches with their animated
-// characters, and the privacy and terms links. Shown and hidden by its Animator flag "show".
+// characters, the account area (login, logout, sign-up) and the privacy and terms links.
+// Shown and hidden by its Animator flag "show".
 //
 // Each switch object (Musics, Sounds): child 0 carries the character (a SkeletonAnimation),
 // child 2 the switch picture, whose child 0 is the "On"/"Off" label.
 //
-// The account area (signed-in name, login, logout and sign-up) joins with the account
-// layer: its fields go with the others below and its drawing into UpdateUI.
+// The account area shows UserGroup with the account's name while an account is signed up,
+// else LogGroup with the login and sign-up buttons.
 
 #include <functional>
 #include <string>
@@ -26,6 +27,12 @@ class Setting : public ::engine::Component {
   std::vector<std::string> iconSound;
   engine::Handle<engine::GameObject> PrivacyPolicy;
   engine::Handle<engine::GameObject> Terms;
+  engine::Handle<engine::GameObject> UserGroup;
+  engine::Handle<engine::GameObject> UserName;  // carries the Text
+  engine::Handle<engine::GameObject> LogGroup;
+  engine::Handle<engine::GameObject> LoginBtn;
+  engine::Handle<engine::GameObject> LogoutBtn;
+  engine::Handle<engine::GameObject> SignupBtn;
   bool musicOn = true;
   bool soundOn = true;
   float musicShotTime = 0;  // seconds of the music character's "shoot"
@@ -39,6 +46,12 @@ class Setting : public ::engine::Component {
     b.Field("iconSound", &Setting::iconSound);
     b.Field("PrivacyPolicy", &Setting::PrivacyPolicy);
     b.Field("Terms", &Setting::Terms);
+    b.Field("UserGroup", &Setting::UserGroup);
+    b.Field("UserName", &Setting::UserName);
+    b.Field("LogGroup", &Setting::LogGroup);
+    b.Field("LoginBtn", &Setting::LoginBtn);
+    b.Field("LogoutBtn", &Setting::LogoutBtn);
+    b.Field("SignupBtn", &Setting::SignupBtn);
     b.Field("musicOn", &Setting::musicOn);
     b.Field("soundOn", &Setting::soundOn);
     b.Field("musicShotTime", &Setting::musicShotTime);
@@ -47,12 +60,19 @@ class Setting : public ::engine::Component {
     b.Method("MusicClick", &Setting::MusicClick);
     b.Method("SoundClick", &Setting::SoundClick);
     b.Method("OkClick", &Setting::OkClick);
+    b.Method("Btn_Signup", &Setting::Btn_Signup);
+    b.Method("Btn_Login", &Setting::Btn_Login);
     b.Method("Jump2PrivacyCenter", &Setting::Jump2PrivacyCenter);
     b.Method("Jump2TermsUse", &Setting::Jump2TermsUse);
   }
 
-  // Draws the account area; there is none until the account layer joins.
+  // Draws the account area from the account client's state.
   void UpdateUI();
+  // Opens the registration dialog.
+  void Btn_Signup();
+  // Signed in: signs out and tells how it went; otherwise opens the login dialog and draws
+  // the account area again when that dialog closes.
+  void Btn_Login();
   // Flips a switch, stores 1 or 0 ("MUSIC_", "SOUND_"), plays its character, redraws it and
   // tells the sound manager.
   void MusicClick();
@@ -68,8 +88,10 @@ class Setting : public ::engine::Component {
 
   void Start() override;
   void OnEnable() override;
+  void OnDestroy() override;
 
  private:
+  void RedrawWhenAccountDialogCloses();
   void ShowSwitch(engine::GameObject* toggle, const std::vector<std::string>& icons, bool on);
 };
 

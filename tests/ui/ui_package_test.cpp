@@ -129,8 +129,7 @@ TEST_F(UIPackageTest, TheGamesPackagesHoldTheComponentsTheScreensName) {
   // The fields the account dialogs look for.
   auto reg = std::dynamic_pointer_cast<ui::GComponent>(
       ui::UIPackage::CreateObject("UserLogin", "注册界面"));
-  for (const char* n : {"firstNameInput", "lastNameInput", "emailInput", "pwdInput",
-                        "pwdConfirmInput", "zipCodeInput"}) {
+  for (const char* n : {"emailInput", "pwdInput", "pwdConfirmInput", "zipCodeInput"}) {
     auto* field = dynamic_cast<ui::GComponent*>(reg->GetChild(n));
     ASSERT_NE(field, nullptr) << n;
     EXPECT_NE(field->GetController("state"), nullptr) << n;

@@ -130,9 +130,9 @@ ul["AgreeBtn"] = {"type": "Button", "size": [48, 48],
                       {"target": "mark", "prop": "XY", "keys": [
                       {"time": 0, "value": [0, 0]}, {"time": 0.05, "value": [-8, 0]}, {"time": 0.1, "value": [8, 0]},
                       {"time": 0.15, "value": [-6, 0]}, {"time": 0.2, "value": [6, 0]}, {"time": 0.25, "value": [0, 0]}]}]}]}
-ul["LinkButton"] = {"type": "Button", "size": [380, 44], "controllers": [{"name": "button", "pages": ["up", "down"]}],
-                    "children": [text("n41", "", [0, 0], [250, 44], 22, "#5a4a3a", "right", "middle"),
-                                 text("title", "Log in", [258, 0], [120, 44], 22, "#2a7a1a", "left", "middle", bold=True)]}
+ul["LinkButton"] = {"type": "Button", "size": [460, 44], "controllers": [{"name": "button", "pages": ["up", "down"]}],
+                    "children": [text("n41", "", [0, 0], [330, 44], 22, "#5a4a3a", "right", "middle"),
+                                 text("title", "Log in", [338, 0], [120, 44], 22, "#2a7a1a", "left", "middle", bold=True)]}
 ul["TextButton"] = {"type": "Button", "size": [260, 40], "controllers": [{"name": "button", "pages": ["up", "down"]}],
                     "children": [text("title", "", [0, 0], [260, 40], 22, "#2a7a1a", "center", "middle", bold=True)], "relations": full("title")}
 
@@ -150,24 +150,21 @@ ul["注册界面"] = {"type": "Component", "size": [1280, 720], "controllers": [
                  img("bg", "panel", [190, 20], [900, 680], PANEL_GRID),
                  text("titleText", "Create your account", [190, 50], [900, 50], 34, "#5a3410", "center", "middle", bold=True),
                  use("closeBtn", "CloseButton", [1016, 30]),
-                 use("firstNameInput", "FirstNameField", [230, 120], [400, 60]),
-                 use("lastNameInput", "LastNameField", [650, 120], [400, 60]),
-                 err("nameErrorTips", "Letters, spaces, ' and - only.", [240, 182], 800),
-                 use("emailInput", "EmailField", [230, 214], [820, 60]),
-                 err("emailErrorTips", "Invalid email address.", [240, 276], 800),
-                 use("pwdInput", "PwdField", [230, 308], [400, 60]),
-                 use("pwdConfirmInput", "PwdConfirmField", [650, 308], [400, 60]),
-                 err("pwdErrorTips", "At least 6 characters.", [240, 370], 400),
-                 err("pwdConfirmErrorTips", "The passwords differ.", [660, 370], 400),
-                 use("zipCodeInput", "ZipCodeField", [230, 402], [260, 60]),
-                 text("zipCodeText", "Five digits", [510, 402], [300, 60], 22, "#5a4a3a"),
-                 err("zipCodeErrorTips", "Five digits, please.", [240, 464], 400),
-                 use("agreeBtn", "AgreeBtn", [230, 500]),
-                 rich("privateText", "I accept the [url=l1][color=#2a7a1a]terms of use[/color][/url], the [url=l2][color=#2a7a1a]privacy policy[/color][/url] and the [url=l3][color=#2a7a1a]refund policy[/color][/url].",
-                      [290, 500], [760, 48], 21, valign="middle"),
-                 use("signUpBtn", "Button", [520, 560], title="Sign up"),
-                 use("loginBtn", "LinkButton", [450, 646]),
-                 use("testBtn", "SmallButton", [850, 566], title="Test", visible=False)]}
+                 use("emailInput", "EmailField", [230, 130]),
+                 err("emailErrorTips", "Invalid email address.", [240, 192], 800),
+                 use("pwdInput", "PwdField", [230, 230], [400, 60]),
+                 use("pwdConfirmInput", "PwdConfirmField", [650, 230], [400, 60]),
+                 err("pwdErrorTips", "At least 6 characters.", [240, 292], 400),
+                 err("pwdConfirmErrorTips", "The passwords differ.", [660, 292], 400),
+                 use("zipCodeInput", "ZipCodeField", [230, 330]),
+                 text("zipCodeText", "Your zip code: five digits", [670, 330], [380, 60], 22, "#5a4a3a"),
+                 err("zipCodeErrorTips", "Five digits, please.", [240, 392], 400),
+                 use("agreeBtn", "AgreeBtn", [230, 440]),
+                 rich("privateText", "I accept the [url=l1][color=#2a7a1a]terms of use[/color][/url], the [url=l2][color=#2a7a1a]privacy policy[/color][/url] and the [url=l3][color=#2a7a1a]refund policy[/color][/url] of {name=Bramblewatch}.",
+                      [290, 440], [760, 48], 21, valign="middle", templateVars=True),
+                 use("signUpBtn", "Button", [520, 530], title="Sign up"),
+                 use("loginBtn", "LinkButton", [410, 636]),
+                 use("testBtn", "SmallButton", [850, 538], title="Test", visible=False)]}
 ul["邮箱确认弹窗"] = {"type": "Component", "size": [640, 400], "children": frame_children(640, 400, "Is this right?", close=None) + [
     text("hint", "We will send the account mail to:", [60, 110], [520, 40], 24, "#5a4a3a", "center"),
     text("email", "", [60, 160], [520, 60], 28, "#2a7a1a", "center", "middle", bold=True),
