@@ -75,6 +75,10 @@ SPlayer::Listener& SPlayer::listener() { return *ListenerHolder(); }
 
 STimer& SPlayer::timer() { return *TimerHolder(); }
 
+SPlayer::~SPlayer() {
+  if (_component && _component->_player == this) _component->_player = nullptr;
+}
+
 void SPlayer::ResetForTests() {
   Holder().reset();
   ListenerHolder() = std::make_unique<Listener>();

@@ -47,7 +47,8 @@ class SPlayer {
   using UpdateId = const void*;
 
   SPlayer() = default;
-  virtual ~SPlayer() = default;
+  // A host that outlives the player (a scene torn down after it) must not point back at it.
+  virtual ~SPlayer();
   SPlayer(const SPlayer&) = delete;
   SPlayer& operator=(const SPlayer&) = delete;
 

@@ -121,10 +121,10 @@ TEST_F(GameAppDrive, TheRealStartRunsTheFrameworksBootSteps) {
     // Headless: no haptic or controller device was opened.
     EXPECT_EQ(Master::SVibrationManager::device(), nullptr);
   }
-  // Filled later: the account client's quiet login.
+  // The account client signs the remembered player in quietly at the boot.
   const bool quietLoginFilled = static_cast<bool>(Master::SPlayerSeams::quietLoginLastUser);
   playertest::ResetAll();
-  EXPECT_FALSE(quietLoginFilled);
+  EXPECT_TRUE(quietLoginFilled);
   ASSERT_EQ(answers.size(), 5u);
   for (const json& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
   EXPECT_EQ(answers[1]["scene"], "Menu");
