@@ -149,7 +149,7 @@ void BM_KitTweeners(benchmark::State& state) {
     objects.push_back(ui::Make<ui::GGraph>());
     ui::GTween::To(0, 1, 0.5f + static_cast<float>(i % 7) * 0.1f)
         .SetTarget(objects.back(), ui::TweenPropType::Alpha)
-        .SetEase(ui::EaseType::QuadOut)
+        .SetEase(engine::Ease::OutQuad)
         .SetRepeat(-1, true);
   }
   for (auto _ : state) ui::GTween::Update(benchstress::kFrame);

@@ -11,6 +11,9 @@
 #include <iostream>
 #include <thread>
 
+#include "account/account_setup.h"
+#include "account/login_net_manager.h"
+#include "account/net/net_settings.h"
 #include "app/autoplay_bot.h"
 #include "app/driver.h"
 #include "app/sandbox.h"
@@ -43,11 +46,12 @@
 #include "engine/sdl/sdl_window_backend.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "framework/framework_components.h"
+#include "framework/framework_seams.h"
 #include "framework/player_components.h"
+#include "framework/s_vibration_manager.h"
+#include "framework/sdl/sdl_vibration_device.h"
 #include "screens/exit_dialog.h"
-#include "account/account_setup.h"
-#include "account/login_net_manager.h"
-#include "account/net/net_settings.h"
 #include "screens/home_manager.h"
 #include "screens/level_manager.h"
 #include "screens/menu_components.h"
@@ -150,6 +154,7 @@ void GameApp::RegisterComponents() {
   RegisterSandboxComponents();
   ui::RegisterUiComponents();
   RegisterGalleryComponents();
+  Master::RegisterFrameworkComponents();
   Master::RegisterPlayerComponents();
 }
 
@@ -174,6 +179,9 @@ bool GameApp::Setup(std::string& error) {
   }
   engine::Random::Seed(options_.seed.value_or(engine::RandomGenerator::kDefaultSeed));
   RegisterComponents();
+  // The player's boot steps that belong to the framework (tween capacity and stepping, UI
+  // packages, the kit's settings, audio and vibration on the host) before the boot scene.
+  Master::InstallFrameworkSeams();
   engine::ConnectRenderToInput();
   // Sound plays through SDL2_mixer (into SDL's dummy driver when headless); without a device
   // the recording null backend stays and the game plays silently.
@@ -212,6 +220,7 @@ void GameApp::Shutdown() {
   world_.reset();
   engine::Http::Reset();
   engine::Audio::SetBackend(nullptr);
+  Master::SVibrationManager::SetDevice(nullptr);
   keyboard_.reset();
   backend_.reset();
   window_ = nullptr;
@@ -310,6 +319,12 @@ void GameApp::StartAccountService() {
     engine::Debug::LogWarning("accounts are off: " + error);
 }
 
+void GameApp::OpenVibrationDevice() {
+  // Only a window build touches the haptic and controller devices; headless runs keep the
+  // manager's logged no-op.
+  Master::SVibrationManager::SetDevice(Master::OpenSdlVibrationDevice());
+}
+
 int GameApp::RunDriver() {
   if (const char* env = std::getenv("BRAMBLEWATCH_EMBEDDED_SERVICE"); env && std::string(env) == "1")
     StartAccountService();
@@ -324,6 +339,7 @@ int GameApp::RunDriver() {
     }
     window_ = window.get();
     backend_ = std::move(window);
+    OpenVibrationDevice();
   } else {
     backend_ = std::make_unique<engine::NullBackend>();
   }
@@ -429,6 +445,7 @@ int GameApp::RunWindow() {
   if (!window) return NoWindow(error);
   window_ = window.get();
   backend_ = std::move(window);
+  OpenVibrationDevice();
 
   const std::string first = options_.scene.empty() ? FirstScene() : options_.scene;
   try {

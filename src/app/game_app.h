@@ -57,6 +57,7 @@ class GameApp {
   std::string Screenshot(const std::string& path);
 
   void Render();
+  void OpenVibrationDevice();
   // After a scene switch: lets the backend ready the new scene's drawing (see Prepare).
   void PrepareLoadedScene();
   int RunAutoplay();

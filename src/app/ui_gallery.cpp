@@ -1,11 +1,11 @@
 #include "app/ui_gallery.h"
 
 #include <algorithm>
-#include <map>
 
 #include "engine/log.h"
 #include "engine/render_screen.h"
 #include "framework/big_tips.h"
+#include "framework/language_mgr.h"
 #include "framework/login_big_tips.h"
 #include "screens/screen_orientation_controller.h"
 #include "ui/gbutton.h"
@@ -20,67 +20,6 @@
 #include "ui/ui_stage.h"
 
 namespace app {
-namespace {
-
-// The gallery's own texts in Vietnamese, found by their design-time (English) text.
-const std::map<std::string, std::string>& Vietnamese() {
-  static const std::map<std::string, std::string> t{
-      {"UI kit gallery", "Bộ sưu tập giao diện"},
-      {"Basics", "Cơ bản"},
-      {"More", "Thêm"},
-      {"Graphs and images", "Hình và ảnh"},
-      {"Texts", "Văn bản"},
-      {"Plain text, wrapped in its box when it runs long.",
-       "Văn bản thường, tự xuống dòng khi dài."},
-      {"Text inputs", "Ô nhập chữ"},
-      {"Type here", "Nhập vào đây"},
-      {"Password", "Mật khẩu"},
-      {"Buttons", "Nút bấm"},
-      {"Open dialog", "Mở hộp thoại"},
-      {"Tip", "Gợi ý"},
-      {"Check me", "Chọn tôi"},
-      {"Disabled", "Tắt"},
-      {"Controllers and transitions", "Bộ điều khiển và chuyển cảnh"},
-      {"Play", "Chạy"},
-      {"Virtual list, 1,000 entries", "Danh sách ảo, 1.000 mục"},
-      {"Progress, slider, combo box", "Tiến độ, thanh trượt, hộp chọn"},
-      {"Loaders", "Trình nạp"},
-      {"Lang", "Ngữ"},
-      {"Turn", "Xoay"},
-      {"Sample dialog", "Hộp thoại mẫu"},
-      {"A sample dialog over the dimming layer. Type a name:",
-       "Hộp thoại mẫu trên lớp làm mờ. Nhập tên:"},
-      {"Your name", "Tên của bạn"},
-      {"OK", "Đồng ý"},
-  };
-  return t;
-}
-
-std::string Translate(const std::string& design, const std::string& lang) {
-  if (lang != "vi") return design;
-  auto it = Vietnamese().find(design);
-  return it == Vietnamese().end() ? design : it->second;
-}
-
-void ApplyLanguage(ui::GObject* o, const std::string& lang) {
-  if (!o) return;
-  if (auto* in = dynamic_cast<ui::GTextInput*>(o)) {
-    in->promptText = Translate(in->designPromptText, lang);
-  } else if (auto* t = dynamic_cast<ui::GTextField*>(o)) {
-    if (!t->designText.empty() && Vietnamese().contains(t->designText))
-      t->SetText(Translate(t->designText, lang));
-  }
-  if (auto* l = dynamic_cast<ui::GLoader*>(o)) ApplyLanguage(l->component(), lang);
-  if (auto* c = dynamic_cast<ui::GComponent*>(o))
-    for (auto& child : c->children()) ApplyLanguage(child.get(), lang);
-}
-
-std::string& CurrentLanguage() {
-  static std::string l = "en";
-  return l;
-}
-
-}  // namespace
 
 // ---- the sample dialog ----
 
@@ -89,7 +28,9 @@ void GallerySampleDialog::OnInit() {
 }
 
 void GallerySampleDialog::OnEnter() {
-  if (contentPane()) ApplyLanguage(contentPane(), CurrentLanguage());
+  // Its texts follow the language table like the gallery's (observed once, until disposed).
+  if (contentPane() && !Master::LanguageMgr::IsObserved(contentPane()))
+    Master::LanguageMgr::AddObserver(contentPane());
   if (auto* input = names()["nameInput"]->asTextInput()) {
     input->RequestFocus();
     std::weak_ptr<ui::GObject> w = weak_from_this();
@@ -169,7 +110,10 @@ void UiGallery::Start() {
   if (auto* combo = dynamic_cast<ui::GComboBox*>(main_->GetChild("combo"))) {
     combo->onChanged.Add([this, combo] { SwitchLanguage(combo->value()); });
   }
-  if (language != "en") SwitchLanguage(language);
+  // The gallery's texts are keys of the language table: LanguageMgr rewrites them on every
+  // switch. It opens in its authored language.
+  Master::LanguageMgr::AddObserver(main_.get());
+  SwitchLanguage(language);
 }
 
 void UiGallery::Fit() {
@@ -208,12 +152,9 @@ void UiGallery::OpenSampleDialog() {
 }
 
 void UiGallery::SwitchLanguage(const std::string& code) {
-  if (code != "en" && code != "vi") return;
-  language = code;
-  CurrentLanguage() = code;
-  ApplyLanguage(main_.get(), code);
-  if (auto* d = Master::SDialogManager::instance().GetDialog<GallerySampleDialog>())
-    ApplyLanguage(d, code);
+  if (!Master::LanguageMgr::supportTypes().contains(code)) return;
+  Master::LanguageMgr::SetCurLanguageKey(code);
+  language = Master::LanguageMgr::curLanguageKey();
 }
 
 void UiGallery::SwitchOrientation() {

@@ -14,7 +14,9 @@ namespace engine {
 
 class GameObject;
 class Collider2D;
+class Renderer;
 class TypeInfo;
+class UIGraphic;
 struct PointerEventData;
 
 class Component : public Object {
@@ -58,6 +60,10 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationQuit() {}
+
+  // What drawing asks of every component, answered without a dynamic_cast.
+  virtual Renderer* AsRenderer() { return nullptr; }
+  virtual UIGraphic* AsUIGraphic() { return nullptr; }
 
   // Physics: delivered after the physics step, exits before enters.
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}

@@ -230,13 +230,13 @@ class DrawListBuilder {
     }
     for (auto& comp : o.components()) {
       if (!comp->enabled()) continue;
-      if (auto* r = dynamic_cast<Renderer*>(comp.get())) {
+      if (Renderer* r = comp->AsRenderer()) {
         list_.object_ = &o;
         list_.matrix_ = world;
         list_.z_ = z;
         list_.layer_ = layer;
         r->CollectDraw(list_);
-      } else if (auto* g = dynamic_cast<UIGraphic*>(comp.get()); g && layer >= 0) {
+      } else if (UIGraphic* g = comp->AsUIGraphic(); g && layer >= 0) {
         list_.object_ = &o;
         list_.matrix_ = canvasM;
         list_.z_ = z;

@@ -65,16 +65,35 @@ float GameObject::rotation() const {
   return r;
 }
 
+namespace {
+// Bumped by every activation and re-parenting anywhere, so a cached answer can never be stale.
+uint64_t g_hierarchyStamp = 1;
+}  // namespace
+
+void GameObject::HierarchyChanged() {
+  ++g_hierarchyStamp;
+}
+
+// Asked for every component several times a frame; the walk up the parents is done once per
+// change of the hierarchy.
 bool GameObject::activeInHierarchy() const {
+  if (activeStamp_ == g_hierarchyStamp) return activeCached_;
+  bool active = true;
   for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+    if (!o->activeSelf_) {
+      active = false;
+      break;
+    }
+  activeCached_ = active;
+  activeStamp_ = g_hierarchyStamp;
+  return active;
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   activeSelf_ = active;
+  HierarchyChanged();
   if (world_ && parentActive) PropagateActive(active);
 }
 
@@ -165,6 +184,7 @@ int32_t GameObject::GetSiblingIndex() const {
 
 void GameObject::AdoptDetachedChild(std::unique_ptr<GameObject> child) {
   child->parent_ = this;
+  HierarchyChanged();
   children_.push_back(std::move(child));
 }
 

@@ -120,12 +120,18 @@ class GameObject : public Object {
     for (auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
   void PropagateActive(bool nowActive);
+  // Called after any change of an activeSelf_ or a parent_: cached activeInHierarchy
+  // answers are then asked again.
+  static void HierarchyChanged();
 
   GameObject* parent_ = nullptr;
   World* world_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
+  // activeInHierarchy as last found, valid while the hierarchy stamp it was found at holds.
+  mutable bool activeCached_ = false;
+  mutable uint64_t activeStamp_ = 0;
   bool destroyRequested_ = false;
   bool persistent_ = false;
 };

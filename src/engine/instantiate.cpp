@@ -1,6 +1,7 @@
 #include "engine/instantiate.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/content.h"
 #include "engine/layers.h"
@@ -190,11 +191,28 @@ std::unique_ptr<GameObject> BuildNode(const json& node, const std::string& file,
   return o;
 }
 
+// The name errors give a template's file. Finding it on disk takes system calls and a
+// template is built many times a battle, so it is remembered while the parsed file stays the
+// same object.
+const std::string& TemplateDisplayPath(std::string_view name, const json& data) {
+  struct Known {
+    const json* data = nullptr;
+    std::string path;
+  };
+  static std::map<std::string, Known, std::less<>> known;
+  const std::string key = Content::Root().string() + "|" + std::string(name);
+  auto it = known.find(key);
+  if (it == known.end() || it->second.data != &data)
+    it = known.insert_or_assign(key, Known{&data, Content::DisplayPath("templates", name)}).first;
+  return it->second.path;
+}
+
 std::unique_ptr<GameObject> BuildTemplateImpl(std::string_view name, std::vector<std::string>& stack) {
-  const std::string file = Content::DisplayPath("templates", name);
+  // Loaded first: a missing file throws naming itself; one that is on the stack loaded before.
+  const json& root = Content::Load("templates", name);
+  const std::string file = TemplateDisplayPath(name, root);
   if (std::find(stack.begin(), stack.end(), name) != stack.end())
     throw ContentError(file, "", "template \"" + std::string(name) + "\" contains itself");
-  const json& root = Content::Load("templates", name);
   stack.emplace_back(name);
   TreeResolver refs(file, false);
   auto tree = BuildNode(root, file, "", refs, stack, true);

@@ -132,8 +132,20 @@ void PhysicsSystem::Step() {
 namespace {
 template <class F>
 void ToAll(Collider2D& self, F f) {
+  // Handles taken first: a callback may add or destroy components. Most objects have a few,
+  // so they are kept on the stack.
+  const auto& list = self.gameObject()->components();
+  constexpr size_t kOnStack = 8;
+  if (list.size() <= kOnStack) {
+    Handle<Component> comps[kOnStack];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) comps[i] = Handle<Component>(list[i].get());
+    for (size_t i = 0; i < n; ++i)
+      if (Component* c = comps[i].Get()) f(*c);
+    return;
+  }
   std::vector<Handle<Component>> comps;
-  for (auto& c : self.gameObject()->components()) comps.emplace_back(c.get());
+  for (auto& c : list) comps.emplace_back(c.get());
   for (auto& h : comps)
     if (Component* c = h.Get()) f(*c);
 }

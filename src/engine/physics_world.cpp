@@ -209,12 +209,13 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDef& def) {
     shapes_.emplace_back();
     changedStep_.push_back(0);
     fatBoxes_.emplace_back();
+    geometries_.emplace_back();
   }
   Shape& s = shapes_[index];
   s.def = def;
+  geometries_[index] = def.geometry;
   s.serial = nextSerial_++;
   s.proxy = -1;
-  if (changedStep_[index] != stepCount_ + 1) changedShapes_.push_back(index);
   changedStep_[index] = stepCount_ + 1;
   ++liveShapes_;
   if (def.enabled) CreateProxy(index);
@@ -238,6 +239,7 @@ bool PhysicsWorld::DestroyShape(ShapeId id) {
   DestroyProxy(id.index);
   s->serial = 0;
   s->def = {};
+  geometries_[id.index] = {};
   if (++s->generation == 0) s->generation = 1;  // 0 is the null id's
   freeShapes_.push_back(id.index);
   --liveShapes_;
@@ -269,6 +271,7 @@ bool PhysicsWorld::SetPosition(ShapeId id, Vec2 center) {
   if (s->def.geometry.center == center) return true;
   const Vec2 displacement = center - s->def.geometry.center;
   s->def.geometry.center = center;
+  geometries_[id.index].center = center;
   MarkChanged(id.index, false);
   MoveProxy(id.index, displacement);
   return true;
@@ -284,6 +287,7 @@ bool PhysicsWorld::SetGeometry(ShapeId id, const ShapeGeometry& geometry) {
   if (s->def.geometry == geometry) return true;
   const Vec2 displacement = geometry.center - s->def.geometry.center;
   s->def.geometry = geometry;
+  geometries_[id.index] = geometry;
   MarkChanged(id.index, false);
   MoveProxy(id.index, displacement);
   return true;
@@ -422,7 +426,6 @@ void PhysicsWorld::BufferMove(uint32_t index) {
 
 void PhysicsWorld::MarkChanged(uint32_t index, bool refilter) {
   Shape& s = shapes_[index];
-  if (changedStep_[index] != stepCount_ + 1) changedShapes_.push_back(index);
   changedStep_[index] = stepCount_ + 1;
   if (!refilter || s.proxy < 0) return;
   for (const ContactRef& r : s.contacts) contacts_[static_cast<size_t>(r.contact)].refilter = true;
@@ -445,9 +448,7 @@ void PhysicsWorld::AddPair(uint32_t indexA, uint32_t indexB) {
   } else {
     ci = static_cast<int32_t>(contacts_.size());
     contacts_.emplace_back();
-    contactTested_.push_back(0);
   }
-  freshContacts_.push_back(ci);
   Contact& c = contacts_[static_cast<size_t>(ci)];
   c = Contact{lo, hi, true, false, true, false};
   ++contactCount_;
@@ -541,27 +542,7 @@ void PhysicsWorld::FindNewPairs() {
 // Tests only the contacts that can have changed: new ones, ones whose filter changed and
 // ones with a shape that moved since the last step.
 void PhysicsWorld::UpdateContacts() {
-  // Which contacts to look at: all of them after a change of the layer matrix, otherwise the
-  // new ones and those of changed shapes (each once). The order does not matter: the events
-  // are sorted before they are published.
-  sweep_.clear();
-  if (refilterAll_) {
-    for (size_t i = 0; i < contacts_.size(); ++i) sweep_.push_back(static_cast<int32_t>(i));
-  } else {
-    auto take = [&](int32_t ci) {
-      uint64_t& tested = contactTested_[static_cast<size_t>(ci)];
-      if (tested == stepCount_) return;
-      tested = stepCount_;
-      sweep_.push_back(ci);
-    };
-    for (int32_t ci : freshContacts_) take(ci);
-    for (uint32_t index : changedShapes_)
-      for (const ContactRef& r : shapes_[index].contacts) take(r.contact);
-  }
-  freshContacts_.clear();
-  changedShapes_.clear();
-  for (const int32_t swept : sweep_) {
-    const auto i = static_cast<size_t>(swept);
+  for (size_t i = 0; i < contacts_.size(); ++i) {
     Contact& c = contacts_[i];
     if (!c.alive) continue;
     const bool refilter = c.refilter || refilterAll_;
@@ -579,7 +560,7 @@ void PhysicsWorld::UpdateContacts() {
     }
     c.fresh = false;
     c.refilter = false;
-    const bool touching = Overlaps(a.def.geometry, b.def.geometry);
+    const bool touching = Overlaps(geometries_[c.shapeA], geometries_[c.shapeB]);
     if (touching == c.touching) continue;
     c.touching = touching;
     if (touching) {

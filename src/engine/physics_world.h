@@ -213,18 +213,13 @@ class PhysicsWorld {
   // Per slot: the proxy's enlarged box, kept beside the tree's so the per-step sweep over
   // contacts reads a small dense array.
   std::vector<b2AABB> fatBoxes_;
+  std::vector<ShapeGeometry> geometries_;  // per slot, a copy of def.geometry for the same sweep
   std::vector<uint32_t> freeShapes_;
   std::vector<Contact> contacts_;
   std::vector<int32_t> freeContacts_;
   // Per slot: the step its geometry or filter last changed for. Kept apart from Shape so the
   // per-step sweep over contacts reads a small dense array.
   std::vector<uint64_t> changedStep_;
-  // Slots changed since the last step and contacts made in this one: the sweep tests their
-  // contacts only, so a crowd standing still costs nothing.
-  std::vector<uint32_t> changedShapes_;
-  std::vector<int32_t> freshContacts_;
-  std::vector<uint64_t> contactTested_;  // per contact: the step it was last swept in
-  std::vector<int32_t> sweep_;
   std::vector<uint32_t> moveBuffer_;
   std::vector<KeyedEvent> pendingEnds_;  // ended between steps (disable, destroy)
   std::vector<KeyedEvent> stepBegins_;

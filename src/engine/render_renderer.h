@@ -12,6 +12,7 @@ class DrawList;
 class Renderer : public Component {
   BW_COMPONENT(Renderer, ::engine::Component)
  public:
+  Renderer* AsRenderer() override { return this; }
   int32_t sortingOrder = 0;
 
   template <class B>

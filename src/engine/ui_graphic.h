@@ -14,6 +14,7 @@ class DrawList;
 class UIGraphic : public Component, public IColorTarget {
   BW_COMPONENT(UIGraphic, ::engine::Component)
  public:
+  UIGraphic* AsUIGraphic() override { return this; }
   Color color;
   Color GetTint() const override { return color; }
   void SetTint(Color tint) override { color = tint; }

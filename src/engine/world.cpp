@@ -47,6 +47,7 @@ void World::SetWorld(GameObject& object) {
 
 void World::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
   object->parent_ = parent;
+  GameObject::HierarchyChanged();
   SetWorld(*object);
   if (parent)
     parent->children_.push_back(std::move(object));
@@ -61,6 +62,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject* object) {
       auto owned = std::move(*it);
       siblings.erase(it);
       owned->parent_ = nullptr;
+      GameObject::HierarchyChanged();
       return owned;
     }
   return nullptr;

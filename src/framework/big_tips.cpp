@@ -35,7 +35,7 @@ void BigTips::OnAddedToStage() {
     std::weak_ptr<ui::GObject> w = newest;
     ui::GTween::To(newest->alpha(), 0, 0.1f)
         .SetTarget(newest, ui::TweenPropType::Alpha)
-        .SetEase(ui::EaseType::Linear);
+        .SetEase(engine::Ease::Linear);
     ui::GTween::DelayedCall(0.1f)
         .SetTarget(static_cast<const void*>(newest.get()))
         .OnComplete([w](ui::GTweener&) {
@@ -55,12 +55,12 @@ void BigTips::OnAddedToStage() {
   ui::GTween::To(0, 1, 0.1f).SetTarget(self, ui::TweenPropType::Alpha);
   ui::GTween::To(1, 0.1f, 1, 1, 0.2f)
       .SetTarget(self, ui::TweenPropType::Scale)
-      .SetEase(ui::EaseType::BackOut);
+      .SetEase(engine::Ease::OutBack);
   const float y0 = y();
   ui::GTween::To(y0, y0 + static_cast<float>(std::min(n, 15)) * 20 - 0.1f * rh, 1.2f)
       .SetTarget(self, ui::TweenPropType::Y)
       .SetDelay(0.3f)
-      .SetEase(ui::EaseType::SineOut);
+      .SetEase(engine::Ease::OutSine);
   ui::GTween::DelayedCall(1.0f)
       .SetTarget(static_cast<const void*>(this))
       .OnComplete([w](ui::GTweener&) {

@@ -13,6 +13,8 @@
 #include "framework/s_name_tree.h"
 #include "framework/s_top_ui_layer.h"
 #include "framework/tween_tool.h"
+#include "ui/ui_config.h"
+#include "ui/ui_stage.h"
 
 namespace Master {
 
@@ -22,13 +24,24 @@ void AddAudioAndVibration(engine::GameObject& host) {
 }
 
 void InstallFrameworkSeams() {
+  // The kit's text outline has one look only, so there is no enhanced-outline switch to turn
+  // on; the dimming layer goes black at 0.6, and the stage (the kit's input and drawing
+  // surface, what a capture camera is elsewhere) is made sure of.
+  SPlayerSeams::applyUiKitSettings = [] {
+    ui::UIConfig::modalLayerColor = {0, 0, 0, 0.6f};
+    ui::UIStage::Ensure();
+  };
   SPlayerSeams::setTweenCapacity = [](int32_t tweens, int32_t sequences) {
     engine::TweenManager::SetTweensCapacity(tweens, sequences);
   };
   SPlayerSeams::updateTweens = [](float dt) { tw::UpdateTweenX(dt); };
   SPlayerSeams::addUpkPackage = [](std::string_view package) { LoadManager::AddUpkPackage(package); };
+  // The web pay manager, the third host component, still keeps its own persistent object
+  // (WebPayManager::Instance); the payment layer adds it here once it lives on the host.
   if (!SPlayerSeams::addHostComponents)
     SPlayerSeams::addHostComponents = [](engine::GameObject& host) { AddAudioAndVibration(host); };
+  // quietLoginLastUser stays empty on purpose: the account client fills it with its quiet
+  // login of the remembered account (LoginNetManager.QuiteLoginLastUser).
 
   // The dialog layer's hooks into assets, language and tweens.
   SDialog::AddUpkPackage = [](const std::string& pkgName) { LoadManager::AddUpkPackage(pkgName); };

@@ -78,13 +78,13 @@ ui::GObject* LoginBigTips::ShowTips(const std::string& msg) {
       ui::GTween::To(0, 1, 0.1f).SetTarget(tip, ui::TweenPropType::Alpha).shared_from_this());
   list.push_back(ui::GTween::To(1, 0.1f, 1, 1, 0.2f)
                      .SetTarget(tip, ui::TweenPropType::Scale)
-                     .SetEase(ui::EaseType::BackOut)
+                     .SetEase(engine::Ease::OutBack)
                      .shared_from_this());
   const float y = tip->y();
   list.push_back(ui::GTween::To(y, y - 0.1f * rh + static_cast<float>(std::min(n, 15)) * 20, 1.2f)
                      .SetTarget(tip, ui::TweenPropType::Y)
                      .SetDelay(0.3f)
-                     .SetEase(ui::EaseType::SineOut)
+                     .SetEase(engine::Ease::OutSine)
                      .shared_from_this());
   list.push_back(ui::GTween::DelayedCall(1.0f)
                      .SetTarget(static_cast<const void*>(raw))

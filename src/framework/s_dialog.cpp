@@ -102,11 +102,11 @@ void SDialog::DoShowAnimation() {
     SetAlpha(0);
     ui::GTween::To(0, 1, 0.4f)
         .SetTarget(self, ui::TweenPropType::Alpha)
-        .SetEase(ui::EaseType::QuadOut);
+        .SetEase(engine::Ease::OutQuad);
     std::weak_ptr<ui::GObject> weak = self;
     ui::GTween::To(0.7f, 0.7f, 1, 1, 0.4f)
         .SetTarget(self, ui::TweenPropType::Scale)
-        .SetEase(ui::EaseType::BounceOut)
+        .SetEase(engine::Ease::OutBounce)
         .OnComplete([weak](ui::GTweener&) {
           if (auto s = weak.lock()) static_cast<SDialog*>(s.get())->OnShowAnimationFinish();
         });
@@ -145,11 +145,11 @@ void SDialog::DoHideAnimation() {
   ui::GTween::Kill(this);
   ui::GTween::To(scaleX(), scaleY(), 1.2f, 1.2f, closeScaleDur())
       .SetTarget(self, ui::TweenPropType::Scale)
-      .SetEase(ui::EaseType::CircIn);
+      .SetEase(engine::Ease::InCirc);
   std::weak_ptr<ui::GObject> weak = self;
   ui::GTween::To(alpha(), 0, closeFadeDur())
       .SetTarget(self, ui::TweenPropType::Alpha)
-      .SetEase(ui::EaseType::QuadOut)
+      .SetEase(engine::Ease::OutQuad)
       .OnComplete([weak](ui::GTweener&) {
         if (auto s = weak.lock()) static_cast<SDialog*>(s.get())->OnCloseAnimationFinish();
       });
@@ -171,7 +171,7 @@ void SDialog::ShowModelLayer() {
   _modalLayer->SetAlpha(0);
   ui::GTween::To(0, modalLayerAlpha(), 0.2f)
       .SetTarget(_modalLayer, ui::TweenPropType::Alpha)
-      .SetEase(ui::EaseType::Linear);
+      .SetEase(engine::Ease::Linear);
   std::weak_ptr<ui::GObject> weak = weak_from_this();
   _modalLayer->onTouchEnd.Add([weak] {
     if (auto s = weak.lock()) static_cast<SDialog*>(s.get())->OnTouchModalLayer();
@@ -187,7 +187,7 @@ void SDialog::RemoveModalLayer() {
   std::weak_ptr<ui::GObject> weak = layer;
   ui::GTween::To(layer->alpha(), 0, 0.2f)
       .SetTarget(layer, ui::TweenPropType::Alpha)
-      .SetEase(ui::EaseType::Linear)
+      .SetEase(engine::Ease::Linear)
       .OnComplete([weak](ui::GTweener&) {
         if (auto l = weak.lock()) l->Dispose();
       });

@@ -19,7 +19,8 @@ struct SPlayerSeams {
   // camera made sure of.
   static inline std::function<void()> applyUiKitSettings;
   // Adds SAudioManager, SVibrationManager and WebPayManager, in that order, to the "SPlayer"
-  // host after its SPlayerComponent.
+  // host after its SPlayerComponent. InstallFrameworkSeams adds the two managers; the web pay
+  // manager joins when the payment layer moves it onto the host.
   static inline std::function<void(engine::GameObject& host)> addHostComponents;
   // The tween engine's capacity (tweens, sequences): 750 and 300 at start-up.
   static inline std::function<void(int32_t tweens, int32_t sequences)> setTweenCapacity;
@@ -27,7 +28,8 @@ struct SPlayerSeams {
   static inline std::function<void(float dt)> updateTweens;
   // Adds a UI package by name (LoadManager.AddUpkPackage); the boot adds "UserLogin".
   static inline std::function<void(std::string_view package)> addUpkPackage;
-  // The quiet login of the remembered account (LoginNetManager.QuiteLoginLastUser).
+  // The quiet login of the remembered account (LoginNetManager.QuiteLoginLastUser). Empty
+  // until the account client installs it: no login is tried before then.
   static inline std::function<void()> quietLoginLastUser;
 
   // Empties every hook (tests).

@@ -12,6 +12,7 @@
 #include "screens/dialog_support.h"
 #include "screens/menu_components.h"
 #include "screens/sound_manager.h"
+#include "sdk/sdk.h"
 
 namespace screens {
 
@@ -122,20 +123,9 @@ void Setting::OkClick() {
   SetShowFlag(gameObject(), false, kWho);
 }
 
-void Setting::Jump2PrivacyCenter() {
-  if (jumpPrivacyCenter) {
-    jumpPrivacyCenter("");
-    return;
-  }
-  engine::Debug::Log("Setting: privacy page asked for; no page opener on this build");
-}
+// The SDK facade opens the pages; "" lets it use the addresses of its configuration.
+void Setting::Jump2PrivacyCenter() { sdk::Sdk::Jump2PrivacyCenter(""); }
 
-void Setting::Jump2TermsUse() {
-  if (jumpTermsUse) {
-    jumpTermsUse("");
-    return;
-  }
-  engine::Debug::Log("Setting: terms-of-use page asked for; no page opener on this build");
-}
+void Setting::Jump2TermsUse() { sdk::Sdk::Jump2TermsUse(""); }
 
 }  // namespace screens

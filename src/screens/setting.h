@@ -20,11 +20,6 @@ namespace screens {
 class Setting : public ::engine::Component {
   BW_COMPONENT(Setting, ::engine::Component)
  public:
-  // Page openers of the SDK facade (privacy centre, terms of use), called with ""; installed
-  // by the SDK layer. Until then a click logs that no page opener exists.
-  static inline std::function<void(const std::string&)> jumpPrivacyCenter;
-  static inline std::function<void(const std::string&)> jumpTermsUse;
-
   engine::Handle<engine::GameObject> Musics;
   engine::Handle<engine::GameObject> Sounds;
   std::vector<std::string> iconMusic;  // sprites: [0] on, [1] off

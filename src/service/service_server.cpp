@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <cctype>
+#include <thread>
 
 namespace service {
 namespace {
@@ -79,10 +80,18 @@ int ServiceServer::Bind() {
   return server_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
 }
 
-void ServiceServer::Run() { server_->listen_after_bind(); }
+void ServiceServer::Run() {
+  runActive_ = true;
+  if (!stopRequested_) server_->listen_after_bind();
+  runActive_ = false;
+}
 
 void ServiceServer::Stop() {
-  if (server_) server_->stop();
+  stopRequested_ = true;
+  if (!server_) return;
+  // The listener only takes a stop once it runs; wait for that if Run is on its way in.
+  while (runActive_ && !server_->is_running()) std::this_thread::yield();
+  server_->stop();
 }
 
 }  // namespace service

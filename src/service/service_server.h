@@ -1,6 +1,7 @@
 #pragma once
 // The account service on HTTP, or HTTPS when given a certificate and its key. Every
 // answer, refusals included, is a response record; a request never takes the server down.
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -28,7 +29,8 @@ class ServiceServer {
 
   // Binds; answers the port (or -1 when it cannot bind or the certificate does not load).
   int Bind();
-  // Serves until Stop (blocking).
+  // Serves until Stop (blocking). A Stop from another thread that comes before Run has
+  // started listening still ends it.
   void Run();
   void Stop();
   bool IsHttps() const { return https_; }
@@ -38,6 +40,8 @@ class ServiceServer {
   ServerOptions options_;
   std::unique_ptr<httplib::Server> server_;
   bool https_ = false;
+  std::atomic<bool> stopRequested_{false};
+  std::atomic<bool> runActive_{false};
 };
 
 }  // namespace service

@@ -40,7 +40,7 @@ void GProgressBar::TweenValue(double v, float duration) {
   std::weak_ptr<GObject> self = weak_from_this();
   GTween::To(from, static_cast<float>(v), duration)
       .SetTarget(shared_from_this())
-      .SetEase(EaseType::Linear)
+      .SetEase(engine::Ease::Linear)
       .OnUpdate([self](GTweener& t) {
         if (auto s = self.lock()) static_cast<GProgressBar*>(s.get())->SetValue(t.value()[0]);
       });

@@ -20,21 +20,56 @@ GTweener& NewTweener() {
 
 }  // namespace
 
+// The engine tween under a tweener: a Manual tween (only the tweener's Advance moves it)
+// whose renders hand the eased progress to the tweener.
+class GTweener::Engine final : public engine::Tween {
+ public:
+  explicit Engine(GTweener* owner) : Tween(false), owner_(owner) {
+    SetUpdate(engine::UpdateType::Manual);
+  }
+  void SetLength(float seconds) { duration_ = seconds; }
+
+ protected:
+  void Render(float time, float, bool) override {
+    owner_->Render(duration_ > 0 ? time / duration_ : 1.0f);
+  }
+
+ private:
+  GTweener* owner_;
+};
+
+GTweener::GTweener() : tween_(std::make_shared<Engine>(this)) {
+  tween_->SetEase(engine::Ease::OutQuad);
+  tween_->OnStart([this] {
+    if (!killed_ && onStart_) onStart_(*this);
+  });
+  tween_->OnComplete([this] {
+    if (killed_) return;
+    ended_ = true;
+    killed_ = true;
+    if (onComplete_) onComplete_(*this);
+  });
+}
+
+float GTweener::duration() const { return tween_->Duration(false); }
+float GTweener::delay() const { return tween_->Delay(); }
+
 GTweener& GTweener::SetDelay(float s) {
-  delay_ = std::max(0.0f, s);
+  tween_->SetDelay(std::max(0.0f, s));
   return *this;
 }
 GTweener& GTweener::SetDuration(float s) {
-  duration_ = std::max(0.0f, s);
+  tween_->SetLength(std::max(0.0f, s));
   return *this;
 }
-GTweener& GTweener::SetEase(EaseType e) {
-  ease_ = e;
+GTweener& GTweener::SetEase(engine::Ease e) {
+  tween_->SetEase(e);
   return *this;
 }
 GTweener& GTweener::SetRepeat(int32_t times, bool yoyo) {
-  repeat_ = times;
-  yoyo_ = yoyo;
+  // The kit counts repeats after the first play; the engine counts plays.
+  tween_->SetLoops(times < 0 ? -1 : times + 1,
+                   yoyo ? engine::LoopType::Yoyo : engine::LoopType::Restart);
   return *this;
 }
 GTweener& GTweener::SetPaused(bool p) {
@@ -77,26 +112,32 @@ GTweener& GTweener::SetTarget(const void* key) {
 void GTweener::Kill(bool complete) {
   if (killed_) return;
   if (complete && !ended_) {
-    if (!started_) {
-      started_ = true;
-      if (onStart_) onStart_(*this);
+    // The engine jumps a finite tween to its end (start, end render and completion); an
+    // endless one has no end, so it is shown at its end value and completed here.
+    if (tween_->Loops() >= 0) tween_->Complete();
+    if (!killed_) {
+      if (!tween_->HasStarted() && onStart_) onStart_(*this);
+      Render(1);
+      if (!killed_) {
+        ended_ = true;
+        killed_ = true;
+        if (onComplete_) onComplete_(*this);
+      }
     }
-    ended_ = true;
-    normalized_ = 1;
-    const bool reversed = yoyo_ && repeat_ > 0 && repeat_ % 2 == 1;
-    value_ = reversed ? start_ : end_;
-    WriteTarget();
-    if (onUpdate_) onUpdate_(*this);
-    killed_ = true;
-    if (onComplete_) onComplete_(*this);
-    return;
   }
   killed_ = true;
+  tween_->Kill();
 }
 
 void GTweener::WriteTarget() {
   if (!hasTarget_ || prop_ == TweenPropType::None) return;
-  auto t = target_.lock();
+  // During Advance the target is held already; other writes (kill with complete) look it up.
+  std::shared_ptr<GObject> held;
+  GObject* t = advancing_;
+  if (!t) {
+    held = target_.lock();
+    t = held.get();
+  }
   if (!t || t->isDisposed()) return;
   const Value& v = value_;
   switch (prop_) {
@@ -138,10 +179,12 @@ void GTweener::WriteTarget() {
   }
 }
 
-void GTweener::Apply() {
+void GTweener::Render(float progress) {
+  if (killed_) return;
+  normalized_ = progress;
   for (int32_t i = 0; i < dims_; ++i) {
     const auto k = static_cast<size_t>(i);
-    value_[k] = start_[k] + (end_[k] - start_[k]) * Evaluate(ease_, normalized_);
+    value_[k] = start_[k] + (end_[k] - start_[k]) * progress;
   }
   WriteTarget();
   if (onUpdate_) onUpdate_(*this);
@@ -149,47 +192,18 @@ void GTweener::Apply() {
 
 void GTweener::Advance(float dt) {
   if (killed_ || ended_ || paused_) return;
+  std::shared_ptr<GObject> t;
   if (hasTarget_) {
-    auto t = target_.lock();
+    t = target_.lock();
     if (!t || t->isDisposed()) {
       killed_ = true;  // tweens die with their object
+      tween_->Kill();
       return;
     }
   }
-  elapsed_ += dt;
-  if (elapsed_ < delay_) return;
-  if (!started_) {
-    started_ = true;
-    if (onStart_) onStart_(*this);
-    if (killed_) return;
-  }
-  const float t = elapsed_ - delay_;
-  bool done = false;
-  int32_t round = 0;
-  float inRound;
-  if (duration_ <= 0) {
-    inRound = 1;
-    done = true;
-    round = std::max(0, repeat_);
-  } else {
-    round = static_cast<int32_t>(std::floor(t / duration_));
-    inRound = t - static_cast<float>(round) * duration_;
-    if (repeat_ >= 0 && round > repeat_) {
-      done = true;
-      round = repeat_;
-      inRound = duration_;
-    }
-    inRound /= duration_;
-  }
-  const bool reversed = yoyo_ && round % 2 == 1;
-  normalized_ = reversed ? 1 - inRound : inRound;
-  if (done) normalized_ = reversed ? 0 : 1;
-  Apply();
-  if (done && !killed_) {
-    ended_ = true;
-    killed_ = true;
-    if (onComplete_) onComplete_(*this);
-  }
+  advancing_ = t.get();
+  tween_->ManualUpdate(dt);
+  advancing_ = nullptr;
 }
 
 GTweener& GTween::To(float start, float end, float duration) {
@@ -198,7 +212,7 @@ GTweener& GTween::To(float start, float end, float duration) {
   t.end_[0] = end;
   t.value_[0] = start;
   t.dims_ = 1;
-  t.duration_ = duration;
+  t.SetDuration(duration);
   return t;
 }
 
@@ -214,15 +228,15 @@ GTweener& GTween::To4(const GTweener::Value& start, const GTweener::Value& end, 
   t.end_ = end;
   t.value_ = start;
   t.dims_ = std::clamp(dims, 1, 4);
-  t.duration_ = duration;
+  t.SetDuration(duration);
   return t;
 }
 
 GTweener& GTween::DelayedCall(float seconds) {
   GTweener& t = NewTweener();
-  t.delay_ = seconds;
-  t.duration_ = 0;
-  t.ease_ = EaseType::Linear;
+  t.SetDelay(seconds);
+  t.SetDuration(0);
+  t.SetEase(engine::Ease::Linear);
   return t;
 }
 
@@ -264,7 +278,10 @@ int32_t GTween::runningCount() {
 }
 
 void GTween::Clear() {
-  for (auto& t : Running()) t->killed_ = true;
+  for (auto& t : Running()) {
+    t->killed_ = true;
+    t->tween_->Kill();
+  }
   Running().clear();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The UI kit's own tweeners: a value (1 to 4 floats) carried from a start to an end over a
+// The UI kit's tweeners: a value (1 to 4 floats) carried from a start to an end over a
 // duration with an ease, after a delay, repeated (yoyo optional), with update and complete
-// callbacks. Tweeners run on the kit's clock (GRoot's unscaled frame time), so dialogs
-// animate while the game is paused. A tweener bound to a GObject dies when the object is
-// disposed.
+// callbacks. Each one is a tween of the engine's tween engine (its timing, loops and eases),
+// driven by hand on the kit's clock (GRoot's unscaled frame time), so dialogs animate while
+// the game is paused. A tweener bound to a GObject dies when the object is disposed.
 //
 // Callbacks may start and kill tweeners. A killed tweener does nothing more (kill with
 // complete = true first jumps to the end and runs onComplete once).
@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/ease.h"
+#include "engine/tween.h"
 
 namespace ui {
 
@@ -38,10 +38,11 @@ enum class TweenPropType {
 class GTweener : public std::enable_shared_from_this<GTweener> {
  public:
   using Value = std::array<float, 4>;
+  GTweener();
 
   GTweener& SetDelay(float seconds);
   GTweener& SetDuration(float seconds);
-  GTweener& SetEase(EaseType ease);
+  GTweener& SetEase(engine::Ease ease);
   // times: -1 loops forever; 0 plays once.
   GTweener& SetRepeat(int32_t times, bool yoyo = false);
   GTweener& SetTarget(std::shared_ptr<GObject> target, TweenPropType prop = TweenPropType::None);
@@ -62,9 +63,10 @@ class GTweener : public std::enable_shared_from_this<GTweener> {
   const Value& startValue() const { return start_; }
   const Value& endValue() const { return end_; }
   const Value& value() const { return value_; }
+  // The eased progress from the start value (0) to the end value (1).
   float normalizedTime() const { return normalized_; }
-  float duration() const { return duration_; }
-  float delay() const { return delay_; }
+  float duration() const;
+  float delay() const;
   const void* targetKey() const { return key_; }
   std::shared_ptr<GObject> target() const { return target_.lock(); }
 
@@ -73,21 +75,20 @@ class GTweener : public std::enable_shared_from_this<GTweener> {
 
  private:
   friend class GTween;
-  void Apply();
+  class Engine;  // the engine tween that times this tweener
+  void Render(float progress);
   void WriteTarget();
 
   Value start_{}, end_{}, value_{};
   int32_t dims_ = 1;
-  float delay_ = 0, duration_ = 0, elapsed_ = 0, normalized_ = 0;
-  EaseType ease_ = EaseType::QuadOut;
-  int32_t repeat_ = 0;
-  bool yoyo_ = false;
+  float normalized_ = 0;
   bool paused_ = false;
   bool manual_ = false;
-  bool started_ = false;
   bool ended_ = false;
   bool killed_ = false;
+  std::shared_ptr<Engine> tween_;
   std::weak_ptr<GObject> target_;
+  GObject* advancing_ = nullptr;  // the target, held while Advance runs
   bool hasTarget_ = false;
   const void* key_ = nullptr;
   TweenPropType prop_ = TweenPropType::None;

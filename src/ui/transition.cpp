@@ -41,7 +41,7 @@ void Transition::Seek(float time) {
         const Key& b = t.keys[i + 1];
         if (time >= a.time && time < b.time) {
           const float span = b.time - a.time;
-          const float p = span > 0 ? Evaluate(a.ease, (time - a.time) / span) : 1;
+          const float p = span > 0 ? engine::EaseEvaluate(a.ease, (time - a.time) / span) : 1;
           v = {a.value[0] + (b.value[0] - a.value[0]) * p,
                a.value[1] + (b.value[1] - a.value[1]) * p};
           if (t.visibleTrack) v = a.value;
@@ -83,7 +83,7 @@ void Transition::Play(std::function<void()> onComplete, int32_t times, float del
   onComplete_ = std::move(onComplete);
   Seek(0);
   const float total = totalDuration();
-  GTweener& t = GTween::To(0, total, total).SetEase(EaseType::Linear).SetDelay(delay);
+  GTweener& t = GTween::To(0, total, total).SetEase(engine::Ease::Linear).SetDelay(delay);
   if (owner_) t.SetTarget(owner_->shared_from_this());
   if (times != 1) t.SetRepeat(times < 0 ? -1 : times - 1);
   t.OnUpdate([this](GTweener& tw) { Seek(tw.value()[0]); });
@@ -151,9 +151,14 @@ std::unique_ptr<Transition> Transition::FromJson(GComponent* owner, const nlohma
         if (!v[i].is_number()) fail("transition " + t->name() + ": key values must be numbers");
         k.value[i] = v[i].get<float>();
       }
-      if (kj.contains("ease") && !ParseEase(kj["ease"].get<std::string>(), k.ease))
-        fail("transition " + t->name() + ": unknown ease \"" + kj["ease"].get<std::string>() +
-             "\"");
+      if (kj.contains("ease")) {
+        const auto ease = kj["ease"].is_string()
+                              ? engine::EaseFromName(kj["ease"].get<std::string>())
+                              : std::nullopt;
+        if (!ease)
+          fail("transition " + t->name() + ": unknown ease " + kj["ease"].dump());
+        k.ease = *ease;
+      }
       tr.keys.push_back(k);
     }
     std::stable_sort(tr.keys.begin(), tr.keys.end(),

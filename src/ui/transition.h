@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ui/ease.h"
+#include "engine/tween_ease.h"
 #include "ui/gtween.h"
 
 namespace ui {
@@ -30,7 +30,7 @@ class Transition {
   struct Key {
     float time = 0;
     std::array<float, 2> value{};
-    EaseType ease = EaseType::Linear;  // towards the next key
+    engine::Ease ease = engine::Ease::Linear;  // towards the next key
   };
   struct Track {
     std::string target;  // child name; "" for the component itself

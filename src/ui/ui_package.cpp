@@ -1,8 +1,10 @@
 #include "ui/ui_package.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "engine/content.h"
+#include "engine/json_read.h"
 #include "engine/log.h"
 #include "ui/ui_object_factory.h"
 
@@ -59,14 +61,24 @@ UIPackage* UIPackage::AddPackage(const std::string& name) {
   if (auto it = Packages().find(name); it != Packages().end()) return it->second.get();
   const std::filesystem::path path = engine::Content::Root() / "ui" / name / "package.json";
   const std::string display = "ui/" + name + "/package.json";
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     engine::Debug::LogError("UIPackage: no package \"" + name + "\" (" + display + " is missing)");
     return nullptr;
   }
+  // Read like every other content file: one reader, with its nesting cap and a message that
+  // names the field where the text went wrong.
+  std::stringstream text;
+  text << in.rdbuf();
+  engine::JsonReadFailure failure;
+  std::optional<nlohmann::json> j = engine::ReadJson(text.str(), failure);
+  if (!j) {
+    engine::Debug::LogError("UIPackage: " + display + ": not JSON: " +
+                            (failure.field.empty() ? "" : failure.field + ": ") + failure.message);
+    return nullptr;
+  }
   try {
-    nlohmann::json j = nlohmann::json::parse(in);
-    auto pkg = Parse(j, display);
+    auto pkg = Parse(*j, display);
     if (pkg->name_ != name)
       throw engine::ContentError(
           display, "name",
@@ -75,7 +87,7 @@ UIPackage* UIPackage::AddPackage(const std::string& name) {
     Packages().emplace(name, std::move(pkg));
     return raw;
   } catch (const nlohmann::json::exception& e) {
-    engine::Debug::LogError("UIPackage: " + display + ": not JSON: " + e.what());
+    engine::Debug::LogError("UIPackage: " + display + ": " + e.what());
   } catch (const engine::ContentError& e) {
     engine::Debug::LogError(std::string("UIPackage: ") + e.what());
   }

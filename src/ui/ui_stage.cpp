@@ -20,7 +20,7 @@
 namespace ui {
 namespace {
 
-engine::Handle<UIStage>& Current() {
+engine::Handle<UIStage>& CurrentStage() {
   static engine::Handle<UIStage> h;
   return h;
 }
@@ -61,11 +61,11 @@ GObject* DragTargetOf(GObject* o) {
 }  // namespace
 
 UIStage* UIStage::instance() {
-  return Current().Get();
+  return CurrentStage().Get();
 }
 
 UIStage* UIStage::Ensure() {
-  if (UIStage* s = Current().Get()) return s;
+  if (UIStage* s = CurrentStage().Get()) return s;
   engine::World* world = engine::World::Current();
   if (!world) return nullptr;
   engine::GameObject* host = world->CreateObject("UIStage");
@@ -81,20 +81,20 @@ int32_t UIStage::childCount() const {
 }
 
 void UIStage::Awake() {
-  if (!Current().Get()) Current() = this;
+  if (!CurrentStage().Get()) CurrentStage() = this;
   raycastTarget = true;
   keyListener_ = engine::Keyboard::AddListener([this](const engine::KeyEvent& e) {
-    return Current().Get() == this && GRoot::HasInstance() && GRoot::inst()->HandleKey(e);
+    return CurrentStage().Get() == this && GRoot::HasInstance() && GRoot::inst()->HandleKey(e);
   });
   wheelListener_ = engine::Input::AddWheelListener([this](engine::Vec2 screen, engine::Vec2 delta) {
-    return Current().Get() == this && GRoot::HasInstance() &&
+    return CurrentStage().Get() == this && GRoot::HasInstance() &&
            Wheel(*GRoot::inst(), ScreenToRoot(screen), delta);
   });
   Update();
 }
 
 void UIStage::OnDestroy() {
-  if (Current().Get() == this) Current().Reset();
+  if (CurrentStage().Get() == this) CurrentStage().Reset();
   engine::Keyboard::RemoveListener(keyListener_);
   engine::Input::RemoveWheelListener(wheelListener_);
 }
@@ -114,8 +114,8 @@ bool UIStage::Wheel(GRoot& root, engine::Vec2 p, engine::Vec2 steps) {
 void UIStage::Update() {
   // One stage drives and draws the root; another (a scene's own next to the persistent one)
   // stands by until the first goes.
-  if (!Current().Get()) Current() = this;
-  if (Current().Get() != this) return;
+  if (!CurrentStage().Get()) CurrentStage() = this;
+  if (CurrentStage().Get() != this) return;
   GRoot* root = GRoot::inst();
   engine::Vec2 design{1280, 720};
   if (UIContentScaler* s = UIContentScaler::instance())
@@ -148,14 +148,14 @@ engine::Vec2 UIStage::RootToScreen(engine::Vec2 p) const {
 }
 
 void UIStage::CollectDraw(engine::DrawList& list) {
-  if (!GRoot::HasInstance() || Current().Get() != this) return;
+  if (!GRoot::HasInstance() || CurrentStage().Get() != this) return;
   UiPainter painter(&list, RootToCanvas());
   GRoot* root = GRoot::inst();
   for (GObject* child : root->DrawOrder()) painter.DrawTree(*child);
 }
 
 bool UIStage::RaycastHit(engine::Vec2 screen) const {
-  if (!GRoot::HasInstance() || Current().Get() != this) return false;
+  if (!GRoot::HasInstance() || CurrentStage().Get() != this) return false;
   if (Touch().dragging && !Touch().pressed.expired()) return true;
   return GRoot::inst()->HitTest(ScreenToRoot(screen)) != nullptr;
 }

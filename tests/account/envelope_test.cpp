@@ -122,6 +122,8 @@ TEST(NetEnvelope, LogMaskingHidesPasswordsAndTokens) {
   EXPECT_EQ(masked, R"({"requestData":{"email":"a@b.c","password":"***","newPassword": "***","basic":{}}})");
   const std::string ans = R"({"data":{"token":"abcdef","id":"7"},"code":200,"x":{"token":12345}})";
   const std::string maskedAnswer = NetEnvelope::MaskAnswerForLog(ans);
+  EXPECT_EQ(NetEnvelope::MaskRequestForLog(R"({"captcha":"482913","email":"a@b.c"})"),
+            R"({"captcha":"***","email":"a@b.c"})");
   EXPECT_EQ(maskedAnswer.find("abcdef"), std::string::npos);
   EXPECT_EQ(maskedAnswer.find("12345"), std::string::npos);
   EXPECT_NE(maskedAnswer.find(R"("id":"7")"), std::string::npos);

@@ -5,7 +5,7 @@
 //
 // The table is fixtures/autoplay_results.txt. After a deliberate change of the rules, write
 // it anew and review the diff:
-//   BW_WRITE_AUTOPLAY_RESULTS=1 build/release/tests/app/app_tests --gtest_filter='AutoplayRecordTable.Write'
+//   BW_WRITE_AUTOPLAY_RESULTS=1 build/release/tests/app_tests --gtest_filter='AutoplayRecordTable.Write'
 #include <gtest/gtest.h>
 
 #include <cinttypes>

@@ -11,11 +11,18 @@
 #include <sstream>
 #include <string>
 
+#include "../framework/player_fixture.h"
 #include "app/game_app.h"
 #include "app/options.h"
 #include "engine/paths.h"
 #include "engine/scene_manager.h"
 #include "engine/sdl/sdl_headless.h"
+#include "engine/tween_manager.h"
+#include "framework/s_player.h"
+#include "framework/s_player_seams.h"
+#include "framework/s_vibration_manager.h"
+#include "ui/ui_config.h"
+#include "ui/ui_package.h"
 
 using json = nlohmann::json;
 
@@ -84,6 +91,62 @@ TEST_P(GameAppDrive, OpensTheSceneItIsGivenBeforeTheFirstRequest) {
   const json answer = json::parse(output.substr(0, output.find('\n')));
   EXPECT_TRUE(answer["ok"].get<bool>()) << output;
   EXPECT_EQ(answer["scene"], c.answered);
+}
+
+// The real start, headless through the driver: the loading scene's boot object runs the
+// player's start-up, and the framework's steps (installed by the app) take part in it.
+TEST_F(GameAppDrive, TheRealStartRunsTheFrameworksBootSteps) {
+  playertest::ResetAll();  // a process that has not booted yet
+  engine::TweenManager::Reset();
+  ui::UIConfig::modalLayerColor = {0, 0, 0, 0.4f};
+  std::vector<std::string> steps;
+  Master::SPlayer::onBootStep = [&](std::string_view s) { steps.emplace_back(s); };
+  app::Options options;
+  options.drive = true;
+  options.dataDir = dataDir.string();
+  options.scene = "Loading";
+  std::vector<json> answers;
+  {
+    RedirectedStreams streams(
+        "{\"id\":1,\"op\":\"advance\",\"seconds\":12}\n"
+        "{\"id\":2,\"op\":\"scene\"}\n"
+        "{\"id\":3,\"op\":\"find\",\"name\":\"SPlayer\"}\n"
+        "{\"id\":4,\"op\":\"find\",\"type\":\"UIStage\"}\n"
+        "{\"id\":5,\"op\":\"get\",\"target\":{\"type\":\"SVibrationManager\"},"
+        "\"field\":\"isVibrationOpen\"}\n");
+    app::GameApp game(options);
+    ASSERT_EQ(game.Run(), 0);
+    std::istringstream lines(streams.Output());
+    for (std::string line; std::getline(lines, line);) answers.push_back(json::parse(line));
+    // Headless: no haptic or controller device was opened.
+    EXPECT_EQ(Master::SVibrationManager::device(), nullptr);
+  }
+  // The app filled the account client's quiet login.
+  const bool quietLoginFilled = static_cast<bool>(Master::SPlayerSeams::quietLoginLastUser);
+  playertest::ResetAll();
+  EXPECT_TRUE(quietLoginFilled);
+  ASSERT_EQ(answers.size(), 5u);
+  for (const json& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+  EXPECT_EQ(answers[1]["scene"], "Menu");
+  ASSERT_EQ(answers[2]["objects"].size(), 1u);
+  const json& components = answers[2]["objects"][0]["components"];
+  const auto at = [&](const char* type) {
+    return std::find(components.begin(), components.end(), type) - components.begin();
+  };
+  // The player's own component, then the two managers the framework adds, in that order.
+  EXPECT_LT(at("SPlayerComponent"), at("SAudioManager")) << components.dump();
+  EXPECT_LT(at("SAudioManager"), at("SVibrationManager")) << components.dump();
+  EXPECT_LT(at("SVibrationManager"), static_cast<std::ptrdiff_t>(components.size()));
+  EXPECT_EQ(answers[3]["objects"].size(), 1u) << "the kit's stage is made sure of at start-up";
+  EXPECT_EQ(answers[4]["value"], true);
+  // The steps ran with their hooks filled.
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "tweenCapacity"), steps.end());
+  EXPECT_EQ(engine::TweenManager::TweenersCapacity(), 750);
+  EXPECT_EQ(engine::TweenManager::SequencesCapacity(), 300);
+  EXPECT_FLOAT_EQ(ui::UIConfig::modalLayerColor.a, 0.6f);
+  EXPECT_NE(ui::UIPackage::GetByName("UserLogin"), nullptr);
+  ui::UIConfig::modalLayerColor = {0, 0, 0, 0.4f};  // the kit's own default, for later tests
+  engine::TweenManager::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GameAppDrive,

@@ -8,6 +8,7 @@
 #include "fixtures/menu/menu_test_world.h"
 #include "screens/setting.h"
 #include "screens/sound_manager.h"
+#include "sdk/bridge/system_browser.h"
 
 namespace {
 
@@ -138,22 +139,20 @@ TEST_F(Setting, OkClickHides) {
   EXPECT_FALSE(menutest::Shown(d.setting->gameObject()));
 }
 
-TEST_F(Setting, LinksGoThroughThePageOpeners) {
+TEST_F(Setting, LinksOpenTheSdkFacadesPrivacyAndTermsPages) {
   Dialog d;
-  const int64_t from = engine::Debug::NextLine();
+  std::vector<std::string> opened;
+  sdk::bridge::SystemBrowser::SetOpenerForTests([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
   d.setting->Jump2PrivacyCenter();
   d.setting->Jump2TermsUse();
-  EXPECT_EQ(engine::Debug::Since(from).size(), 2u);  // no opener: logged
-  std::vector<std::string> asked;
-  screens::Setting::jumpPrivacyCenter = [&](const std::string& url) {
-    asked.push_back("privacy" + url);
-  };
-  screens::Setting::jumpTermsUse = [&](const std::string& url) { asked.push_back("terms" + url); };
-  d.setting->Jump2PrivacyCenter();
-  d.setting->Jump2TermsUse();
-  screens::Setting::jumpPrivacyCenter = nullptr;
-  screens::Setting::jumpTermsUse = nullptr;
-  EXPECT_EQ(asked, (std::vector<std::string>{"privacy", "terms"}));
+  sdk::bridge::SystemBrowser::SetOpenerForTests(nullptr);
+  // The fixed proxy answers with the pages of the configuration document.
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_NE(opened[0].find("/legal/privacy.html"), std::string::npos) << opened[0];
+  EXPECT_NE(opened[1].find("/legal/terms.html"), std::string::npos) << opened[1];
 }
 
 }  // namespace

@@ -11,21 +11,20 @@ using uitest::KitTest;
 
 class GTweenTest : public KitTest {};
 
-TEST_F(GTweenTest, EveryEaseStartsAtZeroAndEndsAtOne) {
-  for (int e = static_cast<int>(ui::EaseType::Linear);
-       e <= static_cast<int>(ui::EaseType::BounceInOut); ++e) {
-    const auto ease = static_cast<ui::EaseType>(e);
-    EXPECT_NEAR(ui::Evaluate(ease, 0), 0, 1e-5) << e;
-    EXPECT_NEAR(ui::Evaluate(ease, 1), 1, 1e-5) << e;
-    EXPECT_NEAR(ui::Evaluate(ease, -1), 0, 1e-5) << e;  // clamped outside 0..1
+// The curves are the tween engine's (tested there); a tweener follows the one it is given.
+TEST_F(GTweenTest, ValuesFollowTheEnginesEase) {
+  for (const engine::Ease ease : {engine::Ease::Linear, engine::Ease::OutQuad,
+                                  engine::Ease::InBack, engine::Ease::OutBounce}) {
+    ui::GTweener& t = ui::GTween::To(10, 20, 1).SetEase(ease);
+    t.Advance(0.25f);
+    EXPECT_NEAR(t.value()[0], 10 + 10 * engine::EaseEvaluate(ease, 0.25f), 1e-4)
+        << engine::EaseName(ease);
+    t.Kill();
   }
-  EXPECT_NEAR(ui::Evaluate(ui::EaseType::Linear, 0.25f), 0.25f, 1e-6);
-  EXPECT_LT(ui::Evaluate(ui::EaseType::BackIn, 0.2f), 0);   // back overshoots below 0
-  EXPECT_GT(ui::Evaluate(ui::EaseType::BackOut, 0.8f), 1);  // and above 1
-  ui::EaseType parsed;
-  EXPECT_TRUE(ui::ParseEase("BounceOut", parsed));
-  EXPECT_EQ(parsed, ui::EaseType::BounceOut);
-  EXPECT_FALSE(ui::ParseEase("Wobbly", parsed));
+  // Without an ease of its own a tweener eases out quadratically.
+  ui::GTweener& t = ui::GTween::To(0, 1, 1);
+  t.Advance(0.5f);
+  EXPECT_NEAR(t.value()[0], engine::EaseEvaluate(engine::Ease::OutQuad, 0.5f), 1e-5);
 }
 
 TEST_F(GTweenTest, DelayThenDurationThenOneCompletion) {
@@ -33,7 +32,7 @@ TEST_F(GTweenTest, DelayThenDurationThenOneCompletion) {
   int starts = 0, completes = 0;
   ui::GTween::To(0, 100, 1)
       .SetTarget(g, ui::TweenPropType::X)
-      .SetEase(ui::EaseType::Linear)
+      .SetEase(engine::Ease::Linear)
       .SetDelay(0.5f)
       .OnStart([&](ui::GTweener&) { ++starts; })
       .OnComplete([&](ui::GTweener&) { ++completes; });
@@ -55,7 +54,7 @@ TEST_F(GTweenTest, LoopsAndYoyo) {
   int completes = 0;
   ui::GTween::To(0, 10, 1)
       .SetTarget(g, ui::TweenPropType::Y)
-      .SetEase(ui::EaseType::Linear)
+      .SetEase(engine::Ease::Linear)
       .SetRepeat(2, true)
       .OnComplete([&](ui::GTweener&) { ++completes; });
   ui::GTween::Update(0.5f);

@@ -144,7 +144,7 @@ TEST_F(UIStageTest, TheContentScalerSizesTheRootForTheScreen) {
 TEST_F(UIStageTest, TheKitClockRunsWhileTheGameIsPaused) {
   auto g = ui::Make<ui::GGraph>();
   root->AddChild(g);
-  ui::GTween::To(0, 100, 0.5f).SetTarget(g, ui::TweenPropType::X).SetEase(ui::EaseType::Linear);
+  ui::GTween::To(0, 100, 0.5f).SetTarget(g, ui::TweenPropType::X).SetEase(engine::Ease::Linear);
   engine::Time::SetTimeScale(0);
   for (int i = 0; i < 60; ++i) world->Tick(1.0f / 60);
   engine::Time::SetTimeScale(1);

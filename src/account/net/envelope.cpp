@@ -74,7 +74,7 @@ std::string NetEnvelope::MaskForLog(const std::string& text, const std::vector<s
 }
 
 std::string NetEnvelope::MaskRequestForLog(const std::string& text) {
-  return MaskForLog(text, {"password", "newPassword"});
+  return MaskForLog(text, {"password", "newPassword", "captcha"});
 }
 
 std::string NetEnvelope::MaskAnswerForLog(const std::string& text) { return MaskForLog(text, {"token"}); }

@@ -97,7 +97,8 @@ class NetEnvelope {
 
   // The text of a request or answer for the log, the values of the named members masked.
   static std::string MaskForLog(const std::string& text, const std::vector<std::string>& members);
-  // Request bodies hide "password" and "newPassword"; answers hide "token".
+  // Request bodies hide "password", "newPassword" and the secure code ("captcha"); answers
+  // hide "token".
   static std::string MaskRequestForLog(const std::string& text);
   static std::string MaskAnswerForLog(const std::string& text);
 
