@@ -18,7 +18,12 @@ struct ServerOptions {
   int port = 0;  // 0: any free port
   std::string certFile;
   std::string certKeyFile;
+  std::string pagesDir;  // the payment pages, served below /pay/; empty: none
 };
+
+// The file below root that a page path ("index.html", "img/card.svg") names, or "" when the
+// path is not a plain relative name of a served kind or leaves root.
+std::string ResolvePagePath(const std::string& root, const std::string& relative);
 
 class ServiceServer {
  public:
