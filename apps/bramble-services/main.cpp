@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
     service::AccountService accounts(std::move(store), outbox, *keys,
                                      std::make_shared<service::SystemServiceClock>());
     accounts.SetPublicBase(publicBase);
-    service::ServiceServer server(accounts,
-                                  {config.host, config.port, config.certFile, config.certKeyFile, pagesDir});
+    service::ServiceServer server(accounts, {config.host, config.port, config.certFile, config.certKeyFile});
+    if (!pagesDir.empty()) server.ServePages(pagesDir);
     const int port = server.Bind();
     if (port < 0) {
       std::cerr << "bramble-services: cannot listen on " << config.host << ":" << config.port << '\n';

@@ -88,25 +88,6 @@ ServiceServer::ServiceServer(AccountService& service, ServerOptions options)
   // One route for every POST: the service knows its paths (and answers unknown ones with a
   // record), and one pattern is cheaper to match than one per call.
   svr.Post(".*", handle);
-  if (!options_.pagesDir.empty()) {
-    svr.Get("/pay/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      const std::string file = ResolvePagePath(options_.pagesDir, req.matches[1]);
-      std::ifstream in(file, std::ios::binary);
-      if (file.empty() || !in) {
-        res.status = 404;
-        res.set_content("Not found.", "text/plain");
-        return;
-      }
-      std::ostringstream text;
-      text << in.rdbuf();
-      res.set_header("Content-Security-Policy",
-                     "default-src 'self'; img-src 'self' data:; form-action 'none'; frame-ancestors 'none'");
-      res.set_header("X-Content-Type-Options", "nosniff");
-      res.set_header("Cache-Control", "no-store");
-      res.set_header("Referrer-Policy", "no-referrer");
-      res.set_content(text.str(), PageContentType(file));
-    });
-  }
   svr.Get("/health", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(R"({"code":200})", "application/json");
   });
@@ -132,6 +113,27 @@ ServiceServer::ServiceServer(AccountService& service, ServerOptions options)
 }
 
 ServiceServer::~ServiceServer() { Stop(); }
+
+void ServiceServer::ServePages(const std::string& dir) {
+  pagesDir_ = dir;
+  server_->Get("/pay/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
+    const std::string file = ResolvePagePath(pagesDir_, req.matches[1]);
+    std::ifstream in(file, std::ios::binary);
+    if (file.empty() || !in) {
+      res.status = 404;
+      res.set_content("Not found.", "text/plain");
+      return;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    res.set_header("Content-Security-Policy",
+                   "default-src 'self'; img-src 'self' data:; form-action 'none'; frame-ancestors 'none'");
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("Referrer-Policy", "no-referrer");
+    res.set_content(text.str(), PageContentType(file));
+  });
+}
 
 int ServiceServer::Bind() {
   if (!server_->is_valid()) return -1;

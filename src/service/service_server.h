@@ -18,7 +18,6 @@ struct ServerOptions {
   int port = 0;  // 0: any free port
   std::string certFile;
   std::string certKeyFile;
-  std::string pagesDir;  // the payment pages, served below /pay/; empty: none
 };
 
 // The file below root that a page path ("index.html", "img/card.svg") names, or "" when the
@@ -38,12 +37,15 @@ class ServiceServer {
   // started listening still ends it.
   void Run();
   void Stop();
+  // Serves the payment pages of dir below /pay/ (call before Run).
+  void ServePages(const std::string& dir);
   bool IsHttps() const { return https_; }
 
  private:
   AccountService& service_;
   ServerOptions options_;
   std::unique_ptr<httplib::Server> server_;
+  std::string pagesDir_;
   bool https_ = false;
   std::atomic<bool> stopRequested_{false};
   std::atomic<bool> runActive_{false};
