@@ -1,5 +1,6 @@
-// The service for the payment page test in the browser: a SQLite store, a signed-in account
-// and three open orders. Prints one JSON line {"port", "links"} and serves until its input
+// The service for the payment page test in the browser (and the claim benchmark): a SQLite
+// store, a signed-in account and three open orders. Prints one JSON line {"port", "links",
+// "token", "userId"} and serves until its input
 // closes, then prints the account's reward list as a second line.
 #include <iostream>
 #include <string>
@@ -18,7 +19,10 @@ int main() {
     }
     links.push_back(link.link);
   }
-  std::cout << Net::Json{{"port", harness.Port()}, {"links", links}}.dump() << std::endl;
+  // The token and id let the claim benchmark call the reward endpoints as this player.
+  std::cout << Net::Json{{"port", harness.Port()}, {"links", links}, {"token", session.token}, {"userId", session.id}}
+                   .dump()
+            << std::endl;
   std::string line;
   while (std::getline(std::cin, line)) {
   }
