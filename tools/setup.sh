@@ -17,6 +17,7 @@ packages=(
   openjdk-17-jdk-headless
   fonts-dejavu-core fonts-noto-cjk
   libwebkit2gtk-4.1-dev xvfb libcpp-httplib-dev xdg-utils
+  chromium nodejs npm
 )
 
 missing=()

@@ -17,7 +17,7 @@ namespace {
 void Usage() {
   std::cout << "usage: bramble-services [--config FILE] [--host HOST] [--port N] [--data-dir DIR]\n"
                "                        [--keys FILE] [--postgres CONNINFO] [--outbox DIR]\n"
-               "                        [--cert FILE --cert-key FILE]\n"
+               "                        [--cert FILE --cert-key FILE] [--pages DIR] [--public-base URL]\n"
                "       bramble-services --keygen DIR\n"
                "Serves the account calls; stores in SQLite under the data directory unless --postgres\n"
                "is given; writes mail into the outbox folder. --port 0 takes a free port. --keygen\n"
@@ -58,11 +58,17 @@ int main(int argc, char** argv) {
     }
     config = *loaded;
   }
+  std::string pagesDir = "content/pay_pages";
+  std::string publicBase;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
     if (a == "--config" && hasValue) {
       ++i;
+    } else if (a == "--pages" && hasValue) {
+      pagesDir = argv[++i];
+    } else if (a == "--public-base" && hasValue) {
+      publicBase = argv[++i];
     } else if (a == "--host" && hasValue) {
       config.host = argv[++i];
     } else if (a == "--port" && hasValue) {
@@ -109,7 +115,9 @@ int main(int argc, char** argv) {
     auto outbox = std::make_shared<service::Outbox>(config.outboxDir);
     service::AccountService accounts(std::move(store), outbox, *keys,
                                      std::make_shared<service::SystemServiceClock>());
+    accounts.SetPublicBase(publicBase);
     service::ServiceServer server(accounts, {config.host, config.port, config.certFile, config.certKeyFile});
+    if (!pagesDir.empty()) server.ServePages(pagesDir);
     const int port = server.Bind();
     if (port < 0) {
       std::cerr << "bramble-services: cannot listen on " << config.host << ":" << config.port << '\n';

@@ -10,6 +10,7 @@
 #include "account/net/envelope.h"
 #include "account/net/login_net_records.h"
 #include "account/net/rsa_helper.h"
+#include "service/pay_ledger.h"
 
 namespace service {
 
@@ -145,7 +146,10 @@ AccountService::AccountService(std::unique_ptr<AccountStore> store, std::shared_
       keys_(std::move(keys)),
       clock_(std::move(clock)),
       limits_(limits),
-      hasher_(hasher) {}
+      hasher_(hasher),
+      ledger_(std::make_unique<PayLedger>(*store_)) {}
+
+AccountService::~AccountService() = default;
 
 void AccountService::Log(const std::string& line) const {
   if (log_) {
@@ -239,8 +243,8 @@ ServiceReply AccountService::Handle(const ServiceRequest& request) {
                       Now());
       }
     }
+    if (auto pay = HandlePay(request)) return *pay;
     const auto route = RouteOf(request.path);
-    // The payment calls are served by the payment side, not here.
     if (!route || *route == Net::LoginNetType::GetPayConfig || *route == Net::LoginNetType::GetPayLink) {
       return ErrorReply(404, kNotFound, "Not found.");
     }

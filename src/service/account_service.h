@@ -34,7 +34,11 @@ enum ServiceCode : int32_t {
   kTooLarge = 1002413,
   kTooManyAttempts = 1002429,
   kInternal = 1002500,
+  kPayDeclined = 1003402,       // the sandbox card was declined
+  kPayInvalid = 1003400,        // a card field does not pass its check
 };
+
+class PayLedger;
 
 struct ServiceKeys {
   Net::NetSettings shared;    // the values the game holds too
@@ -82,6 +86,10 @@ class AccountService {
   ServiceReply ErrorReply(int httpStatus, int32_t code, const std::string& message) const;
 
   static std::optional<Net::LoginNetType> RouteOf(const std::string& path);
+  // The address the payment links point at ("http://host:port"); when unset, the request's
+  // Host header (checked) with "http://".
+  void SetPublicBase(std::string base) { publicBase_ = std::move(base); }
+  ~AccountService();
 
  private:
   struct Envelope {
@@ -103,6 +111,16 @@ class AccountService {
   ServiceReply Logout(const Envelope& env, const ServiceRequest& request);
   ServiceReply Coin(const Envelope& env, const ServiceRequest& request, bool add);
 
+  // Payment (pay_calls.cpp).
+  std::optional<ServiceReply> HandlePay(const ServiceRequest& request);
+  ServiceReply PayConfig(const Envelope& env, const ServiceRequest& request);
+  ServiceReply PayLink(const Envelope& env, const ServiceRequest& request);
+  ServiceReply RewardList(const Envelope& env, const ServiceRequest& request);
+  ServiceReply RewardClaim(const Envelope& env, const ServiceRequest& request);
+  ServiceReply SandboxOrder(const Envelope& env);
+  ServiceReply SandboxPay(const Envelope& env);
+  std::string PublicBase(const ServiceRequest& request) const;
+
   void Log(const std::string& line) const;
   int64_t Now() const { return clock_->NowMs(); }
 
@@ -116,6 +134,8 @@ class AccountService {
   std::mutex codeMutex_;  // one reset or code mail at a time, so a code is used once
   int64_t lastPurge_ = 0;
   std::mutex purgeMutex_;
+  std::unique_ptr<PayLedger> ledger_;
+  std::string publicBase_;
 };
 
 // Form fields of an application/x-www-form-urlencoded body.
@@ -123,5 +143,8 @@ std::map<std::string, std::string> ParseFormBody(const std::string& body);
 // Checks of the account fields (also what the client's dialogs check as the player types).
 bool IsValidEmail(const std::string& email);
 bool IsValidPassword(const std::string& password);
+// Checks of the payment page's card fields (the page checks the same as the player types).
+bool PassesLuhn(const std::string& digits);
+bool CardExpiryValid(const std::string& mmYy, int64_t nowMs);  // "MM/YY", good through its month
 
 }  // namespace service

@@ -70,6 +70,14 @@ class AccountStore {
   // tokens and codes.
   void Purge(int64_t before, int64_t now);
 
+  // Runs fn with the store's connection, holding it for the whole call (other tables of the
+  // same database, transactions).
+  template <class F>
+  auto WithDb(F&& fn) {
+    std::lock_guard lock(mutex_);
+    return fn(*db_);
+  }
+
  private:
   AccountRow RowToAccount(const SqlRow& row) const;
 

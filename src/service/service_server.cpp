@@ -3,6 +3,9 @@
 #include <httplib.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace service {
@@ -14,7 +17,44 @@ std::string LowerHeaderName(const std::string& s) {
   return out;
 }
 
+std::string PageContentType(const std::string& file) {
+  const std::string ext = std::filesystem::path(file).extension().string();
+  if (ext == ".html") return "text/html; charset=utf-8";
+  if (ext == ".css") return "text/css; charset=utf-8";
+  if (ext == ".js") return "text/javascript; charset=utf-8";
+  if (ext == ".svg") return "image/svg+xml";
+  return "image/png";
+}
+
 }  // namespace
+
+std::string ResolvePagePath(const std::string& root, const std::string& relative) {
+  namespace fs = std::filesystem;
+  if (relative.empty() || relative.size() > 128) return "";
+  // Plain names only: letters, digits, '_', '-', one '.' before the kind, '/' between folders.
+  size_t segmentStart = 0;
+  for (size_t i = 0; i <= relative.size(); ++i) {
+    if (i == relative.size() || relative[i] == '/') {
+      const std::string seg = relative.substr(segmentStart, i - segmentStart);
+      if (seg.empty() || seg[0] == '.') return "";
+      segmentStart = i + 1;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(relative[i]);
+    if (!std::isalnum(c) && c != '_' && c != '-' && c != '.') return "";
+  }
+  const std::string ext = fs::path(relative).extension().string();
+  if (ext != ".html" && ext != ".css" && ext != ".js" && ext != ".svg" && ext != ".png") return "";
+  std::error_code ec;
+  const fs::path base = fs::canonical(root, ec);
+  if (ec) return "";
+  const fs::path file = fs::canonical(base / relative, ec);
+  if (ec || !fs::is_regular_file(file, ec)) return "";
+  // A link inside the folder must not lead out of it.
+  const auto rel = file.lexically_relative(base);
+  if (rel.empty() || *rel.begin() == "..") return "";
+  return file.string();
+}
 
 ServiceServer::ServiceServer(AccountService& service, ServerOptions options)
     : service_(service), options_(std::move(options)) {
@@ -73,6 +113,27 @@ ServiceServer::ServiceServer(AccountService& service, ServerOptions options)
 }
 
 ServiceServer::~ServiceServer() { Stop(); }
+
+void ServiceServer::ServePages(const std::string& dir) {
+  pagesDir_ = dir;
+  server_->Get("/pay/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
+    const std::string file = ResolvePagePath(pagesDir_, req.matches[1]);
+    std::ifstream in(file, std::ios::binary);
+    if (file.empty() || !in) {
+      res.status = 404;
+      res.set_content("Not found.", "text/plain");
+      return;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    res.set_header("Content-Security-Policy",
+                   "default-src 'self'; img-src 'self' data:; form-action 'none'; frame-ancestors 'none'");
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("Referrer-Policy", "no-referrer");
+    res.set_content(text.str(), PageContentType(file));
+  });
+}
 
 int ServiceServer::Bind() {
   if (!server_->is_valid()) return -1;

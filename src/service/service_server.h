@@ -20,6 +20,10 @@ struct ServerOptions {
   std::string certKeyFile;
 };
 
+// The file below root that a page path ("index.html", "img/card.svg") names, or "" when the
+// path is not a plain relative name of a served kind or leaves root.
+std::string ResolvePagePath(const std::string& root, const std::string& relative);
+
 class ServiceServer {
  public:
   ServiceServer(AccountService& service, ServerOptions options);
@@ -33,12 +37,15 @@ class ServiceServer {
   // started listening still ends it.
   void Run();
   void Stop();
+  // Serves the payment pages of dir below /pay/ (call before Run).
+  void ServePages(const std::string& dir);
   bool IsHttps() const { return https_; }
 
  private:
   AccountService& service_;
   ServerOptions options_;
   std::unique_ptr<httplib::Server> server_;
+  std::string pagesDir_;
   bool https_ = false;
   std::atomic<bool> stopRequested_{false};
   std::atomic<bool> runActive_{false};

@@ -36,7 +36,7 @@ TEST_P(ServiceOverHttp, HostileBodiesGetErrorRecordsAndTheServiceStaysUp) {
       {"deep nesting", login, std::string(5000, '[') + std::string(5000, ']'), 400, kBadRequest},
       {"oversized body", login, R"({"requestData":{"email":")" + std::string(200 * 1024, 'a') + R"("}})", 413, kTooLarge},
       {"unknown path", "/hpay/sys/../../etc/passwd", "{}", 404, kNotFound},
-      {"payment call not served here", std::string(Net::LoginNetPath(LoginNetType::GetPayConfig)), "{}", 404, kNotFound},
+      {"payment call without its envelope", std::string(Net::LoginNetPath(LoginNetType::GetPayConfig)), "{}", 400, kBadRequest},
   };
   for (const auto& c : cases) {
     const auto r = harness->PostRaw(c.path, c.body, {});

@@ -44,6 +44,7 @@ ServiceHarness::ServiceHarness(const std::string& store, ServiceLimits limits)
     log_.push_back(line);
   });
   server_ = std::make_unique<ServiceServer>(*service_, ServerOptions{"127.0.0.1", 0, "", ""});
+  server_->ServePages(std::string(BW_CONTENT_DIR) + "/pay_pages");
   port_ = server_->Bind();
   thread_ = std::thread([this] { server_->Run(); });
 }
