@@ -45,6 +45,7 @@
 #include "engine/input.h"
 #include "engine/instantiate.h"
 #include "engine/log.h"
+#include "engine/physics_system.h"
 #include "engine/prefs_store.h"
 #include "engine/random.h"
 #include "engine/render_components.h"
@@ -87,6 +88,8 @@ struct RunResult {
   double plantsMean = 0;                   // cells holding a plant, averaged over the frames
   double respawnsPerSecond = 0, replantsPerSecond = 0;
   double passedPerSecond = 0;  // of the respawns, monsters that walked past the lane end
+  double pairsMean = 0;        // candidate pairs the physics world tracks, averaged over frames
+  double overlapsMean = 0;     // of which overlapping
   long hwmKb = 0;
 };
 
@@ -132,7 +135,8 @@ RunResult RunStress(const Options& o) {
 
   engine::DrawList list;
   auto frameWithUpkeep = [&](std::vector<double>* tick, std::vector<double>* draw, int& respawns,
-                             int& replants, double& alive, double& plants) {
+                             int& replants, double& alive, double& plants, double& pairs,
+                             double& overlaps) {
     replants += stress.FillCells();
     respawns += stress.TopUp(0.0f);
     alive += stress.Alive();
@@ -142,26 +146,28 @@ RunResult RunStress(const Options& o) {
     const auto t1 = Clock::now();
     engine::BuildDrawList(world, list);
     const auto t2 = Clock::now();
+    pairs += static_cast<double>(world.physics().world().PairCount());
+    overlaps += static_cast<double>(world.physics().world().OverlapCount());
     if (tick) tick->push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     if (draw) draw->push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
   };
 
   int respawns = 0, replants = 0;
-  double alive = 0, plants = 0;
+  double alive = 0, plants = 0, pairs = 0, overlaps = 0;
   const int warmup = static_cast<int>(o.warmupSeconds * 60);
   for (int i = 0; i < warmup; ++i)
-    frameWithUpkeep(nullptr, nullptr, respawns, replants, alive, plants);
+    frameWithUpkeep(nullptr, nullptr, respawns, replants, alive, plants, pairs, overlaps);
 
   const int frames = static_cast<int>(o.stressSeconds * 60);
   std::vector<double> tick, draw;
   tick.reserve(static_cast<size_t>(frames));
   draw.reserve(static_cast<size_t>(frames));
   respawns = replants = 0;
-  alive = plants = 0;
+  alive = plants = pairs = overlaps = 0;
   const int passedBefore = stress.Passed();
   const double simStart = engine::Time::time();
   const auto start = Clock::now();
-  for (int i = 0; i < frames; ++i) frameWithUpkeep(&tick, &draw, respawns, replants, alive, plants);
+  for (int i = 0; i < frames; ++i) frameWithUpkeep(&tick, &draw, respawns, replants, alive, plants, pairs, overlaps);
   r.loopSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   r.simSeconds = engine::Time::time() - simStart;
   // Sim seconds per wall second counts the plain step only (no draw list, no upkeep).
@@ -175,6 +181,8 @@ RunResult RunStress(const Options& o) {
   r.drawP99Us = Percentile(draw, 0.99);
   r.aliveMean = alive / frames;
   r.plantsMean = plants / frames;
+  r.pairsMean = pairs / frames;
+  r.overlapsMean = overlaps / frames;
   r.respawnsPerSecond = respawns / r.simSeconds;
   r.replantsPerSecond = replants / r.simSeconds;
   r.passedPerSecond = (stress.Passed() - passedBefore) / r.simSeconds;
@@ -224,7 +232,7 @@ bool Report(const Options& o, const std::vector<RunResult>& level,
       o.stressLevel, o.monsters, o.stressSeconds, o.warmupSeconds, o.runs);
   std::printf(
       "  run  tick_med_us  tick_p99_us  tick_max_us  +draw_med_us  +draw_p99_us  sim_s/wall_s"
-      "  alive  plants  respawn/s  passed/s  replant/s  VmHWM_MB\n");
+      "  alive  plants  respawn/s  passed/s  replant/s  VmHWM_MB   pairs  overlaps\n");
   ratio.clear();
   hwm.clear();
   for (size_t i = 0; i < stress.size(); ++i) {
@@ -234,20 +242,21 @@ bool Report(const Options& o, const std::vector<RunResult>& level,
     hwm.push_back(HwmMb(r));
     std::printf(
         "  %3zu  %11.0f  %11.0f  %11.0f  %12.0f  %12.0f  %12.1f  %5.0f  %6.1f  %9.1f  %8.1f  %9.2f "
-        " %8.1f%s%s\n",
+        " %8.1f  %6.0f  %8.0f%s%s\n",
         i + 1, r.tickMedianUs, r.tickP99Us, r.tickMaxUs, r.drawMedianUs, r.drawP99Us, ratio.back(),
         r.aliveMean, r.plantsMean, r.respawnsPerSecond, r.passedPerSecond, r.replantsPerSecond,
-        hwm.back(), r.ok ? "" : "  ", r.ok ? "" : r.result);
+        hwm.back(), r.pairsMean, r.overlapsMean, r.ok ? "" : "  ", r.ok ? "" : r.result);
   }
   std::printf(
       "  median  %8.0f  %11.0f  %11.0f  %12.0f  %12.0f  %12.1f  %5.0f  %6.1f  %9.1f  %8.1f  %9.2f  "
-      "%8.1f\n",
+      "%8.1f  %6.0f  %8.0f\n",
       Median(stress, &RunResult::tickMedianUs), Median(stress, &RunResult::tickP99Us),
       Median(stress, &RunResult::tickMaxUs), Median(stress, &RunResult::drawMedianUs),
       Median(stress, &RunResult::drawP99Us), Percentile(ratio, 0.5),
       Median(stress, &RunResult::aliveMean), Median(stress, &RunResult::plantsMean),
       Median(stress, &RunResult::respawnsPerSecond), Median(stress, &RunResult::passedPerSecond),
-      Median(stress, &RunResult::replantsPerSecond), Percentile(hwm, 0.5));
+      Median(stress, &RunResult::replantsPerSecond), Percentile(hwm, 0.5),
+      Median(stress, &RunResult::pairsMean), Median(stress, &RunResult::overlapsMean));
   return ok;
 }
 

@@ -34,9 +34,21 @@ Vec2 Canvas::ScreenToCanvasPoint(Vec2 screen) const {
   return {(screen.x - Screen::width() * 0.5f) / s, (screen.y - Screen::height() * 0.5f) / s};
 }
 
+namespace {
+// GetComponent<Canvas> without a dynamic_cast per component: UI hit tests walk up from every
+// graphic to its canvas each frame.
+Canvas* FirstCanvasOf(const GameObject& o) {
+  const TypeInfo* canvas = &Canvas::StaticTypeInfo();
+  for (auto& comp : o.components())
+    for (const TypeInfo* t = &comp->GetTypeInfo(); t; t = t->base())
+      if (t == canvas) return static_cast<Canvas*>(comp.get());
+  return nullptr;
+}
+}  // namespace
+
 Canvas* FindCanvas(const GameObject& object) {
   for (const GameObject* o = &object; o; o = o->parent())
-    if (Canvas* c = o->GetComponent<Canvas>(); c && c->enabled()) return c;
+    if (Canvas* c = FirstCanvasOf(*o); c && c->enabled()) return c;
   return nullptr;
 }
 

@@ -2,7 +2,10 @@
 // Collider components: a box or circle on the object's physics layer, following the object's
 // world position and scale. Triggers report OnTriggerEnter2D/OnTriggerExit2D to the
 // components of both objects; disabling or destroying a collider ends its overlaps with exit
-// events at once, while both sides still exist.
+// events at once, while both sides still exist. Overlaps between two objects neither of
+// which has a component handling these callbacks are not tracked; an object counts as
+// listening from the first physics step at which it has such a component (a listener added
+// to an object whose collider is already overlapping hears those overlaps as new enters).
 #include "engine/component.h"
 #include "engine/physics_world.h"
 #include "engine/reflect.h"
@@ -35,6 +38,7 @@ class Collider2D : public Component {
   ShapeId shape_;
   int32_t registeredLayer_ = 0;
   bool registeredTrigger_ = false;
+  bool registeredObserved_ = false;  // once a component of the object handles triggers
   size_t registeredSlot_ = 0;  // where PhysicsSystem keeps this collider in its list
 };
 

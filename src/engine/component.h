@@ -68,6 +68,10 @@ class Component : public Object {
   // Physics: delivered after the physics step, exits before enters.
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
   virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+  // Whether this component's class (or a base below Component) overrides either trigger
+  // callback. BW_COMPONENT answers it from the class itself; the physics step tracks no
+  // overlap between two objects none of whose components would hear of it.
+  virtual bool HandlesTriggers2D() const { return false; }
 
   // Pointer: UI elements first, then world colliders under the pointer. Only objects with a
   // component answering true here receive them (a press on a child without one goes to the

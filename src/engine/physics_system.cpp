@@ -19,6 +19,16 @@ Collider2D* PhysicsSystem::FromKey(uint64_t key) {
   return static_cast<Collider2D*>(o);
 }
 
+namespace {
+// Whether any component of the collider's object would hear a trigger callback. Callbacks go
+// to every component of the object, so one that handles them makes all its pairs matter.
+bool HeardByObject(const Collider2D& c) {
+  for (const auto& comp : c.gameObject()->components())
+    if (comp->HandlesTriggers2D()) return true;
+  return false;
+}
+}  // namespace
+
 void PhysicsSystem::Register(Collider2D& c) {
   if (!c.shape_.IsNull()) return;
   ShapeDef def;
@@ -26,7 +36,9 @@ void PhysicsSystem::Register(Collider2D& c) {
   def.layer = c.gameObject()->layer;
   def.isTrigger = c.isTrigger;
   def.userData = Key(c);
+  def.observed = HeardByObject(c);
   c.shape_ = world_.CreateShape(def);
+  c.registeredObserved_ = def.observed;
   c.registeredLayer_ = def.layer;
   c.registeredTrigger_ = def.isTrigger;
   c.registeredSlot_ = colliders_.size();
@@ -90,6 +102,13 @@ void PhysicsSystem::Sync(Collider2D& c) {
   if (c.isTrigger != c.registeredTrigger_) {
     c.registeredTrigger_ = c.isTrigger;
     world_.SetTrigger(c.shape_, c.isTrigger);
+  }
+  // Components are added after the collider registers (an object is assembled, then
+  // enabled), so look again until one is found. Once observed a shape stays observed: a
+  // removed listener leaves its pairs tracked, as they always were.
+  if (!c.registeredObserved_ && HeardByObject(c)) {
+    c.registeredObserved_ = true;
+    world_.SetObserved(c.shape_, true);
   }
 }
 

@@ -321,6 +321,15 @@ bool PhysicsWorld::SetTrigger(ShapeId id, bool isTrigger) {
   return true;
 }
 
+bool PhysicsWorld::SetObserved(ShapeId id, bool observed) {
+  Shape* s = ResolveForSet(id, "SetObserved");
+  if (!s) return false;
+  if (s->def.observed == observed) return true;
+  s->def.observed = observed;
+  MarkChanged(id.index, true);
+  return true;
+}
+
 bool PhysicsWorld::SetUserData(ShapeId id, uint64_t userData) {
   Shape* s = ResolveForSet(id, "SetUserData");
   if (!s) return false;
@@ -377,6 +386,7 @@ bool PhysicsWorld::GetLayerCollision(int32_t layerA, int32_t layerB) const {
 
 bool PhysicsWorld::ShouldCollide(const Shape& a, const Shape& b) const {
   if (!a.def.isTrigger && !b.def.isTrigger) return false;
+  if (!a.def.observed && !b.def.observed) return false;
   return (layerCollision_[a.def.layer] >> b.def.layer) & 1u;
 }
 

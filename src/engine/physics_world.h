@@ -14,8 +14,11 @@
 //    a segment that grazes an edge hits it.
 //
 // Overlap events. Step() recomputes the overlaps and fills EndEvents() and BeginEvents().
-// A pair is reported when both shapes are enabled, at least one is a trigger and the layer
-// matrix lets their layers collide. A pair begins once and ends once; disabling or
+// A pair is reported when both shapes are enabled, at least one is a trigger, at least one
+// is observed (ShapeDef::observed, true unless the owner says nobody listens to it) and the
+// layer matrix lets their layers collide. Pairs of two unobserved shapes are not tracked at
+// all, which is what keeps a crowd of silent shapes cheap; casts and point queries do not
+// depend on pairs and see every enabled shape. A pair begins once and ends once; disabling or
 // destroying a shape ends its overlaps, and those end events come out of the next Step()
 // carrying the userData the shape had. Both lists are sorted by the pair's creation serials
 // (lower serial, then higher; `a` is always the older shape), so the order never depends on
@@ -72,6 +75,7 @@ struct ShapeDef {
   bool isTrigger = false;
   bool enabled = true;
   uint64_t userData = 0;
+  bool observed = true;
 };
 
 struct OverlapEvent {
@@ -118,6 +122,9 @@ class PhysicsWorld {
   bool SetLayer(ShapeId id, int32_t layer);
   bool SetTrigger(ShapeId id, bool isTrigger);
   bool SetUserData(ShapeId id, uint64_t userData);
+  // Applied at the next Step(), like a layer change: pairs that lose their last observed
+  // side end, pairs that gain one begin if they overlap.
+  bool SetObserved(ShapeId id, bool observed);
 
   // A copy of the shape's current definition; empty for a stale id.
   std::optional<ShapeDef> GetShape(ShapeId id) const;

@@ -20,6 +20,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -524,6 +525,11 @@ class TypeRegistry {
     return info;                                                                           \
   }                                                                                        \
   const ::engine::TypeInfo& GetTypeInfo() const override { return StaticTypeInfo(); }      \
+  bool HandlesTriggers2D() const override {                                                \
+    using Unhandled = void (::engine::Component::*)(::engine::Collider2D&);                \
+    return !std::is_same_v<decltype(&Class::OnTriggerEnter2D), Unhandled> ||               \
+           !std::is_same_v<decltype(&Class::OnTriggerExit2D), Unhandled>;                  \
+  }                                                                                        \
                                                                                            \
  private:
 

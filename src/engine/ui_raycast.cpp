@@ -18,16 +18,27 @@ struct Layer {
   std::vector<std::pair<GameObject*, UIGraphic*>> targets;  // tree order
 };
 
+// The object's first Canvas, as GetComponent<Canvas> finds it, read from the components' type
+// descriptions instead of a dynamic_cast per component: the pointer is tested against every
+// object of the scene each frame.
+Canvas* RaycastCanvasOf(const GameObject& o) {
+  const TypeInfo* canvas = &Canvas::StaticTypeInfo();
+  for (auto& comp : o.components())
+    for (const TypeInfo* t = &comp->GetTypeInfo(); t; t = t->base())
+      if (t == canvas) return static_cast<Canvas*>(comp.get());
+  return nullptr;
+}
+
 void Collect(GameObject& o, int32_t layer, std::vector<Layer>& layers, uint32_t& sequence,
              const GameObject* ignore) {
   if (!o.activeSelf() || &o == ignore) return;
-  if (Canvas* c = o.GetComponent<Canvas>(); c && c->enabled()) {
+  if (Canvas* c = RaycastCanvasOf(o); c && c->enabled()) {
     layers.push_back({c->sortingOrder, sequence++, {}});
     layer = static_cast<int32_t>(layers.size()) - 1;
   }
   if (layer >= 0) {
     for (auto& comp : o.components()) {
-      auto* g = dynamic_cast<UIGraphic*>(comp.get());
+      UIGraphic* g = comp->AsUIGraphic();
       if (g && g->enabled() && g->raycastTarget) {
         layers[static_cast<size_t>(layer)].targets.emplace_back(&o, g);
         break;

@@ -134,3 +134,59 @@ TEST_F(ColliderTest, CollidersFollowTheirObjects) {
   EXPECT_NE(Physics2D::OverlapPoint({3.9f, 1.9f}), nullptr);
   EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
 }
+
+namespace {
+// Handles no trigger callback; derived from a class that does, it still hears them.
+class SilentPart : public Component {
+  BW_COMPONENT(SilentPart, ::engine::Component)
+};
+class DerivedTriggerLog : public TriggerLog {
+  BW_COMPONENT(DerivedTriggerLog, TriggerLog)
+};
+}  // namespace
+
+TEST(ComponentTriggers, HandlesTriggersFollowsTheOverriddenCallbacks) {
+  EXPECT_FALSE(SilentPart().HandlesTriggers2D());
+  EXPECT_FALSE(BoxCollider2D().HandlesTriggers2D());
+  EXPECT_TRUE(TriggerLog().HandlesTriggers2D());
+  EXPECT_TRUE(DerivedTriggerLog().HandlesTriggers2D());
+}
+
+TEST_F(ColliderTest, PairsNoComponentHearsAreNotTrackedButStillCast) {
+  // Two silent triggers overlap; a third object with a listener overlaps both.
+  auto silent = [&](const std::string& name, Vec2 at) {
+    GameObject* o = world.CreateObject(name);
+    o->localPosition = {at.x, at.y, 0};
+    o->AddComponent<SilentPart>();
+    auto* c = o->AddComponent<BoxCollider2D>();
+    c->isTrigger = true;
+    return o;
+  };
+  silent("a", {0, 0});
+  silent("b", {0.3f, 0});
+  world.Tick(kDt);
+  EXPECT_EQ(world.physics().world().PairCount(), 0u);
+  EXPECT_EQ(world.physics().OverlapPointAll({0.1f, 0}).size(), 2u) << "queries see silent shapes";
+  GameObject* shot = Box("shot", {0.1f, 0}, false);
+  world.Tick(kDt);
+  EXPECT_EQ(J(), (std::vector<std::string>{"shot enter a", "shot enter b"}));
+  EXPECT_EQ(world.physics().world().OverlapCount(), 2u);
+  shot->localPosition = {5, 0, 0};
+  world.Tick(kDt);
+  EXPECT_EQ(J().size(), 4u);
+  EXPECT_EQ(J()[2], "shot exit a");
+  EXPECT_EQ(J()[3], "shot exit b");
+}
+
+TEST_F(ColliderTest, AListenerAddedBeforeTheFirstStepHearsEverything) {
+  // An object is assembled after its collider registered, as a template instantiation does.
+  GameObject* o = world.CreateObject("late");
+  auto* c = o->AddComponent<BoxCollider2D>();
+  c->isTrigger = true;
+  o->AddComponent<TriggerLog>();
+  GameObject* other = world.CreateObject("quiet");
+  other->localPosition = {0.5f, 0, 0};
+  other->AddComponent<BoxCollider2D>();
+  world.Tick(kDt);
+  EXPECT_EQ(J(), (std::vector<std::string>{"late enter quiet"}));
+}

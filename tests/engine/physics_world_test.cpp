@@ -293,6 +293,33 @@ TEST(PhysicsWorld, LayerMatrixIsAppliedToNewPairs) {
   EXPECT_EQ(Users(w.BeginEvents()), (std::vector<Pair>{{1, 3}, {2, 3}}));
 }
 
+TEST(PhysicsWorld, PairsOfTwoUnobservedShapesAreNotTracked) {
+  PhysicsWorld w;
+  ShapeDef quiet;
+  quiet.geometry = ShapeGeometry::Box({0, 0}, {1, 1});
+  quiet.isTrigger = true;
+  quiet.observed = false;
+  quiet.userData = 1;
+  const ShapeId a = w.CreateShape(quiet);
+  quiet.userData = 2;
+  w.CreateShape(quiet);
+  w.Step();
+  EXPECT_TRUE(w.BeginEvents().empty());
+  EXPECT_EQ(w.PairCount(), 0u);
+  EXPECT_EQ(w.OverlapPoint({0, 0}).size(), 2u) << "queries do not depend on pairs";
+  Box(w, 0.5f, 0, 0.5f, 0.5f, false, 3);  // observed by default
+  w.Step();
+  EXPECT_EQ(Users(w.BeginEvents()), (std::vector<Pair>{{1, 3}, {2, 3}}));
+
+  ASSERT_TRUE(w.SetObserved(a, true));
+  w.Step();
+  EXPECT_EQ(Users(w.BeginEvents()), (std::vector<Pair>{{1, 2}}));
+  ASSERT_TRUE(w.SetObserved(a, false));
+  w.Step();
+  EXPECT_EQ(Users(w.EndEvents()), (std::vector<Pair>{{1, 2}}));
+  EXPECT_EQ(w.OverlapCount(), 2u);
+}
+
 TEST(PhysicsWorld, ChangingLayerOrTriggerRefiltersExistingPairs) {
   PhysicsWorld w;
   w.SetLayerCollision(LayerMask::kMonsters, LayerMask::kUI, false);
