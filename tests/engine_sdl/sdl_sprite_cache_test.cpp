@@ -166,4 +166,30 @@ TEST_F(SpriteCopyTest, AKeptFrameStillDrawsAfterTheSpriteCacheIsCleared) {
   EXPECT_GT(MeanDifference(Paint(kept), Paint(DrawList{})), 4.0);
 }
 
+// A scene switch prepares the copies of the new scene on several threads at once; the frame
+// painted from them is the frame the copies made one by one while painting give.
+TEST_F(SpriteCopyTest, PreparedCopiesPaintTheSameFrame) {
+  for (int i = 0; i < 24; ++i) {
+    auto* o = world.CreateObject("Flag " + std::to_string(i));
+    o->localPosition = {-1.6f + 0.14f * static_cast<float>(i), -0.9f + 0.07f * static_cast<float>(i), 0};
+    o->localRotation = static_cast<float>(i * 17 % 90);
+    const float k = 0.3f + 0.06f * static_cast<float>(i);
+    o->localScale = {k, i % 3 == 0 ? -k : k};
+    auto* sr = o->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = "flag";
+    sr->flipX = i % 2 == 1;
+  }
+  const DrawList list = engine::BuildDrawList(world);
+  ASSERT_EQ(list.worldItems().size(), 24u);
+
+  const auto painted = Paint(list);
+  std::string error;
+  auto off = engine::SdlOffscreen::Create({kW, kH, 1, {}}, error);
+  ASSERT_TRUE(off) << error;
+  off->Prepare(list, camera);
+  off->Draw(list, camera);
+  EXPECT_EQ(off->pixels(), painted);
+  EXPECT_GT(MeanDifference(painted, Paint(DrawList{})), 4.0);
+}
+
 }  // namespace

@@ -16,6 +16,11 @@ namespace {
 
 // SDL_mixer is one mixer per process.
 bool mixerInUse = false;
+// SDL's audio start with a failed device open is kept running rather than stopped: stopping
+// it waits for SDL's ALSA device-watch thread to wake (up to a tenth of a second, every time a
+// machine without a sound device, such as a display server for tests, starts the game).
+// One such start is kept for the process; it ends with the process.
+bool failedAudioKept = false;
 
 constexpr int kLoopGroup = 1;
 constexpr int kEffectGroup = 2;
@@ -134,6 +139,10 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Create(const AudioOptions& opt
   impl->audioStarted = true;
   if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, options.chunkSize) != 0) {
     error = std::string("audio: cannot open the sound device: ") + Mix_GetError();
+    if (!failedAudioKept) {
+      failedAudioKept = true;
+      impl->audioStarted = false;
+    }
     return nullptr;
   }
   impl->mixerOpen = true;

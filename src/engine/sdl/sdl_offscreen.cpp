@@ -1,6 +1,7 @@
 #include "engine/sdl/sdl_offscreen.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <SDL.h>
 
@@ -95,6 +96,15 @@ void SdlOffscreen::Draw(const DrawList& list, const Camera* camera) {
   } else {
     Paint(list, nullptr);
   }
+}
+
+void SdlOffscreen::Prepare(const DrawList& list, const Camera* camera) {
+  Impl& m = *impl_;
+  std::optional<CameraView> view;
+  if (camera) view = camera->View();
+  const Vec2 design = view ? view->screenSize : Screen::size();
+  const Vec2 target{static_cast<float>(m.surface->w), static_cast<float>(m.surface->h)};
+  m.painter->Prepare(list, view ? &*view : nullptr, design, Letterbox::Fit(design, target));
 }
 
 void SdlOffscreen::Paint(const DrawList& list, const CameraView* view) {

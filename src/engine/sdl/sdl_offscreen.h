@@ -28,6 +28,7 @@ class SdlOffscreen final : public RenderBackend {
 
   void BeginFrame() override {}
   void Draw(const DrawList& list, const Camera* camera) override;
+  void Prepare(const DrawList& list, const Camera* camera) override;
   void Present() override {}
   bool Screenshot(const std::filesystem::path& path, std::string& error) override;
   Vec2 OutputSize() const override;

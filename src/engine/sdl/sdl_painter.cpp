@@ -1,13 +1,19 @@
 #include "engine/sdl/sdl_painter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "engine/log.h"
 #include "engine/render_geometry.h"
@@ -110,6 +116,31 @@ void FindSpans(CachedSprite& c) {
     c.spans[static_cast<size_t>(y)] = {static_cast<uint16_t>(first), static_cast<uint16_t>(end)};
   }
 }
+
+// A copy Prepare has laid out and will rasterise with the others of the scene, on worker
+// threads: the rasteriser draws into its own surfaces only, so copies are independent. Their
+// textures are made afterwards on the calling thread, in the order the copies were asked for.
+struct PendingCopy {
+  SpriteKey key;
+  const Sprite* sprite = nullptr;
+  CachedSprite copy;
+  std::vector<Uint32> pixels;
+  bool rasterised = false;
+  std::string error;  // why it could not be rasterised
+};
+
+unsigned UsableCores() {
+#ifdef __linux__
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Rasterising threads for a scene's copies: no more than the copies, the cores this process
+// may run on, or kMaxPrepareThreads.
+constexpr unsigned kMaxPrepareThreads = 8;
 
 int ScaleStep(float pixelsPerUnit) {
   const float step = std::round(std::log2(pixelsPerUnit) * kScaleStepsPerOctave);
@@ -229,6 +260,8 @@ struct SdlPainter::Impl {
   bool preparing = false;    // Prepare: make copies, draw nothing
   double rasterSeconds = 0;  // spent rasterising in this frame
   CachedSprite deferredCopy;
+  std::vector<PendingCopy> pending;  // Prepare: copies to rasterise once the walk is done
+  std::unordered_map<SpriteKey, size_t, SpriteKeyHash> pendingKeys;
 
   ~Impl() {
     for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
@@ -389,19 +422,39 @@ struct SdlPainter::Impl {
       deferredCopy.deferred = true;
       return deferredCopy;
     }
-    const Uint64 rasterStart = SDL_GetPerformanceCounter();
     CachedSprite c;
     c.w = static_cast<int>(std::ceil(hi.x - lo.x)) + 2 * kSpritePad;
     c.h = static_cast<int>(std::ceil(hi.y - lo.y)) + 2 * kSpritePad;
     c.toTexel = Affine2::Translate({kSpritePad - lo.x, kSpritePad - lo.y}) * shape;
     c.lastFrame = frame;
-    if (RasteriseSprite(sprite, c.toTexel, c.w, c.h, rasterPixels)) {
+    if (preparing) {
+      // Rasterised with the rest of the scene's copies when the walk is done (FinishPrepare).
+      if (pendingKeys.emplace(key, pending.size()).second)
+        pending.push_back(PendingCopy{key, &sprite, std::move(c), {}, false, {}});
+      deferredCopy = {};
+      deferredCopy.deferred = true;
+      return deferredCopy;
+    }
+    const Uint64 rasterStart = SDL_GetPerformanceCounter();
+    const bool rasterised = RasteriseSprite(sprite, c.toTexel, c.w, c.h, rasterPixels);
+    CachedSprite& stored =
+        StoreCopy(sprite, key, std::move(c), rasterised, rasterPixels, rasterised ? "" : SDL_GetError());
+    rasterSeconds += static_cast<double>(SDL_GetPerformanceCounter() - rasterStart) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
+    return stored;
+  }
+
+  // Makes the texture of a rasterised copy and files the copy under `key` (a copy that could
+  // not be made is filed too, without a texture, so it is not retried every frame).
+  CachedSprite& StoreCopy(const Sprite& sprite, const SpriteKey& key, CachedSprite c,
+                          bool rasterised, std::vector<Uint32>& pixels, const std::string& error) {
+    if (rasterised) {
       c.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                     c.w, c.h);
       if (c.texture) {
-        SDL_UpdateTexture(c.texture, nullptr, rasterPixels.data(), c.w * 4);
+        SDL_UpdateTexture(c.texture, nullptr, pixels.data(), c.w * 4);
         if (directWindow && c.w <= 0xffff) {
-          c.pixels = rasterPixels;
+          c.pixels = std::move(pixels);
           FindSpans(c);
         }
         SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
@@ -411,12 +464,48 @@ struct SdlPainter::Impl {
     }
     if (!c.texture)
       Debug::LogWarning("sprite \"" + sprite.name + "\" is not drawn at " + std::to_string(c.w) +
-                        " x " + std::to_string(c.h) + " pixels: " + SDL_GetError());
-    rasterSeconds += static_cast<double>(SDL_GetPerformanceCounter() - rasterStart) /
-                     static_cast<double>(SDL_GetPerformanceFrequency());
+                        " x " + std::to_string(c.h) + " pixels: " +
+                        (rasterised ? std::string(SDL_GetError()) : error));
     if (spriteBytes + c.bytes > kSpriteCacheBytes) EvictSprites(frame);
     spriteBytes += c.bytes;
-    return sprites.emplace(key, c).first->second;
+    return sprites.emplace(key, std::move(c)).first->second;
+  }
+
+  // Rasterises the copies the Prepare walk asked for, largest first, on worker threads, then
+  // makes their textures here (SDL's renderer belongs to this thread).
+  void FinishPrepare() {
+    std::vector<size_t> order(pending.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto texels = [&](size_t i) {
+      return static_cast<int64_t>(pending[i].copy.w) * pending[i].copy.h;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return texels(a) > texels(b); });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t n; (n = next.fetch_add(1)) < order.size();) {
+        PendingCopy& job = pending[order[n]];
+        job.rasterised =
+            RasteriseSprite(*job.sprite, job.copy.toTexel, job.copy.w, job.copy.h, job.pixels);
+        if (!job.rasterised) job.error = SDL_GetError();
+      }
+    };
+    const unsigned threads = static_cast<unsigned>(
+        std::min<size_t>({kMaxPrepareThreads, UsableCores(), pending.size()}));
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) {
+      try {
+        helpers.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // fewer helpers; this thread still does the rest
+      }
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+    for (PendingCopy& job : pending)
+      StoreCopy(*job.sprite, job.key, std::move(job.copy), job.rasterised, job.pixels, job.error);
+    pending.clear();
+    pendingKeys.clear();
   }
 
   void EvictSprites(int64_t olderThan) {
@@ -700,6 +789,7 @@ void SdlPainter::Prepare(const DrawList& list, const CameraView* view, Vec2 desi
       if (item.kind == DrawItem::Kind::Text) m.DrawText(list.TextOf(item), toOutput, origin);
     }
   }
+  m.FinishPrepare();
   m.preparing = false;
 }
 
