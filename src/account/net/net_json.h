@@ -1,9 +1,11 @@
 #pragma once
 // Records on the wire keep their members in declaration order, so the envelope code works
 // in nlohmann's insertion-ordered JSON throughout.
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -11,13 +13,10 @@ namespace Net {
 
 using Json = nlohmann::ordered_json;
 
-}  // namespace Net
-
-namespace Net {
-
 // One member of a record read into `out` (`fallback` when the answer has no such member), as
-// nlohmann's value() would, except that a number out of range for an integer
-// member raises type_error instead of being converted (which would be undefined).
+// nlohmann's value() would, except that a number out of range for an integer member raises
+// type_error instead of being converted (undefined for a fraction or exponent form, wrapped
+// for an integer).
 template <class T>
 void ReadMember(const Json& j, const char* key, T& out, const T& fallback) {
   if (!j.is_object()) throw Json::type_error::create(306, "cannot use value() with " + std::string(j.type_name()), &j);
@@ -33,6 +32,15 @@ void ReadMember(const Json& j, const char* key, T& out, const T& fallback) {
       const double low = static_cast<double>(std::numeric_limits<T>::min());
       const double high = 2.0 * static_cast<double>(std::numeric_limits<T>::max() / 2 + 1);
       if (!(d >= low && d < high)) {
+        throw Json::type_error::create(302, std::string("member ") + key + " is out of range", &*it);
+      }
+    } else if (it->is_number_unsigned()) {
+      if (it->template get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<T>::max())) {
+        throw Json::type_error::create(302, std::string("member ") + key + " is out of range", &*it);
+      }
+    } else if (it->is_number_integer()) {
+      const int64_t v = it->template get<int64_t>();
+      if (std::cmp_less(v, std::numeric_limits<T>::min()) || std::cmp_greater(v, std::numeric_limits<T>::max())) {
         throw Json::type_error::create(302, std::string("member ") + key + " is out of range", &*it);
       }
     }
