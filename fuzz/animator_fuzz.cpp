@@ -7,7 +7,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietLog();
-  if (fuzz::OverflowingNumber(data, size)) return 0;
   fuzz::PlaceInput("animators", data, size);
   try {
     (void)engine::AnimatorController::Load(fuzz::kName);

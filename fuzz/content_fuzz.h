@@ -44,17 +44,17 @@ inline void PlaceInput(std::string_view kind, const uint8_t* data, size_t size) 
   engine::Content::SetRoot(ContentRoot());
 }
 
-// A number too large for a double ("1e999") makes the JSON library throw out_of_range, which
-// the readers do not catch yet; that mend is under way on its own, so these fuzzers skip such
-// inputs to look for everything else. Remove this once the readers report it as bad JSON.
-inline bool OverflowingNumber(const uint8_t* data, size_t size) {
-  try {
-    (void)nlohmann::json::parse(data, data + size);
-  } catch (const nlohmann::json::out_of_range& e) {
-    return e.id == 406;
-  } catch (const nlohmann::json::exception&) {
+
+// Writes the input as <root>/<relative> (a content file with a fixed name, such as a table the
+// game reads by name) and points Content at the root.
+inline void PlaceNamed(const std::filesystem::path& relative, const uint8_t* data, size_t size) {
+  const auto file = ContentRoot() / relative;
+  std::filesystem::create_directories(file.parent_path());
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  return false;
+  engine::Content::SetRoot(ContentRoot());
 }
 
 // Decoders report problems to the log as well; keep the fuzzer's output readable.

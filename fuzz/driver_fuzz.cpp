@@ -57,7 +57,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A fresh world now and then keeps one input's scene from shaping every later one.
   if (++session->inputs > 1000 || session->driver->quitRequested()) NewSession();
-  if (fuzz::OverflowingNumber(data, size)) return 0;
   session->framesThisInput = 0;
   const std::string line(reinterpret_cast<const char*>(data), size);
   (void)session->driver->HandleLine(line);

@@ -7,7 +7,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietLog();
-  if (fuzz::OverflowingNumber(data, size)) return 0;
   fuzz::PlaceInput("figures", data, size);
   try {
     (void)engine::Figure::Load(fuzz::kName);

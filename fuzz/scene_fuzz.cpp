@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietLog();
-  if (fuzz::OverflowingNumber(data, size)) return 0;
   fuzz::PlaceInput("scenes", data, size);
   try {
     (void)engine::BuildScene(fuzz::kName);

@@ -17,7 +17,6 @@ void Read() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietLog();
-  if (fuzz::OverflowingNumber(data, size)) return 0;
   fuzz::PlaceInput("tables", data, size);
   Read<battle::DataLevel>();
   Read<battle::DataMonter>();

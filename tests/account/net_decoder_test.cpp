@@ -67,6 +67,28 @@ TEST(NetDecoder, UnreadableAnswersGiveMinusOne) {
   }
 }
 
+TEST(NetDecoder, NumbersOutOfRangeForAnIntegerMemberDoNotRead) {
+  // The answer's own members: the whole answer does not read.
+  const std::string answers[] = {R"({"code":1e93})", R"({"code":2147483648})", R"({"code":-2147483649.0})",
+                                 R"({"code":200,"timestamp":9.3e18})", R"({"code":200,"goldCoin":-1e300})"};
+  for (const auto& raw : answers) {
+    const auto r = NetDecoder::AccountAnswer<LoginEmpty>(raw);
+    EXPECT_EQ(r.code, -1) << raw;
+    EXPECT_EQ(r.timestamp, 0) << raw;
+    EXPECT_EQ(r.goldCoin, 0) << raw;
+  }
+  // A payload record's member: the payload is left empty.
+  const auto coin = NetDecoder::AccountAnswer<LoginNetBackCoin>(R"({"code":200,"data":{"goldCoin":1e30}})");
+  EXPECT_EQ(coin.code, 200);
+  EXPECT_FALSE(coin.dataObject.has_value());
+  // In range, a number written with a fraction or an exponent still reads.
+  const auto fine = NetDecoder::AccountAnswer<LoginNetBackCoin>(R"({"code":2e2,"timestamp":-9.2e18,"data":{"goldCoin":12.0}})");
+  EXPECT_EQ(fine.code, 200);
+  EXPECT_EQ(fine.timestamp, -9200000000000000000);
+  ASSERT_TRUE(fine.dataObject.has_value());
+  EXPECT_EQ(fine.dataObject->goldCoin, 12);
+}
+
 TEST(NetDecoder, BooleanPayloadAndStringFallback) {
   NetTestKeys::Get();
   const auto b = NetDecoder::AccountAnswer<bool>(R"({"data":true,"code":200})");

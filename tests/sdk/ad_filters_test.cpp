@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +159,21 @@ TEST_F(AdFiltersTest, AStoredTimeThatIsNotANumberCountsAsNeverShown) {
   AdFilterTime filter("inter", "", 30, true);
   EXPECT_TRUE(filter.Filter(ad));
   EXPECT_TRUE(log.Contains("holds \"yesterday\", not a time; counted as never shown")) << Logged();
+}
+
+// Records at the ends of their range (a store written by anything) are still answered.
+TEST_F(AdFiltersTest, RecordsAtTheEndsOfTheirRangeAreAnswered) {
+  PlayerPrefs::SetInt("AdFilter_First__inter", std::numeric_limits<int32_t>::max());
+  AdFilterFirstNoShow first("inter", "", 3, true);
+  EXPECT_TRUE(first.Filter(ad));
+  EXPECT_EQ(PlayerPrefs::GetInt("AdFilter_First__inter", 0), std::numeric_limits<int32_t>::max());
+
+  AdFilterTime time("inter", "", 30, true);
+  for (const int64_t stored : {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
+                               -now}) {
+    PlayerPrefs::SetString("AdFilter_Time__inter", std::to_string(stored));
+    EXPECT_TRUE(time.Filter(ad)) << stored;  // long ago, or far ahead: the wait is over
+  }
 }
 
 TEST_F(AdFiltersTest, TheVipFilterRefusesWhileThePlayerIsVip) {

@@ -78,11 +78,11 @@ class NetDecoder {
       if (!j.is_object()) throw std::runtime_error("the answer is not a JSON object");
       Record parsed;
       parsed.data = j.value("data", Json(nullptr));
-      parsed.code = j.value("code", parsed.code);
-      parsed.description = j.value("description", parsed.description);
-      parsed.message = j.value("message", parsed.message);
-      parsed.timestamp = j.value("timestamp", parsed.timestamp);
-      if constexpr (requires { parsed.goldCoin; }) parsed.goldCoin = j.value("goldCoin", parsed.goldCoin);
+      ReadMember(j, "code", parsed.code, parsed.code);
+      ReadMember(j, "description", parsed.description, parsed.description);
+      ReadMember(j, "message", parsed.message, parsed.message);
+      ReadMember(j, "timestamp", parsed.timestamp, parsed.timestamp);
+      if constexpr (requires { parsed.goldCoin; }) ReadMember(j, "goldCoin", parsed.goldCoin, parsed.goldCoin);
       result = std::move(parsed);
     } catch (const std::exception& e) {
       NetLog::Error(std::string("answer does not read: ") + e.what());

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/prefs_store.h"
@@ -85,13 +86,15 @@ AdFilterFirstNoShow::AdFilterFirstNoShow(std::string name, std::string abKey,
 bool AdFilterFirstNoShow::Filter(AdPosition& ad) {
   _firstNoShowTimes = Refresh(_abKey, _firstNoShowTimes);
   const int32_t attempts = PlayerPrefs::GetInt(_recordKey, 0);
-  PlayerPrefs::SetInt(_recordKey, attempts + 1);
+  // The count stops at its largest value rather than wrapping (the record may come from a
+  // store written by anything).
+  PlayerPrefs::SetInt(_recordKey, attempts < std::numeric_limits<int32_t>::max() ? attempts + 1 : attempts);
   PlayerPrefs::Save();
   if (_firstNoShowTimes <= 0) {
     SdkLog::Log(false, ad.LogTag(), "---AdFilterFirstNoShow:YES", "---target:0");
     return true;
   }
-  const bool allowed = attempts + 1 > _firstNoShowTimes;
+  const bool allowed = int64_t{attempts} + 1 > _firstNoShowTimes;
   SdkLog::Log(false, ad.LogTag(), "---AdFilterFirstNoShow:", YesNo(allowed),
               "---hadCheckTimes:", attempts, "---target:", _firstNoShowTimes);
   return allowed;
@@ -138,7 +141,11 @@ bool AdFilterTime::Filter(AdPosition& ad) {
     SdkLog::Log(false, ad.LogTag(), "---AdFilterTime:YES", "---target:0");
     return true;
   }
-  const int64_t elapsed = std::llabs(NowMillis() - lastShow);
+  // A stored time too far from now for the difference to be held counts as long ago.
+  int64_t difference = 0;
+  const bool farOff = __builtin_sub_overflow(NowMillis(), lastShow, &difference) ||
+                      difference == std::numeric_limits<int64_t>::min();
+  const int64_t elapsed = farOff ? std::numeric_limits<int64_t>::max() : std::llabs(difference);
   const float limitMillis = static_cast<float>(_intervalTime) * 1000.0f;
   const bool allowed = !(limitMillis > static_cast<float>(elapsed));
   SdkLog::Log(false, ad.LogTag(), "---AdFilterTime:", YesNo(allowed), "---hasTime:",
