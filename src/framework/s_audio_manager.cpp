@@ -200,7 +200,8 @@ void SAudioManager::PlaySoundLimit(const AudioClip* clip, float duration, int32_
   if (clip) PlaySoundLimit(clip, clip->name, duration, limit);
 }
 
-void SAudioManager::PlaySoundLimit(std::string_view name, float duration, int32_t limit) {
+void SAudioManager::PlayNamedLimit(std::string_view name, float duration, int32_t limit,
+                                   bool isUISound) {
   SAudioManager* m = instance();
   if (!m || name.empty()) return;
   const auto clip = LoadClip(name);
@@ -208,7 +209,11 @@ void SAudioManager::PlaySoundLimit(std::string_view name, float duration, int32_
     engine::Debug::LogError("AudioManager->not found audio:" + std::string(name));
     return;
   }
-  m->DoPlaySoundLimit(*clip, name, duration, limit, false);
+  m->DoPlaySoundLimit(*clip, name, duration, limit, isUISound);
+}
+
+void SAudioManager::PlaySoundLimit(std::string_view name, float duration, int32_t limit) {
+  PlayNamedLimit(name, duration, limit, false);
 }
 
 void SAudioManager::PlayUISoundLimit(const AudioClip* clip, std::string_view key, float duration,
@@ -221,14 +226,7 @@ void SAudioManager::PlayUISoundLimit(const AudioClip* clip, float duration, int3
 }
 
 void SAudioManager::PlayUISoundLimit(std::string_view name, float duration, int32_t limit) {
-  SAudioManager* m = instance();
-  if (!m || name.empty()) return;
-  const auto clip = LoadClip(name);
-  if (!clip) {
-    engine::Debug::LogError("AudioManager->not found audio:" + std::string(name));
-    return;
-  }
-  m->DoPlaySoundLimit(*clip, name, duration, limit, true);
+  PlayNamedLimit(name, duration, limit, true);
 }
 
 bool SAudioManager::AllowPlaySoundLimit(std::string_view key) {

@@ -129,6 +129,8 @@ class SAudioManager : public engine::Component {
   void DoUpdateSound();
   static void SetListenerPause(bool paused);
   static std::optional<AudioClip> LoadClip(std::string_view name);
+  // The by-name forms of the limited plays: the clip is loaded, a missing one is logged.
+  static void PlayNamedLimit(std::string_view name, float duration, int32_t limit, bool isUISound);
 
   static inline engine::Handle<SAudioManager> s_instance;
   static inline bool s_listenerPause = false;
