@@ -16,12 +16,19 @@ packages=(
   libsecret-1-dev
   openjdk-17-jdk-headless
   fonts-dejavu-core fonts-noto-cjk
-  libwebkit2gtk-4.1-dev xvfb libcpp-httplib-dev xdg-utils
+  libwebkit2gtk-4.1-dev xvfb xdg-utils
   chromium nodejs npm
 )
 
+# Packages whose command may come from elsewhere: a Node.js from another source brings its
+# own npm, and Debian's npm package would conflict with it.
+declare -A provided_by=([nodejs]=node [npm]=npm)
+
 missing=()
 for p in "${packages[@]}"; do
+  if [ -n "${provided_by[$p]:-}" ] && command -v "${provided_by[$p]}" >/dev/null 2>&1; then
+    continue
+  fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
