@@ -1,42 +1,12 @@
 #include "framework/s_base64.h"
 
-#include <openssl/evp.h>
-
-#include <vector>
+#include "account/net/base64.h"
 
 namespace Master {
 
-namespace {
+// One strict coder serves the stored records and the wire envelopes.
+std::string Base64Encode(std::string_view bytes) { return Net::Base64Encode(bytes); }
 
-bool IsBase64Letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/';
-}
-
-}  // namespace
-
-// OpenSSL's block coder does the work; the checks around it keep decoding strict, since the
-// block decoder itself skips blanks and reads past misplaced padding.
-std::string Base64Encode(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  std::vector<unsigned char> out(4 * ((bytes.size() + 2) / 3) + 1);
-  const int n = EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                                static_cast<int>(bytes.size()));
-  return std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(n));
-}
-
-std::optional<std::string> Base64Decode(std::string_view text) {
-  if (text.empty()) return std::string();
-  if (text.size() % 4 != 0) return std::nullopt;
-  size_t pad = 0;
-  if (text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
-  for (size_t i = 0; i < text.size() - pad; ++i)
-    if (!IsBase64Letter(text[i])) return std::nullopt;  // foreign characters, data after padding
-  std::vector<unsigned char> out(3 * (text.size() / 4));
-  const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                static_cast<int>(text.size()));
-  if (n < 0 || static_cast<size_t>(n) < pad) return std::nullopt;
-  return std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(n) - pad);
-}
+std::optional<std::string> Base64Decode(std::string_view text) { return Net::TryBase64Decode(text); }
 
 }  // namespace Master
