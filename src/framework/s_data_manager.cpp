@@ -1,6 +1,10 @@
 #include "framework/s_data_manager.h"
 
+#include <cfloat>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
 
 #include "engine/log.h"
 #include "engine/prefs_store.h"
@@ -34,6 +38,49 @@ ISDataOption& SDataManager::AddOption(std::unique_ptr<ISDataOption> option) {
   return ref;
 }
 
+namespace {
+
+void CheckStoredNumber(const nlohmann::json& stored, const nlohmann::json& shape,
+                       const std::string& where) {
+  const bool integerMember = shape.is_number_integer();
+  if (stored.is_number_float()) {
+    const double v = stored.get<double>();
+    const double limit = integerMember ? 2147483648.0 : static_cast<double>(FLT_MAX);
+    if (!std::isfinite(v) || (integerMember ? (v < -limit || v >= limit) : std::fabs(v) > limit))
+      throw std::out_of_range("number out of range at " + where);
+  } else if (integerMember && stored.is_number_unsigned()) {
+    if (stored.get<uint64_t>() > uint64_t{INT32_MAX}) throw std::out_of_range("number out of range at " + where);
+  } else if (integerMember && stored.is_number_integer()) {
+    const int64_t v = stored.get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) throw std::out_of_range("number out of range at " + where);
+  }
+}
+
+void CheckStoredNumbersAt(const nlohmann::json& stored, const nlohmann::json& shape,
+                          const std::string& where) {
+  if (stored.is_object()) {
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+      const bool known = shape.is_object() && shape.contains(it.key());
+      CheckStoredNumbersAt(it.value(), known ? shape.at(it.key()) : nlohmann::json(),
+                           where + "." + it.key());
+    }
+  } else if (stored.is_array()) {
+    // A default array is usually empty; its first element, when there is one, shapes them all.
+    const nlohmann::json element =
+        shape.is_array() && !shape.empty() ? shape.front() : nlohmann::json();
+    for (size_t i = 0; i < stored.size(); ++i)
+      CheckStoredNumbersAt(stored[i], element, where + "[" + std::to_string(i) + "]");
+  } else if (stored.is_number()) {
+    CheckStoredNumber(stored, shape, where);
+  }
+}
+
+}  // namespace
+
+void ISDataOption::CheckNumbersFit(const nlohmann::json& stored, const nlohmann::json& shape) {
+  CheckStoredNumbersAt(stored, shape, "$");
+}
+
 // A stored value that cannot be read (not Base64, not JSON, not the record's shape) is copied
 // to "<key>.bad" before the option starts from a fresh object, so a later save never destroys
 // the only copy of what was there.
@@ -49,6 +96,8 @@ void SDataManager::LoadData(ISDataOption& option) {
       option.LoadJson(nlohmann::json::parse(*text));
       return;
     } catch (const nlohmann::json::exception& e) {
+      why = e.what();
+    } catch (const std::out_of_range& e) {
       why = e.what();
     }
   } else {

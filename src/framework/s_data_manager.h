@@ -7,9 +7,11 @@
 //
 // A data class T is a default-constructible type with nlohmann's to_json/from_json (the type
 // macros serve) and a `static constexpr std::string_view kTypeName` naming it in full
-// ("Master.SAudioData"); the name becomes the option's preference key.
+// ("Master.SAudioData"); the name becomes the option's preference key. Integer members hold 32
+// bits: a stored number outside that range (or not finite) is refused, not wrapped.
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -37,6 +39,12 @@ class ISDataOption {
   virtual void LoadJson(const nlohmann::json& j) = 0;
   virtual void LoadDefault() = 0;
 
+  // Throws std::out_of_range naming the member when a number in `stored` cannot be taken by
+  // the member it lands on, judged by that member in `shape` (a default object as JSON): a
+  // float that is not finite or lies beyond a float's range, or an integer member given a value
+  // beyond 32 bits. Converting such a number would give garbage (or be undefined).
+  static void CheckNumbersFit(const nlohmann::json& stored, const nlohmann::json& shape);
+
   bool isDirty = false;
   float saveInterval = 10;  // seconds between marking dirty and saving
   float savePassTime = 0;   // seconds waited so far while dirty
@@ -50,7 +58,10 @@ class SDataOption final : public ISDataOption {
   explicit SDataOption(std::string optionName) : ISDataOption(std::move(optionName), typeid(T)) {}
 
   nlohmann::json StoreJson() const override { return nlohmann::json(data); }
-  void LoadJson(const nlohmann::json& j) override { data = j.get<T>(); }
+  void LoadJson(const nlohmann::json& j) override {
+    CheckNumbersFit(j, nlohmann::json(T{}));
+    data = j.get<T>();
+  }
   void LoadDefault() override { data = T{}; }
 
   T data{};

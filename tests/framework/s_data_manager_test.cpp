@@ -144,6 +144,10 @@ TEST_F(SDataManagerTest, UnreadableStoredValuesStartAfreshAndAreKept) {
       {"not Base64", "%%%"},
       {"not JSON", Master::Base64Encode("{nope")},
       {"wrong type", Master::Base64Encode(R"({"a":"five"})")},
+      {"float far beyond an int", Master::Base64Encode(R"({"a":1e93})")},
+      {"float just beyond an int", Master::Base64Encode(R"({"a":2147483648.0})")},
+      {"integer beyond 32 bits", Master::Base64Encode(R"({"a":3000000000})")},
+      {"negative integer beyond 32 bits", Master::Base64Encode(R"({"a":-2147483649})")},
   };
   for (const Case& c : cases) {
     SDataManager::ResetForTests();
@@ -154,6 +158,14 @@ TEST_F(SDataManagerTest, UnreadableStoredValuesStartAfreshAndAreKept) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("__Option_Test.Alpha.bad"), c.stored) << c.what;
     EXPECT_TRUE(log.Contains("__Option_Test.Alpha could not be read")) << c.what;
   }
+}
+
+TEST_F(SDataManagerTest, NumbersAtTheEdgeOfTheirMembersLoad) {
+  engine::PlayerPrefs::SetString("__Option_Test.Alpha",
+                                 Master::Base64Encode(R"({"a":-2147483648,"name":"edge"})"));
+  auto& alpha = SDataManager::GetOption<Alpha>();
+  EXPECT_EQ(alpha.data.a, INT32_MIN);
+  EXPECT_EQ(alpha.data.name, "edge");
 }
 
 TEST_F(SDataManagerTest, MissingMembersTakeTheirDefaults) {
