@@ -240,6 +240,7 @@ class Walkthrough:
         self.runs = 0
         self.games = []
         self.shots = []
+        self.for_docs = False
 
     def start(self):
         self.runs += 1
@@ -250,8 +251,10 @@ class Walkthrough:
         game.step(30)
         return game
 
-    def shot(self, game, name, settle=45):
-        game.step(settle)  # the dialog's opening animation ends
+    def shot(self, game, name, settle=None):
+        # The dialog's opening animation is over after 45 frames; the pictures for the docs
+        # wait for any tip to fade as well.
+        game.step(settle if settle is not None else (110 if self.for_docs else 45))
         path = os.path.join(self.shots_dir, name + ".png")
         game.ask("screenshot", path=path)
         if not os.path.exists(path) or os.path.getsize(path) < 10000:
@@ -291,7 +294,6 @@ class Walkthrough:
         game.click(REG + "signUpBtn")
         self.shot(game, "register_confirm_email")
         game.click(CONFIRM + "confirm")
-        self.shot(game, "requesting", settle=4)
         game.until("the new account signed in", lambda: bool(game.pref("cur_login_id")))
         account_id = game.pref("cur_login_id")
         game.step(60)
@@ -302,7 +304,7 @@ class Walkthrough:
         game.until("the settings showing the account", lambda: game.active("UserGroup"))
         if game.account_shown() != EMAIL:
             raise Failure(f"the settings show {game.account_shown()!r}, not the e-mail")
-        self.shot(game, "settings_signed_in", settle=60)
+        self.shot(game, "settings_signed_in")
         say(f"registered and signed in as account {account_id}")
 
         # 2. Quit and start again: signed in quietly, without a dialog.
@@ -341,6 +343,7 @@ class Walkthrough:
         game.click(AREA + "LogGroup/LoginBtn")
         self.shot(game, "login_remembered")
         game.click(LOGIN + "loginBtn")
+        self.shot(game, "requesting", settle=3)  # the service is still hashing the password
         game.until("the sign-in with the new password", lambda: game.pref("cur_login_id") == account_id)
         game.until("the restart for the account", lambda: " ResetApp" in game.log_text())
         game.ask("prefs.delete", key="cur_login_id")
@@ -486,6 +489,7 @@ def main():
             json.dump({"log": True, "tessellog": True, "testmode": True, "TestMode": True, "adtest": True}, f)
     display = Xvfb()
     walk = Walkthrough(os.path.abspath(args.game), display.display, data_dir, work, shots_dir)
+    walk.for_docs = bool(args.shots)
     status = 0
     try:
         walk.run()
