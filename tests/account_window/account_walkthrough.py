@@ -6,7 +6,8 @@
 #   register -> signed in -> quit and start again (signed in quietly) -> sign out ->
 #   forgotten password (code from the service's outbox) -> new password -> sign in with it
 #   (the game asks to start again for that account; started again, signed in quietly) ->
-#   the service goes away (no-network dialog) -> sign out
+#   sign out -> the service goes away (no-network dialog) -> started again in Vietnamese
+#   (signed in quietly; the dialogs in Vietnamese)
 #
 # Afterwards every file the game and the service wrote (and the game's own output) is searched
 # for the passwords, the service's keys and the remembered-password key, as they are, in
@@ -376,7 +377,26 @@ class Walkthrough:
         game.click(NONET + "ok")
         if game.pref("cur_login_id"):
             raise Failure("signed in without a service")
+        # The sign-in attempt remembered the account again, as a sign-in does.
+        if game.pref("user_last_account") != EMAIL:
+            raise Failure("the e-mail of the attempt without a service was lost")
+
+        # 7. The player's language is Vietnamese at the next start: the quiet sign-in
+        # (the service is back with the game), and the account dialogs in Vietnamese.
+        game.ask("prefs.set", key="LanguageMgr_languageKey", string="vi")
         game.quit()
+        game = self.start()
+        game.until("the quiet sign-in", lambda: game.pref("cur_login_id") == account_id)
+        self.open_settings(game)
+        game.click(AREA + "UserGroup/LogoutBtn")
+        game.until("the login dialog", lambda: game.present(LOGIN))
+        self.shot(game, "login_vi")
+        game.click(LOGIN + "createBtn")
+        game.until("the sign-up form", lambda: game.present(REG))
+        game.click(REG + "signUpBtn")  # an empty form: every field marked
+        self.shot(game, "register_vi")
+        game.quit()
+        say("the dialogs in Vietnamese")
 
 
 # --- the secrets search -----------------------------------------------------------------------
