@@ -57,7 +57,9 @@ TEST_F(SecretServiceVault, ANewProcessFindsTheSameKeyThere) {
 TEST_F(SecretServiceVault, AnAlteredStoredFormOpensToNothing) {
   std::string stored = PasswordVault::Protect("Sedge-Mill-4408");
   ASSERT_GT(stored.size(), 10u);
-  stored[stored.size() - 3] = stored[stored.size() - 3] == 'A' ? 'B' : 'A';
+  // A character well inside the Base64 text (the last ones may only carry padding bits).
+  const size_t at = 3 + 20;
+  stored[at] = stored[at] == 'A' ? 'B' : 'A';
   EXPECT_EQ(PasswordVault::Unprotect(stored), std::nullopt);
   // A key-file form cannot be opened while its file is missing either.
   EXPECT_EQ(PasswordVault::Unprotect("f1:" + stored.substr(3)), std::nullopt);
