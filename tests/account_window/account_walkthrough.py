@@ -6,8 +6,9 @@
 #   register -> signed in -> quit and start again (signed in quietly) -> sign out ->
 #   forgotten password (code from the service's outbox) -> new password -> sign in with it
 #   (the game asks to start again for that account; started again, signed in quietly) ->
-#   sign out -> the service goes away (no-network dialog) -> started again in Vietnamese
-#   (signed in quietly; the dialogs in Vietnamese)
+#   sign out -> the service goes away (no-network dialog) -> a plain start in the window
+#   without the driver (the remembered account is on another slot: the game replaces itself
+#   by a fresh start for it) -> started again in Vietnamese (the dialogs in Vietnamese)
 #
 # Afterwards every file the game and the service wrote (and the game's own output) is searched
 # for the passwords, the service's keys and the remembered-password key, as they are, in
@@ -242,6 +243,8 @@ class Walkthrough:
         self.games = []
         self.shots = []
         self.for_docs = False
+        self.log_switches = False
+        self.extra_outputs = []
 
     def start(self):
         self.runs += 1
@@ -261,6 +264,47 @@ class Walkthrough:
         if not os.path.exists(path) or os.path.getsize(path) < 10000:
             raise Failure(f"the picture {path} is missing or empty")
         self.shots.append(path)
+
+    def restart_in_window(self):
+        """Runs the game without the driver until it has replaced itself by a fresh start
+        for the signed-in account and that start has its service up again, then ends it."""
+        log_path = os.path.join(self.data_dir, "bramblewatch.log")
+        offset = os.path.getsize(log_path) if os.path.exists(log_path) else 0
+        self.runs += 1
+        say(f"start {self.runs} (the window without the driver)")
+        out_path = os.path.join(self.out_dir, f"game_run{self.runs}.stderr")
+        with open(out_path, "w", encoding="utf-8") as out:
+            proc = subprocess.Popen([self.binary, "--data-dir", self.data_dir], env=self.env,
+                                    stdin=subprocess.DEVNULL, stdout=out, stderr=out)
+            self.extra_outputs.append(out_path)
+            try:
+                def seen():
+                    with open(log_path, encoding="utf-8", errors="replace") as f:
+                        f.seek(offset)
+                        text = f.read()
+                    restart = text.find(" ResetApp")
+                    if restart < 0:
+                        return False
+                    again = text.find("account service: bundled", restart)
+                    if again < 0:
+                        return False
+                    # With the log switches on, the new start's quiet sign-in is seen answered.
+                    return not self.log_switches or "LoginNetManager->OK:" in text[again:]
+                # The game runs in real time here: looks every tenth of a second, bounded.
+                for _ in range(1200):
+                    if proc.poll() is not None:
+                        raise Failure(f"the game ended (status {proc.returncode}) instead of starting again; "
+                                      f"see {out_path}")
+                    if seen():
+                        break
+                    time.sleep(0.1)
+                else:
+                    raise Failure("the game did not start itself again for the account")
+            finally:
+                if proc.poll() is None:
+                    proc.terminate()  # the game saves and ends at its next frame
+                    proc.wait(timeout=60)
+        say("the game started itself again for the account (the same process)")
 
     def outbox_code(self):
         box = os.path.join(self.data_dir, "services", "outbox")
@@ -381,12 +425,24 @@ class Walkthrough:
         if game.pref("user_last_account") != EMAIL:
             raise Failure("the e-mail of the attempt without a service was lost")
 
-        # 7. The player's language is Vietnamese at the next start: the quiet sign-in
+        # 7. A plain start in the window (no driver), as ./play.sh starts it: the remembered
+        # account had the device's first slot while the last sign-out opened the third, so its
+        # quiet sign-in makes the game start itself again for that slot (the same process,
+        # replaced); started again, it signs in on that slot and stays.
+        game.quit()
+        self.restart_in_window()
+        game = self.start()
+        if game.pref("cur_login_index") != 1:
+            raise Failure("after the restart the account's own slot is not the current one")
+
+        # 8. The player's language is Vietnamese at the next start: the quiet sign-in
         # (the service is back with the game), and the account dialogs in Vietnamese.
         game.ask("prefs.set", key="LanguageMgr_languageKey", string="vi")
         game.quit()
         game = self.start()
         game.until("the quiet sign-in", lambda: game.pref("cur_login_id") == account_id)
+        if " ResetApp" in game.log_text():
+            raise Failure("the account's own slot asked for another restart")
         self.open_settings(game)
         game.click(AREA + "UserGroup/LogoutBtn")
         game.until("the login dialog", lambda: game.present(LOGIN))
@@ -510,6 +566,7 @@ def main():
     display = Xvfb()
     walk = Walkthrough(os.path.abspath(args.game), display.display, data_dir, work, shots_dir)
     walk.for_docs = bool(args.shots)
+    walk.log_switches = not args.shots
     status = 0
     try:
         walk.run()
@@ -519,6 +576,7 @@ def main():
             with open(path, "w", encoding="utf-8") as f:
                 f.writelines(g.stdout_copy)
             outputs += [g.out_path, path]
+        outputs += walk.extra_outputs
         files, needles, found = search_files(data_dir, outputs)
         say(f"searched {len(files)} files for {len(needles)} secret forms and unmasked tokens")
         for f in found:
