@@ -32,6 +32,7 @@
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/random.h"
+#include "engine/render_components.h"
 #include "engine/render_screen.h"
 #include "engine/scene_manager.h"
 #include "engine/sdl/sdl_headless.h"
