@@ -595,7 +595,7 @@ def main():
                 g.proc.wait()
         display.stop()
         if not args.keep and status == 0:
-            shutil.rmtree(data_dir, ignore_errors=True)
+            shutil.rmtree(work, ignore_errors=True)
         elif status != 0:
             say(f"kept for a look: {work}")
     return status
