@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   lld
   libssl-dev libicu-dev libargon2-dev libpq-dev libcpp-httplib-dev postgresql
-  libsecret-1-dev
+  libsecret-1-dev gnome-keyring dbus-daemon dbus-bin
   openjdk-17-jdk-headless
   fonts-dejavu-core fonts-noto-cjk
   libwebkit2gtk-4.1-dev xvfb xdg-utils

@@ -122,6 +122,9 @@ bool EmbeddedService::Start(const fs::path& dataDir, std::string& error, double 
   Net::NetSettings::SetCurrent(*settings);
 
   const fs::path log = dir / "service.log";
+  // The address is read from this log: the last run's copy must be gone before the new
+  // service starts, or its old address could be read before the child empties the file.
+  fs::remove(log, ec);
   pid_ = SpawnService(exe,
                       {"--host", "127.0.0.1", "--port", "0", "--data-dir", dir.string(), "--keys", serviceKeys.string()},
                       log);

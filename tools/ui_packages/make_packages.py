@@ -53,9 +53,14 @@ def field_item(prompt, password=False, view=False, maxLength=0, restrict=""):
     if maxLength: inp["maxLength"] = maxLength
     if restrict: inp["restrict"] = restrict
     ch.append(inp)
+    # The field keeps its look at any width it is placed with: backgrounds and input follow
+    # the width, the eye button stays at the right end.
+    rel = [{"child": "bgOk", "type": "width"}, {"child": "bgNo", "type": "width"}, {"child": "input", "type": "width"}]
     if view:
         ch.append(use("viewBtn", "EyeButton", [362, 6], [48, 48]))
-    return {"type": "Component", "size": [420, 60], "controllers": [{"name": "state", "pages": ["ok", "no"]}], "children": ch}
+        rel.append({"child": "viewBtn", "type": "right"})
+    return {"type": "Component", "size": [420, 60], "controllers": [{"name": "state", "pages": ["ok", "no"]}], "children": ch,
+            "relations": rel}
 
 def eye_item():
     return {"type": "Button", "size": [48, 48], "mode": "check",
@@ -130,9 +135,11 @@ ul["AgreeBtn"] = {"type": "Button", "size": [48, 48],
                       {"target": "mark", "prop": "XY", "keys": [
                       {"time": 0, "value": [0, 0]}, {"time": 0.05, "value": [-8, 0]}, {"time": 0.1, "value": [8, 0]},
                       {"time": 0.15, "value": [-6, 0]}, {"time": 0.2, "value": [6, 0]}, {"time": 0.25, "value": [0, 0]}]}]}]}
-ul["LinkButton"] = {"type": "Button", "size": [460, 44], "controllers": [{"name": "button", "pages": ["up", "down"]}],
-                    "children": [text("n41", "", [0, 0], [330, 44], 22, "#5a4a3a", "right", "middle"),
-                                 text("title", "Log in", [338, 0], [120, 44], 22, "#2a7a1a", "left", "middle", bold=True)]}
+# The question ends and the link begins at the button's middle-left; the link has room for
+# its longest translation on one line.
+ul["LinkButton"] = {"type": "Button", "size": [500, 44], "controllers": [{"name": "button", "pages": ["up", "down"]}],
+                    "children": [text("n41", "", [0, 0], [310, 44], 22, "#5a4a3a", "right", "middle"),
+                                 text("title", "Log in", [318, 0], [180, 44], 22, "#2a7a1a", "left", "middle", bold=True)]}
 ul["TextButton"] = {"type": "Button", "size": [260, 40], "controllers": [{"name": "button", "pages": ["up", "down"]}],
                     "children": [text("title", "", [0, 0], [260, 40], 22, "#2a7a1a", "center", "middle", bold=True)], "relations": full("title")}
 
@@ -162,9 +169,9 @@ ul["注册界面"] = {"type": "Component", "size": [1280, 720], "controllers": [
                  use("agreeBtn", "AgreeBtn", [230, 440]),
                  rich("privateText", "I accept the [url=l1][color=#2a7a1a]terms of use[/color][/url], the [url=l2][color=#2a7a1a]privacy policy[/color][/url] and the [url=l3][color=#2a7a1a]refund policy[/color][/url] of {name=Bramblewatch}.",
                       [290, 440], [760, 48], 21, valign="middle", templateVars=True),
-                 use("signUpBtn", "Button", [520, 530], title="Sign up"),
-                 use("loginBtn", "LinkButton", [410, 636]),
-                 use("testBtn", "SmallButton", [850, 538], title="Test", visible=False)]}
+                 use("signUpBtn", "Button", [520, 515], title="Sign up"),
+                 use("loginBtn", "LinkButton", [330, 606]),
+                 use("testBtn", "SmallButton", [850, 523], title="Test", visible=False)]}
 ul["邮箱确认弹窗"] = {"type": "Component", "size": [640, 400], "children": frame_children(640, 400, "Is this right?", close=None) + [
     text("hint", "We will send the account mail to:", [60, 110], [520, 40], 24, "#5a4a3a", "center"),
     text("email", "", [60, 160], [520, 60], 28, "#2a7a1a", "center", "middle", bold=True),

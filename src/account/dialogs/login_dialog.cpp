@@ -12,7 +12,7 @@ void ShowAccountError(const std::string& prefix, const std::string& message) {
   if (message.empty())
     LoginUIManager::OpenDialog<NoNetWorkDialog>();
   else
-    Master::LoginBigTips::ShowTips(prefix + message);
+    Master::LoginBigTips::ShowTips(LoginUIManager::LanguageText(prefix) + message);
 }
 
 void LoginDialog::OnInit() {
@@ -75,7 +75,7 @@ void LoginDialog::Login() {
       [weak, send](const Net::LoginNetResponseData<Net::LoginNetBackLogin>& response) {
         auto self = std::static_pointer_cast<LoginDialog>(weak.lock());
         if (response.isSuccess()) {
-          Master::LoginBigTips::ShowTips("Login Successful");
+          Master::LoginBigTips::ShowTips(LoginUIManager::LanguageText("Login Successful"));
           if (self) self->Close();
           LoginUIManager::SetLastUserAccount(send.email);
           return;
@@ -89,7 +89,7 @@ void LoginDialog::Login() {
 }
 
 void LoginDialog::OnLoginSuccessful() {
-  Master::LoginBigTips::ShowTips("Login Successful");
+  Master::LoginBigTips::ShowTips(LoginUIManager::LanguageText("Login Successful"));
   Close();
 }
 

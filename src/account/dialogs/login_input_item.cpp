@@ -175,7 +175,7 @@ bool LoginInputItem::Accepts(Field field) {
     case Field::Email: {
       std::string message;
       const bool ok = LoginUIManager::VerifyEmail(text, isRegister, message);
-      if (_emailErrorTips) _emailErrorTips->SetText(message);
+      LoginUIManager::SetLanguageText(_emailErrorTips, message);
       return ok;
     }
     case Field::Pwd:
@@ -226,7 +226,7 @@ InputFormatErrorTag LoginInputItem::GetInputFormatErrorTag() {
     std::string message;
     if (!LoginUIManager::VerifyEmail(email(), isRegister, message))
       tag |= InputFormatErrorTag::Email;
-    if (_emailErrorTips) _emailErrorTips->SetText(message);
+    LoginUIManager::SetLanguageText(_emailErrorTips, message);
   }
   if (_secureCodeInput && !LoginUIManager::VerifySecureCode(secureCode()))
     tag |= InputFormatErrorTag::SecureCode;

@@ -7,9 +7,11 @@
 #include "account/dialogs/notice_dialogs.h"
 #include "account/dialogs/register_dialog.h"
 #include "engine/text_metrics.h"
+#include "framework/language_mgr.h"
 #include "ui/controller.h"
 #include "ui/gcomponent.h"
 #include "ui/groot.h"
+#include "ui/gtext_field.h"
 
 namespace UserLogin {
 
@@ -30,6 +32,21 @@ bool IsLineBreak(char32_t c) {
 }
 
 }  // namespace
+
+std::string LoginUIManager::LanguageText(const std::string& key) {
+  std::string text;
+  if (!key.empty() && Master::LanguageMgr::Instance().GetTextByKey(key, text)) return text;
+  return key;
+}
+
+void LoginUIManager::SetLanguageText(ui::GObject* element, const std::string& key) {
+  if (!element) return;
+  Master::LanguageMgr::RemoveObserver(element);
+  // The key becomes the element's authored text, the one the language table knows it by.
+  if (auto* field = element->As<ui::GTextField>()) field->designText = key;
+  element->SetText(key);
+  Master::LanguageMgr::AddObserver(element);
+}
 
 LoginClient* LoginUIManager::client() {
   return client_ ? client_ : &LoginNetManagerClient::Default();

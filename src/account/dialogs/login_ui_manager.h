@@ -99,6 +99,14 @@ class LoginUIManager {
   static void SetLastVistorUserId(const std::string& id);
   static std::string GetLastVistorUserId();
 
+  // ---- language ----
+  // The dialogs' own texts are keys of the game's language table ("language_config"): the
+  // text of a key in the current language, or the key itself when the table has none.
+  static std::string LanguageText(const std::string& key);
+  // Writes a key's text into a text element that the dialog fills in itself and keeps it
+  // following language switches (the element is observed under that key from now on).
+  static void SetLanguageText(ui::GObject* element, const std::string& key);
+
   // Drops the indicator and the client (tests).
   static void ResetForTests();
 

@@ -90,7 +90,7 @@ void LoginTestDialog::InitTouchListener() {
       // The local sign-out answers with the code alone; a payload, when there is one, must agree.
       if (response.isSuccess() && response.dataObject.value_or(true)) {
         if (auto self = std::static_pointer_cast<LoginTestDialog>(weak.lock())) self->Close();
-        Master::LoginBigTips::ShowTips("Logout Successful");
+        Master::LoginBigTips::ShowTips(LoginUIManager::LanguageText("Logout Successful"));
         LoginUIManager::OpenDialog<LoginDialog>();
         return;
       }

@@ -44,7 +44,7 @@ void ForgotPasswordDialog::Confirm() {
           return;
         }
         if (auto self = std::static_pointer_cast<ForgotPasswordDialog>(weak.lock())) self->Close();
-        Master::LoginBigTips::ShowTips("Send Secure Code Successful");
+        Master::LoginBigTips::ShowTips(LoginUIManager::LanguageText("Send Secure Code Successful"));
         LoginUIManager::OpenDialog<ResetPasswordDialog>({std::any(email)});
       });
 }

@@ -40,7 +40,7 @@ void RegisterDialog::OnEnter() {
   if (!content) return;
   if (auto* loginBtn = content->GetChild("loginBtn")) {
     if (auto* com = loginBtn->asCom())
-      if (auto* n41 = com->GetChild("n41")) n41->SetText("Already have an account?");
+      LoginUIManager::SetLanguageText(com->GetChild("n41"), "Already have an account?");
     loginBtn->SetVisible(!_isInGame);
   }
   if (auto* testBtn = content->GetChild("testBtn")) testBtn->SetVisible(Master::Util::IsLog);
@@ -127,7 +127,7 @@ void RegisterDialog::RegisterSuccessful(const Net::LoginNetSendRegister& send) {
   LoginUIManager::SetLastUserPwd(send.password);
   LoginUIManager::SetLastVistorUserId("");
   if (client) client->Flush();
-  Master::LoginBigTips::ShowTips("Register Successful");
+  Master::LoginBigTips::ShowTips(LoginUIManager::LanguageText("Register Successful"));
   Close();
   LoginUIManager::OpenDialog<LoginDialog>();
   Net::LoginNetSendLogin login;
