@@ -66,13 +66,56 @@ std::optional<WebPayManager::ShopGoodItem> WebPayManager::GetGoodsItem(int32_t g
 }
 
 bool WebPayManager::IsRUS() const {
-  return false;
+  const auto& config = GetParamConfigs();
+  return config && config->h5_currency == "RUS";
 }
 
 double WebPayManager::ToCurrencyWithUSD(double usd) const {
   // Roubles: the dollar price times 100, rounded down, with a small bias so 1.99 gives 199.
   if (IsRUS()) return std::floor((usd * 10000 + 0.001) * 0.01);
   return usd;
+}
+
+// ---- first stubs: filled in with the purchase and reward chain ----
+
+std::string WebPayManager::Reward_URL() { return ""; }
+void WebPayManager::RequestPay(int32_t, OnPayOk) {}
+void WebPayManager::RequestPay(const ShopGoodItem&, OnPayOk) {}
+std::string WebPayManager::DirectPayUrl(const ShopGoodItem&) const { return ""; }
+void WebPayManager::RewardGoodsItem() {}
+void WebPayManager::BuySuccessful(int32_t id, int32_t reward) {
+  if (_onPayOk) _onPayOk(id, reward);
+}
+void WebPayManager::SetNoAds(bool) {}
+bool WebPayManager::IsReleasePay() { return false; }
+const std::optional<ParamConfigs>& WebPayManager::GetParamConfigs() {
+  static std::optional<ParamConfigs> none;
+  return none;
+}
+void WebPayManager::ResetParamConfigs() {}
+std::string WebPayManager::Refund_url() const { return ""; }
+std::string WebPayManager::CurrencySymbol() const { return IsRUS() ? "₽" : "$"; }
+void WebPayManager::Jump2Refund() const {}
+std::string WebPayManager::CountToStr(int32_t count) { return count == -1 ? "∞" : std::to_string(count); }
+void WebPayManager::RequestRewardList() {}
+void WebPayManager::RequestClaim(const std::vector<std::string>&) {}
+void WebPayManager::SettleJournal() {}
+void WebPayManager::ShowRequestingTips() {}
+void WebPayManager::HideRequestingTips() {}
+int64_t WebPayManager::localTimeStamp() { return 0; }
+int64_t WebPayManager::localTimeStampMill() { return 0; }
+Net::Json WebPayManager::GetBasicDict() { return Net::Json::object(); }
+Net::EncryptionData WebPayManager::RequestDataToJson(const Net::Json&) { return {}; }
+void WebPayManager::DoSendRequest(PayNetType, const EncryptionData&, RawCallback, bool) {}
+void WebPayManager::DoSendRequest(const std::string&, const Net::Json&, RawCallback) {}
+void WebPayManager::Awake() {}
+void WebPayManager::Update() {}
+void WebPayManager::BuildUrls() {}
+std::optional<int32_t> WebPayManager::AccountUserId() const { return std::nullopt; }
+void WebPayManager::OnRewardList(const NetResponseData<PayNetGetRewardList>&, int32_t) {}
+void WebPayManager::OnClaim(const NetResponseData<PayNetGetClaim>&, int32_t) {}
+void WebPayManager::Checkpoint(std::string_view point) const {
+  if (checkpoint) checkpoint(point);
 }
 
 void WebPayManager::OnDestroy() {
