@@ -21,8 +21,8 @@ PaymentComponentDialog::~PaymentComponentDialog() = default;
 void PaymentComponentDialog::InitData(std::span<const std::any> args) {
   _curData.reset();
   if (args.empty()) return;
-  if (const auto* data = std::any_cast<PaymentComponentData>(&args[0]))
-    _curData = std::make_shared<PaymentComponentData>(*data);
+  if (const auto* given = std::any_cast<PaymentComponentData>(&args[0]))
+    _curData = std::make_shared<PaymentComponentData>(*given);
   else if (const auto* shared = std::any_cast<std::shared_ptr<PaymentComponentData>>(&args[0]); shared && *shared)
     _curData = std::make_shared<PaymentComponentData>(**shared);
   else
@@ -119,8 +119,8 @@ void PaymentComponentDialog::GetLink(const std::string& chooseChannel) {
   if (!_curData) return;
   NetLoadingDialog::OpenDialog();
   // The dialog closes as the request goes out; the answer needs nothing of it.
-  std::shared_ptr<const PaymentComponentData> data = _curData;
-  PayManager::GetPayLink(*data, data->priceTxt, "RECHARGE", chooseChannel, data->payList,
+  std::shared_ptr<const PaymentComponentData> request = _curData;
+  PayManager::GetPayLink(*request, request->priceTxt, "RECHARGE", chooseChannel, request->payList,
                          [](bool success, const PayLinkResp& resp) {
                            NetLoadingDialog::CloseDialog();
                            if (!success) return;

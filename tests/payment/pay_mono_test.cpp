@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <chrono>
 #include <thread>
 
 #include "payment_dialogs_fixture.h"
@@ -37,10 +38,11 @@ class PayMonoTest : public PaymentDialogsFixture {
     });
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
-    server.wait_until_ready();
+    // The port is bound already: connections wait in its backlog until the server reads them.
     base = "http://127.0.0.1:" + std::to_string(port);
   }
   void TearDown() override {
+    engine::Http::Reset();  // closes the kept-alive connections the server would wait out
     server.stop();
     thread.join();
     PayMono::SetDiskCacheDir(std::nullopt);
@@ -48,12 +50,14 @@ class PayMonoTest : public PaymentDialogsFixture {
     fs::remove_all(cacheDir, ec);
     PaymentDialogsFixture::TearDown();
   }
-  // Frames until the condition holds; HTTP completes between frames, never inside one.
+  // Frames until the condition holds; HTTP completes between frames, never inside one. The
+  // server answers on its own thread, so frames are spaced to give it the chance; the bound
+  // only ends a broken run.
   template <class F>
-  bool StepUntil(F done, int maxFrames = 600) {
+  bool StepUntil(F done, int maxFrames = 5000) {
     for (int i = 0; i < maxFrames && !done(); ++i) {
       Step();
-      std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
   }
@@ -102,6 +106,7 @@ TEST_F(PayMonoTest, AKeptPictureShowsWithoutTheNetworkAfterARestart) {
   // A new process: nothing in memory, the service gone.
   PayMono::Instance()->ClearMemoryCache();
   engine::Sprite::ClearCache();
+  engine::Http::Reset();
   server.stop();
   got = false;
   PayMono::Instance()->LoadPayIcon(url, [&](const engine::Sprite&) { got = true; });

@@ -11,7 +11,7 @@ namespace {
 using payment::PayOrientation;
 using payment::WebPayViewDialog;
 
-constexpr const char* kPage = "http://127.0.0.1:8480/pay/index.html?order=o1&ks=k1";
+constexpr const char* kPayPage = "http://127.0.0.1:8480/pay/index.html?order=o1&ks=k1";
 
 class WebPayViewDialogTest : public PaymentDialogsFixture {
  protected:
@@ -24,7 +24,7 @@ class WebPayViewDialogTest : public PaymentDialogsFixture {
     PaymentDialogsFixture::TearDown();
   }
   WebPayViewDialog* Open() {
-    WebPayViewDialog* d = WebPayViewDialog::OpenDialog({std::any(std::string(kPage))});
+    WebPayViewDialog* d = WebPayViewDialog::OpenDialog({std::any(std::string(kPayPage))});
     Step(2);
     return d;
   }
@@ -41,14 +41,14 @@ TEST_F(WebPayViewDialogTest, OpensThePageInPortraitBelowTheBox) {
   WebPayViewDialog* d = Open();
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(orientations, std::vector<PayOrientation>{PayOrientation::Portrait});
-  EXPECT_EQ(d->_openUrl, kPage);
+  EXPECT_EQ(d->_openUrl, kPayPage);
   ASSERT_NE(d->_webBox, nullptr);
   ASSERT_EQ(Carriers().size(), 1u);
   EXPECT_EQ(Carriers()[0]->gameObject()->name, "WebpaneDialog");
   engine::HeadlessWebView* view = View();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(d->webView, view);
-  EXPECT_EQ(view->loads(), std::vector<std::string>{kPage});
+  EXPECT_EQ(view->loads(), std::vector<std::string>{kPayPage});
   EXPECT_TRUE(view->acceptThirdPartyCookies());
   EXPECT_TRUE(view->allowInlinePlay());
   EXPECT_TRUE(view->showSpinner());
@@ -58,10 +58,10 @@ TEST_F(WebPayViewDialogTest, OpensThePageInPortraitBelowTheBox) {
   // Shown without fade over 0.4 s once the page has finished.
   EXPECT_TRUE(view->IsShown());
   EXPECT_FLOAT_EQ(view->lastShowDuration(), 0.4f);
-  EXPECT_TRUE(Logged(std::string("WebViewDialog--- 视图开始加载 => url:") + kPage));
+  EXPECT_TRUE(Logged(std::string("WebViewDialog--- 视图开始加载 => url:") + kPayPage));
   EXPECT_TRUE(Logged("WebViewDialog--- 加载进度值回调 => progress:0.5"));
   EXPECT_TRUE(Logged("WebViewDialog--- 加载进度值回调 => progress:1"));
-  EXPECT_TRUE(Logged(std::string("WebViewDialog--- 加载完成 => statusCode:200，urlStr:") + kPage));
+  EXPECT_TRUE(Logged(std::string("WebViewDialog--- 加载完成 => statusCode:200，urlStr:") + kPayPage));
   // The frame: from the box's top (scaled from UI units to the screen) to the bottom.
   const float top = engine::Screen::width() / d->_webBox->width() * d->_webBox->y();
   EXPECT_EQ(view->frame().y, static_cast<int32_t>(std::lround(top)));

@@ -13,7 +13,7 @@ namespace {
 using payment::PayOrientation;
 using payment::WebViewDialog;
 
-constexpr const char* kPage = "http://127.0.0.1:8480/pay/index.html?order=o2";
+constexpr const char* kPanelPage = "http://127.0.0.1:8480/pay/index.html?order=o2";
 
 class WebViewDialogTest : public PaymentDialogsFixture {
  protected:
@@ -41,18 +41,18 @@ TEST_F(WebViewDialogTest, TheFirstPanelIsTheInstanceALaterOneGoes) {
 TEST_F(WebViewDialogTest, OpenShowsThePanelAndLoadsInPortrait) {
   WebViewDialog* d = Place();
   std::vector<std::string> told;
-  d->Open(kPage, [&](const std::string& v) { told.push_back(v); });
+  d->Open(kPanelPage, [&](const std::string& v) { told.push_back(v); });
   Step(2);
   EXPECT_EQ(orientations, std::vector<PayOrientation>{PayOrientation::Portrait});
   EXPECT_TRUE(d->webViewUI->visible());
   EXPECT_FALSE(d->_onClose);
   ASSERT_NE(View(), nullptr);
-  EXPECT_EQ(View()->loads(), std::vector<std::string>{kPage});
+  EXPECT_EQ(View()->loads(), std::vector<std::string>{kPanelPage});
   EXPECT_TRUE(View()->acceptThirdPartyCookies());
   EXPECT_TRUE(View()->allowInlinePlay());
   EXPECT_FALSE(View()->showSpinner());  // the panel sets only cookies and inline media
   EXPECT_TRUE(View()->IsShown());
-  EXPECT_TRUE(Logged(std::string("WebViewDialog--- 加载完成 => statusCode:200，urlStr:") + kPage));
+  EXPECT_TRUE(Logged(std::string("WebViewDialog--- 加载完成 => statusCode:200，urlStr:") + kPanelPage));
   // A confirmation only closes the panel; it asks for nothing.
   View()->Navigate("bramblewatch://pay?payEvent=pay_confirm");
   EXPECT_EQ(told, std::vector<std::string>{"pay_confirm"});
@@ -65,7 +65,7 @@ TEST_F(WebViewDialogTest, OpenShowsThePanelAndLoadsInPortrait) {
 
 TEST_F(WebViewDialogTest, ThePagesCloseWaitsForTheNextFrameAndCloseUIRunsOnce) {
   WebViewDialog* d = Place();
-  d->Open(kPage, nullptr);
+  d->Open(kPanelPage, nullptr);
   Step(2);
   View()->RequestClose();
   EXPECT_TRUE(d->_needClose);
@@ -79,17 +79,17 @@ TEST_F(WebViewDialogTest, ThePagesCloseWaitsForTheNextFrameAndCloseUIRunsOnce) {
 
 TEST_F(WebViewDialogTest, TheCloseButtonAndAClosingMessageClose) {
   WebViewDialog* d = Place();
-  d->Open(kPage, nullptr);
+  d->Open(kPanelPage, nullptr);
   Step(2);
   ASSERT_NE(d->btnClose, nullptr);
   EXPECT_EQ(ui::ClickAsPlayer(*root, *d->btnClose), "");
   EXPECT_TRUE(d->_onClose);
   EXPECT_EQ(orientations.back(), PayOrientation::LandscapeLeft);
-  d->Open(kPage, nullptr);
+  d->Open(kPanelPage, nullptr);
   Step(2);
   View()->Navigate("bramblewatch://close?payoutEvent=CLOSE_binding_page");
   EXPECT_TRUE(d->_onClose);
-  d->Open(kPage, nullptr);
+  d->Open(kPanelPage, nullptr);
   Step(2);
   View()->Navigate("bramblewatch://mailto?payEvent=pay_confirm");
   EXPECT_FALSE(d->_onClose);
@@ -100,7 +100,7 @@ TEST_F(WebViewDialogTest, LaysTheViewBelowTheBoxInRootSpace) {
   WebViewDialog* d = Place();
   d->webBox->SetSize(750, 400);
   d->webBox->SetXY(0, 100);
-  d->Open(kPage, nullptr);
+  d->Open(kPanelPage, nullptr);
   EXPECT_EQ(View()->frame(), (engine::WebViewFrame{0, 144, 1080, 1776}));
 }
 
