@@ -61,6 +61,10 @@ class WebPayViewDialog : public Master::SDialogX<WebPayViewDialog> {
 
   // The view's frame: from the top of the web box down, the full width of the screen.
   void LayoutWebView();
+  // What a confirmed payment asks for; unset, the web pay manager's RequestRewardList. Tests
+  // of this dialog count the requests here.
+  static inline std::function<void()> requestRewards;
+
   // The page-message handler (public for tests that hand messages in directly).
   void OnMessageReceived(const engine::WebViewPageMessage& message);
 

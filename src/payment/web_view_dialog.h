@@ -44,7 +44,7 @@ class WebViewDialog : public ::engine::Component {
     b.Field("_needClose", &WebViewDialog::_needClose);
     b.Field("_onClose", &WebViewDialog::_onClose);
     b.Field("_openUrl", &WebViewDialog::_openUrl);
-    b.Method("Open", [](WebViewDialog& d, std::string url) { d.Open(std::move(url), nullptr); });
+    b.Method("Open", &WebViewDialog::OpenUrl);
     b.Method("CloseUI", &WebViewDialog::CloseUI);
     b.Method("OnCloseWebView", &WebViewDialog::OnCloseWebView);
   }
@@ -54,6 +54,8 @@ class WebViewDialog : public ::engine::Component {
   void OnDestroy() override;
 
   void Open(std::string url, std::function<void(const std::string& payEvent)> callback);
+  // Open without a callback (the driver's form).
+  void OpenUrl(std::string url) { Open(std::move(url), nullptr); }
   void OnCloseWebView() { CloseUI(); }
   void CloseUI();
   void LayoutWebView();
