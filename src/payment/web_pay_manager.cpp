@@ -253,6 +253,7 @@ const std::optional<ParamConfigs>& WebPayManager::GetParamConfigs() {
 }
 
 void WebPayManager::ResetParamConfigs() { ParamConfigSlot().reset(); }
+void WebPayManager::SetParamConfigsForTests(const ParamConfigs& config) { ParamConfigSlot() = config; }
 
 bool WebPayManager::IsReleasePay() {
   const auto& config = GetParamConfigs();

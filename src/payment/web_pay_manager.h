@@ -133,6 +133,8 @@ class WebPayManager : public ::engine::Component {
   static const std::optional<ParamConfigs>& GetParamConfigs();
   // Forgets the record read (tests, and a new configuration document).
   static void ResetParamConfigs();
+  // Puts a record in place of the document's (tests).
+  static void SetParamConfigsForTests(const ParamConfigs& config);
   // h5_currency equals "RUS".
   bool IsRUS() const;
   // The refund page, or "" when absent.
