@@ -61,7 +61,9 @@
 #include "account/dialogs/login_net_manager_client.h"
 #include "account/login_net_manager.h"
 #include "account/net/net_settings.h"
+#include "payment/web_pay_setup.h"
 #include "screens/home_manager.h"
+#include "screens/shop.h"
 #include "screens/level_manager.h"
 #include "screens/menu_components.h"
 #include "screens/pause.h"
@@ -193,6 +195,9 @@ bool GameApp::Setup(std::string& error) {
   // The player's boot steps that belong to the framework (tween capacity and stepping, UI
   // packages, the kit's settings, audio and vibration on the host) before the boot scene.
   Master::InstallFrameworkSeams();
+  // The web pay manager on the player's host, and the item shop as its grant of gold.
+  payment::InstallWebPayHooks();
+  screens::Shop::InstallPayGrant();
   engine::ConnectRenderToInput();
   // Sound plays through SDL2_mixer (into SDL's dummy driver when headless); without a device
   // the recording null backend stays and the game plays silently.

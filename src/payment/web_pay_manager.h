@@ -133,6 +133,8 @@ class WebPayManager : public ::engine::Component {
   static const std::optional<ParamConfigs>& GetParamConfigs();
   // Forgets the record read (tests, and a new configuration document).
   static void ResetParamConfigs();
+  // Puts a record in place of the document's (tests).
+  static void SetParamConfigsForTests(const ParamConfigs& config);
   // h5_currency equals "RUS".
   bool IsRUS() const;
   // The refund page, or "" when absent.
@@ -198,6 +200,7 @@ class WebPayManager : public ::engine::Component {
   const std::map<PayNetType, std::string>& urls() const { return _urls; }
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 
@@ -225,11 +228,15 @@ class WebPayManager : public ::engine::Component {
   void BuildGoods();
   void BuildUrls();
   std::optional<int32_t> AccountUserId() const;
+  void TrySettle();
   void OnRewardList(const NetResponseData<PayNetGetRewardList>& answer, int32_t userId);
   void OnClaim(const NetResponseData<PayNetGetClaim>& answer, int32_t userId);
+  static std::optional<ParamConfigs>& ParamConfigSlot();
   void Checkpoint(std::string_view point) const;
 
   bool settlePending_ = false;
+  // The last reward list's rewards by order id (what a journal entry records).
+  std::map<std::string, PayNetReward> listed_;
   bool followUpAllowed_ = true;
   // The waiting indicator while it is shown.
   WebPayRequesting* _requestingTips = nullptr;
@@ -237,6 +244,7 @@ class WebPayManager : public ::engine::Component {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   static inline engine::Handle<WebPayManager> instance_;
+  static inline bool creatingInstance_ = false;
 };
 
 }  // namespace payment

@@ -253,22 +253,55 @@ void Shop::UpdateInfo() {
 
 void Shop::GoldItemClick(int32_t goodsId) {
   ButtonHook();
-  // The web payment flow joins later; until then the choice is only recorded.
-  engine::Debug::Log("Shop: gold pack " + std::to_string(goodsId) +
-                     " chosen; web payment is not available in this build");
+  payment::WebPayManager* pay = payment::WebPayManager::Instance();
+  if (!pay) {
+    engine::Debug::LogError(std::string(kWho) + ": no web pay manager");
+    return;
+  }
+  engine::Handle<Shop> self = this;
+  pay->RequestPay(goodsId, [self](int32_t id, int32_t reward) {
+    if (Shop* shop = self.Get()) shop->OnPayOk(id, reward);
+  });
 }
 
 void Shop::OnPayOk(int32_t goodsId, int32_t reward) {
-  if (reward <= 0) return;
-  const bool listed = std::any_of(
-      GoldListShopItem.begin(), GoldListShopItem.end(),
-      [goodsId](const engine::Handle<ShopGoldItem>& e) { return e && e->id == goodsId; });
-  if (goodsId <= 0 || !listed) return;
+  if (GrantPayReward(goodsId, reward)) PlayerPrefs::Save();
+}
+
+bool Shop::GrantPayReward(int32_t goodsId, int32_t reward) {
+  if (reward <= 0 || goodsId <= 0) return false;
+  Shop* shop = instance.Get();
+  bool listed = false;
+  if (shop && !shop->GoldListShopItem.empty()) {
+    listed = std::any_of(shop->GoldListShopItem.begin(), shop->GoldListShopItem.end(),
+                         [goodsId](const engine::Handle<ShopGoldItem>& e) { return e && e->id == goodsId; });
+  } else {
+    // No shop open (a reward settled at start-up or in a battle): the pack the shop would
+    // list, a pack of the shop table that the payment layer sells.
+    try {
+      const battle::DataShop& table = battle::GameData::Shop();
+      const bool inTable = std::any_of(table.goldShop.begin(), table.goldShop.end(),
+                                       [goodsId](const battle::GoldItemShop& p) { return p.id == goodsId; });
+      payment::WebPayManager* pay = payment::WebPayManager::Instance();
+      listed = inTable && pay && pay->GetGoodsItem(goodsId).has_value();
+    } catch (const engine::ContentError& e) {
+      engine::Debug::LogError(std::string(kWho) + ": " + e.what());
+    }
+  }
+  if (!listed) return false;
   const int32_t gold = PlayerPrefs::GetInt(keys::kPlayerGold, keys::kFirstGold);
   PlayerPrefs::SetInt(keys::kPlayerGold, SaturatingAdd(gold, reward));
-  PlayerPrefs::Save();
-  UpdateGift();
+  if (shop) shop->UpdateGift();
   if (HomeManager* home = HomeManager::instance.Get()) home->updateUI();
+  return true;
+}
+
+void Shop::InstallPayGrant() { payment::WebPayManager::grantReward = &Shop::GrantPayReward; }
+
+void Shop::OnEnable() {
+  // Every visit settles what the payment layer still has journaled or due.
+  if (instance.Get() != this) return;
+  if (payment::WebPayManager* pay = payment::WebPayManager::Instance()) pay->SettleJournal();
 }
 
 void Shop::UpdateGift() {
