@@ -49,6 +49,13 @@
 #include "framework/s_vibration_manager.h"
 #include "framework/sdl/sdl_vibration_device.h"
 #include "screens/exit_dialog.h"
+#include "screens/screen_orientation_controller.h"
+#include "engine/web_view_host.h"
+#include "payment/payment_dialogs.h"
+#include "payment/web_view_carrier.h"
+#ifdef BW_HAVE_WEBKIT
+#include "engine/webkit/webkit_view.h"
+#endif
 #include "account/account_setup.h"
 #include "account/dialogs/dialog_mask.h"
 #include "account/dialogs/login_net_manager_client.h"
@@ -161,6 +168,7 @@ void GameApp::RegisterComponents() {
   Master::RegisterFrameworkComponents();
   Master::RegisterPlayerComponents();
   UserLogin::RegisterAccountDialogComponents();
+  payment::RegisterPaymentDialogComponents();
 }
 
 bool GameApp::Setup(std::string& error) {
@@ -226,6 +234,7 @@ void GameApp::Shutdown() {
   UserLogin::LoginNetManager::ResetInstance();
   accountService_.Stop();
   world_.reset();
+  engine::WebViewHost::Reset();
   engine::Http::Reset();
   engine::Audio::SetBackend(nullptr);
   Master::SVibrationManager::SetDevice(nullptr);
@@ -269,6 +278,29 @@ std::string GameApp::Screenshot(const std::string& path) {
   return backend_->Screenshot(path, error) ? "" : error;
 }
 
+void GameApp::InstallWindowWebViews() {
+  if (!window_) return;
+  engine::SdlWindowBackend* window = window_;
+  // The design screen as the window shows it (letterboxed when the shapes differ), in window
+  // points: where a page's frame is measured from.
+  engine::WebViewHost::SetScreenArea([window] {
+    const engine::Vec2 topLeft = window->ScreenToWindow({0, engine::Screen::height()});
+    const engine::Vec2 bottomRight = window->ScreenToWindow({engine::Screen::width(), 0});
+    return engine::WebViewFrame{static_cast<int32_t>(std::lround(topLeft.x)), static_cast<int32_t>(std::lround(topLeft.y)),
+                                static_cast<int32_t>(std::lround(bottomRight.x - topLeft.x)),
+                                static_cast<int32_t>(std::lround(bottomRight.y - topLeft.y))};
+  });
+#ifdef BW_HAVE_WEBKIT
+  const uint32_t windowId = window->WindowId();
+  engine::WebViewHost::SetFactory([windowId]() -> std::unique_ptr<engine::WebView> {
+    std::string error;
+    auto view = engine::webkit::WebKitView::Create(engine::webkit::SdlHostWindow(SDL_GetWindowFromID(windowId)), error);
+    if (!view) engine::Debug::LogWarning("no web view over the window: " + error);
+    return view;
+  });
+#endif
+}
+
 void GameApp::OpenVibrationDevice() {
   // Only a window build touches the haptic and controller devices; headless runs keep the
   // manager's logged no-op.
@@ -294,6 +326,15 @@ std::vector<std::string> OwnArguments() {
 void GameApp::InstallAccount(bool canRestart) {
   UserLogin::InstallAccountHooks();
   UserLogin::InstallAccountDialogs();
+  payment::InstallPaymentDialogs();
+  // The payment page turns the game's frame with the screens' orientation switch.
+  payment::PayScreen::switchOrientation = [](payment::PayOrientation o) {
+    if (auto* c = screens::ScreenOrientationController::Instance())
+      c->SwitchOrientation(o == payment::PayOrientation::Portrait ? screens::ScreenOrientation::Portrait
+                                                                  : screens::ScreenOrientation::LandscapeLeft,
+                           nullptr);
+  };
+  engine::WebViewHost::Reset();
   battle::GameManager::quietLogin = [] { UserLogin::LoginNetManager::Instance().QuiteLoginLastUser(); };
   UserLogin::LoginUtil::restartHandler = nullptr;
   if (!canRestart) return;
@@ -349,6 +390,7 @@ int GameApp::RunDriver() {
     window_ = window.get();
     backend_ = std::move(window);
     OpenVibrationDevice();
+    InstallWindowWebViews();
   } else {
     backend_ = std::make_unique<engine::NullBackend>();
   }
@@ -455,6 +497,7 @@ int GameApp::RunWindow() {
   window_ = window.get();
   backend_ = std::move(window);
   OpenVibrationDevice();
+  InstallWindowWebViews();
 
   const std::string first = options_.scene.empty() ? FirstScene() : options_.scene;
   try {

@@ -15,6 +15,7 @@
 #include "engine/web_view_headless.h"
 #include "engine/web_view_host.h"
 #include "engine/world.h"
+#include "framework/big_tips.h"
 #include "framework/login_big_tips.h"
 #include "framework/s_dialog_manager.h"
 #include "framework/s_player.h"
@@ -42,6 +43,7 @@ class PaymentDialogsFixture : public ::testing::Test {
     ui::GRoot::DestroyInstance();
     Master::STopUILayer::s_instance.reset();
     Master::LoginBigTips::_bigTipsList.clear();
+    Master::BigTips::_bigTipsList.clear();
     Master::SDialogManager::ResetInstance();
     Master::SPlayer::ResetForTests();
     payment::PayScreen::ResetForTests();
