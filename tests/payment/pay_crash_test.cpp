@@ -25,8 +25,8 @@ namespace {
 
 using paytest::PayClientSide;
 
-constexpr const char* kPassword = "garden42";
-constexpr int32_t kGoods = 2;  // 250 gold
+constexpr const char* kCrashPassword = "garden42";
+constexpr int32_t kCrashGoods = 2;  // 250 gold
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -69,14 +69,14 @@ TEST(PayCrashChild, Run) {
   Net::NetSettings::SetCurrent(*settings);
 
   PayClientSide game(dir, port);
-  ASSERT_TRUE(game.SignIn(Env("BW_PAYCRASH_EMAIL"), kPassword));
+  ASSERT_TRUE(game.SignIn(Env("BW_PAYCRASH_EMAIL"), kCrashPassword));
   if (phase == "restart") {
     game.manager->SettleJournal();
     ASSERT_TRUE(game.StepUntilQuiet());
     return;
   }
   if (point == "before_link") Die();
-  const std::string link = game.Link(kGoods);
+  const std::string link = game.Link(kCrashGoods);
   ASSERT_FALSE(link.empty());
   if (point == "link_unpaid") Die();
   ASSERT_TRUE(PayOnThePage(port, link));
@@ -168,7 +168,7 @@ TEST_F(PayCrash, EveryKillPointCreditsEachPaidOrderOnce) {
     std::filesystem::create_directories(dir);
     WriteSettings(dir);
     const std::string email = "crash" + std::to_string(++n) + "@bramble.example";
-    paytest::RegisterAccount(*service, email, kPassword);
+    paytest::RegisterAccount(*service, email, kCrashPassword);
 
     const int bought = RunChild(dir, "buy", row.point, email);
     if (std::string(row.point) == "none") {

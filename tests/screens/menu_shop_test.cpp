@@ -237,13 +237,14 @@ TEST_F(Shop, TheGrantWorksWithoutAShopAndLeavesTheFlushToItsCaller) {
   PlayerPrefs::Save();
   engine::World world;
   ASSERT_EQ(screens::Shop::instance.Get(), nullptr);
-  // Packs of the shop table that the payment layer sells (1 and 3) are granted; others not.
+  // Every gold pack the payment layer sells is granted, listed by a shop or not; others not.
   EXPECT_TRUE(screens::Shop::GrantPayReward(1, 100));
-  EXPECT_TRUE(screens::Shop::GrantPayReward(3, 500));
+  EXPECT_TRUE(screens::Shop::GrantPayReward(2, 250));
   EXPECT_FALSE(screens::Shop::GrantPayReward(0, 50));
-  EXPECT_FALSE(screens::Shop::GrantPayReward(2, 250));  // sold, but not in this shop table
+  EXPECT_FALSE(screens::Shop::GrantPayReward(12, 50));
   EXPECT_FALSE(screens::Shop::GrantPayReward(3, 0));
-  EXPECT_EQ(PlayerPrefs::GetInt(keys::kPlayerGold), 1600);
+  EXPECT_FALSE(screens::Shop::GrantPayReward(3, -5));
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kPlayerGold), 1350);
   EXPECT_TRUE(PlayerPrefs::Store().HasUnflushedChanges());
   screens::Shop::InstallPayGrant();
   EXPECT_TRUE(payment::WebPayManager::grantReward);
