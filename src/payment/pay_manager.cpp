@@ -20,17 +20,26 @@ std::string& UuidSetting() {
 }
 }  // namespace
 
-const std::string& PayConfig::IP() { return IpSetting(); }
-void PayConfig::SetIP(const std::string& ip) { IpSetting() = ip; }
-const std::string& PayConfig::PlaceholderUuid() { return UuidSetting(); }
-void PayConfig::SetPlaceholderUuid(const std::string& uuid) { UuidSetting() = uuid; }
+const std::string& PayConfig::IP() {
+  return IpSetting();
+}
+void PayConfig::SetIP(const std::string& ip) {
+  IpSetting() = ip;
+}
+const std::string& PayConfig::PlaceholderUuid() {
+  return UuidSetting();
+}
+void PayConfig::SetPlaceholderUuid(const std::string& uuid) {
+  UuidSetting() = uuid;
+}
 void PayConfig::ResetSettings() {
   IpSetting() = kDefaultIp;
   UuidSetting() = kDefaultUuid;
 }
 
 void PayManager::GetPayConfig(ConfigCallback callback) {
-  const std::string url = UserLogin::LoginNetManager::Instance().UrlOf(Net::LoginNetType::GetPayConfig);
+  const std::string url =
+      UserLogin::LoginNetManager::Instance().UrlOf(Net::LoginNetType::GetPayConfig);
   NetClient::PostWithUrl<PayConfigResp>(url, GetDic(), std::move(callback));
 }
 
@@ -52,19 +61,22 @@ Net::Json PayManager::GetDic() {
   return dic;
 }
 
-void PayManager::GetPayLink(const PaymentComponentData& paymentComponentData, const std::string& amount,
-                            const std::string& type, const std::string& channelName, const PayConfigResp& resp,
+void PayManager::GetPayLink(const PaymentComponentData& paymentComponentData,
+                            const std::string& amount, const std::string& type,
+                            const std::string& channelName, const PayConfigResp& resp,
                             LinkCallback callback) {
   auto& account = UserLogin::LoginNetManager::Instance();
   const std::string url = account.UrlOf(Net::LoginNetType::GetPayLink);
   // The order is opened in the signed-in player's name: the service reads the session from
   // the token, as the account calls that act on a session send it.
-  NetClient::PostWithUrl<PayLinkResp>(url, GetLinkDic(paymentComponentData, amount, type, channelName, resp),
-                                      std::move(callback), account.loginToken());
+  NetClient::PostWithUrl<PayLinkResp>(
+      url, GetLinkDic(paymentComponentData, amount, type, channelName, resp), std::move(callback),
+      account.loginToken());
 }
 
-Net::Json PayManager::GetLinkDic(const PaymentComponentData& paymentComponentData, const std::string& amount,
-                                 const std::string& type, const std::string& channelName, const PayConfigResp& resp) {
+Net::Json PayManager::GetLinkDic(const PaymentComponentData& paymentComponentData,
+                                 const std::string& amount, const std::string& type,
+                                 const std::string& channelName, const PayConfigResp& resp) {
   const auto& account = UserLogin::LoginNetManager::Instance();
   Net::Json dic = Net::Json::object();
   dic["platform"] = PayConfig::Platform;

@@ -51,12 +51,14 @@ class PayManager {
   // The configuration request's dictionary, members in the order the service reads them.
   static Net::Json GetDic();
   // Posts the link request for a chosen method; the callback gets (success, answer).
-  static void GetPayLink(const PaymentComponentData& paymentComponentData, const std::string& amount,
-                         const std::string& type, const std::string& channelName, const PayConfigResp& resp,
+  static void GetPayLink(const PaymentComponentData& paymentComponentData,
+                         const std::string& amount, const std::string& type,
+                         const std::string& channelName, const PayConfigResp& resp,
                          LinkCallback callback);
   // The link request's dictionary (what GetPayLink posts).
-  static Net::Json GetLinkDic(const PaymentComponentData& paymentComponentData, const std::string& amount,
-                              const std::string& type, const std::string& channelName, const PayConfigResp& resp);
+  static Net::Json GetLinkDic(const PaymentComponentData& paymentComponentData,
+                              const std::string& amount, const std::string& type,
+                              const std::string& channelName, const PayConfigResp& resp);
 };
 
 }  // namespace payment

@@ -287,7 +287,9 @@ bool Shop::GrantPayReward(int32_t goodsId, int32_t reward) {
   return true;
 }
 
-void Shop::InstallPayGrant() { payment::WebPayManager::grantReward = &Shop::GrantPayReward; }
+void Shop::InstallPayGrant() {
+  payment::WebPayManager::grantReward = &Shop::GrantPayReward;
+}
 
 void Shop::OnEnable() {
   // Every visit settles what the payment layer still has journaled or due.

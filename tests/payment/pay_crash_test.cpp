@@ -45,7 +45,8 @@ bool PayOnThePage(int port, const std::string& link) {
                          {"cvc", "123"}}}};
   httplib::Client client("127.0.0.1", port);
   auto res = client.Post("/hpay/sandbox/pay", form.dump(), "application/json");
-  return res && res->status == 200 && Net::Json::parse(res->body, nullptr, false).value("code", -1) == 200;
+  return res && res->status == 200 &&
+         Net::Json::parse(res->body, nullptr, false).value("code", -1) == 200;
 }
 
 [[noreturn]] void Die() {
@@ -126,12 +127,11 @@ class PayCrash : public ::testing::Test {
 
   void WriteSettings(const std::filesystem::path& dir) {
     const Net::NetSettings& k = service->Keys().shared;
-    std::ofstream(dir / "net_settings.json")
-        << Net::Json{{"SIGN_KEY", k.signKey},
-                     {"PUBLIC_KEY_RSA_XML", k.publicKeyRsaXml},
-                     {"AES_KEY", k.aesKey},
-                     {"AES_INITVECTOR", k.aesInitVector}}
-               .dump();
+    std::ofstream(dir / "net_settings.json") << Net::Json{
+        {"SIGN_KEY", k.signKey},
+        {"PUBLIC_KEY_RSA_XML", k.publicKeyRsaXml},
+        {"AES_KEY", k.aesKey},
+        {"AES_INITVECTOR", k.aesInitVector}}.dump();
   }
 
   int32_t StoredGold(const std::filesystem::path& dir) {
@@ -174,7 +174,8 @@ TEST_F(PayCrash, EveryKillPointCreditsEachPaidOrderOnce) {
     if (std::string(row.point) == "none") {
       ASSERT_TRUE(WIFEXITED(bought) && WEXITSTATUS(bought) == 0) << bought;
     } else {
-      ASSERT_TRUE(WIFSIGNALED(bought) && WTERMSIG(bought) == SIGKILL) << "the child was not killed: " << bought;
+      ASSERT_TRUE(WIFSIGNALED(bought) && WTERMSIG(bought) == SIGKILL)
+          << "the child was not killed: " << bought;
     }
     // Started again twice: the first start settles, the second finds nothing left.
     for (int start = 0; start < 2; ++start) {

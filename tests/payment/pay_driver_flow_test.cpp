@@ -78,7 +78,8 @@ class PayDriverFlow : public ::testing::Test {
     engine::PlayerPrefs::DeleteAll();
     UserLogin::PasswordVault::SetUseSecretService(false);
     UserLogin::PasswordVault::SetKeyFilePath(dir / "account_key.bin");
-    UserLogin::LoginNetManager::SetServiceAddress("http://127.0.0.1:" + std::to_string(service->Port()));
+    UserLogin::LoginNetManager::SetServiceAddress("http://127.0.0.1:" +
+                                                  std::to_string(service->Port()));
     UserLogin::LoginNetManager::ResetInstance();
     UserLogin::LoginUIManager::ResetForTests();
     UserLogin::InstallAccountDialogs();
@@ -149,12 +150,20 @@ class PayDriverFlow : public ::testing::Test {
   }
   void TapPack(int32_t goodsId) {
     // The pack's button runs the shop's GoldItemClick with its goods id.
-    Ask({{"op", "call"}, {"target", {{"type", "Shop"}}}, {"method", "GoldItemClick"}, {"args", {goodsId}}});
+    Ask({{"op", "call"},
+         {"target", {{"type", "Shop"}}},
+         {"method", "GoldItemClick"},
+         {"args", {goodsId}}});
     Step(2);
   }
-  int32_t Gold() { return Ask({{"op", "prefs.get"}, {"key", "PlayerGold_"}})["value"].get<int32_t>(); }
+  int32_t Gold() {
+    return Ask({{"op", "prefs.get"}, {"key", "PlayerGold_"}})["value"].get<int32_t>();
+  }
   std::string ShopGoldText() {
-    return world.Find("Canvas/ShopPanel/Panel/GoldBar")->GetChild(1)->GetComponentInChildren<engine::Text>(true)->text;
+    return world.Find("Canvas/ShopPanel/Panel/GoldBar")
+        ->GetChild(1)
+        ->GetComponentInChildren<engine::Text>(true)
+        ->text;
   }
   engine::HeadlessWebView* PageView() {
     for (engine::GameObject* r : world.Roots())
@@ -198,7 +207,8 @@ TEST_F(PayDriverFlow, SignInTapAPackPayOnThePageAndTheGoldArrivesOnce) {
   Step(40);
   TypeInto(std::string(kFlowLoginPath) + "pwdInput", kFlowPassword);
   Click(std::string(kFlowLoginPath) + "loginBtn");
-  ASSERT_TRUE(StepUntil([&] { return UserLogin::LoginNetManager::Instance().isLogin() && Quiet(); }));
+  ASSERT_TRUE(
+      StepUntil([&] { return UserLogin::LoginNetManager::Instance().isLogin() && Quiet(); }));
   Step(240);  // the "Login Successful" tip fades
   EXPECT_FALSE(Open<UserLogin::LoginDialog>());
 
@@ -212,8 +222,8 @@ TEST_F(PayDriverFlow, SignInTapAPackPayOnThePageAndTheGoldArrivesOnce) {
   ASSERT_GE(methods->_list->numItems(), 1);
   EXPECT_EQ(ui::ClickAsPlayer(*ui::GRoot::inst(), *methods->_list->GetChildAt(0)), "");
   ASSERT_TRUE(StepUntil([&] { return Open<payment::WebPayViewDialog>(); }));
-  const auto link =
-      paytest::LinkParts(Master::SDialogManager::instance().GetDialog<payment::WebPayViewDialog>()->_openUrl);
+  const auto link = paytest::LinkParts(
+      Master::SDialogManager::instance().GetDialog<payment::WebPayViewDialog>()->_openUrl);
   ASSERT_EQ(link.orderId.size(), 32u);
   // The player pays on the page (its form, posted as the page posts it), and it confirms.
   ASSERT_EQ(service::PayCode(service::SandboxPay(*service, link, "4242424242424242")), 200);
@@ -226,7 +236,10 @@ TEST_F(PayDriverFlow, SignInTapAPackPayOnThePageAndTheGoldArrivesOnce) {
   Shot("purchase_gold_arrived");
 
   // The shop opened again settles once more: nothing is due, nothing more arrives.
-  Ask({{"op", "call"}, {"target", {{"type", "HomeManager"}}}, {"method", "HidenShop"}, {"args", json::array()}});
+  Ask({{"op", "call"},
+       {"target", {{"type", "HomeManager"}}},
+       {"method", "HidenShop"},
+       {"args", json::array()}});
   Step(10);
   Click("Canvas/Shop");
   ASSERT_TRUE(StepUntil([&] { return Quiet(); }));

@@ -33,7 +33,8 @@ inline constexpr int32_t kFirstGold = 1000;
 // The item shop's grant: a gold pack adds its gold, written without a flush.
 inline bool TestGrant(int32_t itemType, int32_t itemCount) {
   if (itemType < 1 || itemType > 11 || itemCount <= 0) return false;
-  engine::PlayerPrefs::SetInt(kGoldKey, engine::PlayerPrefs::GetInt(kGoldKey, kFirstGold) + itemCount);
+  engine::PlayerPrefs::SetInt(kGoldKey,
+                              engine::PlayerPrefs::GetInt(kGoldKey, kFirstGold) + itemCount);
   return true;
 }
 
@@ -160,7 +161,8 @@ inline std::unique_ptr<service::ServiceHarness> StartPayService() {
 }
 
 // Registers an account at the service (as the registration dialog would).
-inline void RegisterAccount(service::ServiceHarness& h, const std::string& email, const std::string& password) {
+inline void RegisterAccount(service::ServiceHarness& h, const std::string& email,
+                            const std::string& password) {
   Net::LoginNetSendRegister reg;
   reg.email = email;
   reg.password = password;

@@ -3,10 +3,10 @@
 // the goods' data, the link, the payment page, its confirmation and the gold, once.
 #include "account/dialogs/login_dialog.h"
 #include "account/dialogs/register_dialog.h"
+#include "pay_service_fixture.h"
 #include "payment/net_loading_dialog.h"
 #include "payment/payment_component_dialog.h"
 #include "payment/web_pay_view_dialog.h"
-#include "pay_service_fixture.h"
 #include "payment_dialogs_fixture.h"
 
 namespace paydialogs_test {
@@ -22,7 +22,8 @@ class WebPayPurchaseTest : public PaymentDialogsFixture {
     PaymentDialogsFixture::SetUp();
     service = paytest::StartPayService();
     paytest::RegisterAccount(*service, "moss@bramble.example", "garden42");
-    client = std::make_unique<paytest::PayClientSide>(service->Dir() / "client", service->Port(), world.get());
+    client = std::make_unique<paytest::PayClientSide>(service->Dir() / "client", service->Port(),
+                                                      world.get());
     engine::PlayerPrefs::DeleteAll();
   }
   void TearDown() override {
