@@ -17,7 +17,14 @@
 #include <iostream>
 
 #include "account/net/net_settings.h"
+#include "app/game_app.h"
+#include "engine/content.h"
+#include "engine/scene_manager.h"
+#include "engine/sdl/sdl_headless.h"
+#include "framework/framework_seams.h"
 #include "pay_service_fixture.h"
+#include "payment/web_pay_setup.h"
+#include "screens/shop.h"
 
 extern char** environ;
 
@@ -57,7 +64,7 @@ bool PayOnThePage(int port, const std::string& link) {
 
 // One phase of the game in a child process. "buy": sign in, open a link, pay on the page,
 // then confirm (the page's "pay_confirm") and let the reward chain run, dying at the point
-// named by BW_PAYCRASH_POINT. "restart": the next start: sign in and settle.
+// named by BW_PAYCRASH_POINT. "restart": the next start of the game: boot, sign in, settle.
 TEST(PayCrashChild, Run) {
   const std::string phase = Env("BW_PAYCRASH_PHASE");
   if (phase.empty()) GTEST_SKIP() << "a child phase of PayCrash; run by it";
@@ -69,13 +76,29 @@ TEST(PayCrashChild, Run) {
   ASSERT_TRUE(settings) << error;
   Net::NetSettings::SetCurrent(*settings);
 
-  PayClientSide game(dir, port);
-  ASSERT_TRUE(game.SignIn(Env("BW_PAYCRASH_EMAIL"), kCrashPassword));
   if (phase == "restart") {
-    game.manager->SettleJournal();
+    // The game's own start: the loading scene's boot object starts the player, whose host
+    // carries the web pay manager; it asks for the settlement, which runs once signed in.
+    engine::ConfigureHeadless();
+    engine::Content::SetRoot(BW_CONTENT_DIR);
+    engine::SceneManager::Reset();
+    app::GameApp::RegisterComponents();
+    Master::InstallFrameworkSeams();
+    payment::InstallWebPayHooks();
+    engine::World world;
+    PayClientSide game(dir, port, &world);
+    screens::Shop::InstallPayGrant();
+    engine::SceneManager::LoadSceneNow(world, "Loading");
+    game.Step(2);
+    ASSERT_NE(world.Find("SPlayer"), nullptr);
+    ASSERT_TRUE(game.manager->settlePending());
+    ASSERT_TRUE(game.SignIn(Env("BW_PAYCRASH_EMAIL"), kCrashPassword));
     ASSERT_TRUE(game.StepUntilQuiet());
     return;
   }
+  PayClientSide game(dir, port);
+  screens::Shop::InstallPayGrant();  // the item shop's grant, as in the game
+  ASSERT_TRUE(game.SignIn(Env("BW_PAYCRASH_EMAIL"), kCrashPassword));
   if (point == "before_link") Die();
   const std::string link = game.Link(kCrashGoods);
   ASSERT_FALSE(link.empty());
