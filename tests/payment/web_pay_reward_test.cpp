@@ -145,6 +145,29 @@ TEST_F(WebPayRewardTest, AnOrderAnEarlierClaimTookIsCreditedFromTheJournal) {
   EXPECT_EQ(client->Gold(), 2500);
 }
 
+TEST_F(WebPayRewardTest, TheSignedJsonSenderIsReadByTheService) {
+  // The manager's own signed sender (the JSON form of the signed envelope, "basic" from the
+  // device header) to the configuration call.
+  std::optional<std::string> answer;
+  bool done = false;
+  const std::string url =
+      UserLogin::LoginNetManager::Instance().UrlOf(Net::LoginNetType::GetPayConfig);
+  client->manager->DoSendRequest(url, payment::PayManager::GetDic(),
+                                 [&](const std::optional<std::string>& bytes) {
+                                   answer = bytes;
+                                   done = true;
+                                 });
+  ASSERT_TRUE(client->StepUntil([&] { return done; }));
+  ASSERT_TRUE(answer.has_value());
+  const auto [ok, config] = Net::NetDecoder::ReadApiAnswer<payment::PayConfigResp>(url, *answer);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(config.attributions.size(), 2u);
+  EXPECT_FALSE(client->manager->isRequesting);
+  const Net::Json basic = payment::WebPayManager::GetBasicDict();
+  ASSERT_TRUE(basic.is_object());
+  for (const auto& [k, v] : basic.items()) EXPECT_TRUE(v.is_string()) << k;
+}
+
 // ---- the journal's rules, on the store alone ----
 
 class PayClaimJournalTest : public ::testing::Test {
