@@ -80,6 +80,8 @@ std::string PaymentComponentDialog::PictureUrl(int32_t index) const {
 void PaymentComponentDialog::GListRenderer(int32_t index, ui::GObject* item) {
   if (!item || index < 0 || index >= static_cast<int32_t>(channelInfos.size())) return;
   const ChannelInfo& info = channelInfos[static_cast<size_t>(index)];
+  // Named after its method, so automation reaches it by path (".../view/list/card").
+  item->name = info.channel_code;
   auto* button = dynamic_cast<ui::GButton*>(item);
   // The method's name under its picture: the description of the group it came from.
   if (button && _curData)

@@ -40,6 +40,12 @@ class WebViewCarrier : public ::engine::Component {
   static void Describe(B& b) {
     b.Property("url", [](const WebViewCarrier& c) { return c.view ? c.view->Url() : std::string(); });
     b.Property("shown", [](const WebViewCarrier& c) { return c.view && c.view->IsShown(); });
+    b.Method("RunScript", &WebViewCarrier::RunScript);
+  }
+
+  // Runs a script in the page (the driver's way to act on a page).
+  void RunScript(std::string script) {
+    if (view) view->RunScript(script);
   }
 
   std::unique_ptr<engine::WebView> view;
