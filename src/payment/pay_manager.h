@@ -13,8 +13,8 @@
 namespace payment {
 
 // The fixed defaults of the configuration and link requests. Nothing changes them, except
-// IP and the placeholder GUID, which are settings (SetIP, SetPlaceholderUuid) with the
-// values below as their defaults.
+// IP and the placeholder GUID, which are settings: read from settings/pay_config.json on
+// first use (members "IP" and "PlaceholderUuid"), built-in values otherwise.
 struct PayConfig {
   static inline const std::string type = "RECHARGE";
   static inline const std::string Platform = "approval";
@@ -37,7 +37,7 @@ struct PayConfig {
   // The placeholder in GUID layout (36 characters) sent as "uuid" and "idfa".
   static const std::string& PlaceholderUuid();
   static void SetPlaceholderUuid(const std::string& uuid);
-  // Back to the built-in values (tests).
+  // Read the settings again on next use (tests).
   static void ResetSettings();
 };
 

@@ -339,3 +339,24 @@ TEST(WebPayUtil, NumberTexts) {
 
 }  // namespace
 }  // namespace paydialogs_test
+
+namespace paydialogs_test {
+namespace {
+
+TEST(PayConfig, FixedDefaultsAndTheTwoSettings) {
+  engine::Content::SetRoot(BW_CONTENT_DIR);
+  payment::PayConfig::ResetSettings();
+  EXPECT_EQ(payment::PayConfig::type, "RECHARGE");
+  EXPECT_EQ(payment::PayConfig::ProductId, 495);
+  EXPECT_EQ(payment::PayConfig::CreateTime, "1698740928");
+  // The settings file (content/settings/pay_config.json).
+  EXPECT_EQ(payment::PayConfig::IP(), "192.0.2.10");
+  EXPECT_EQ(payment::PayConfig::PlaceholderUuid().size(), 36u);
+  payment::PayConfig::SetIP("198.51.100.7");
+  EXPECT_EQ(payment::PayConfig::IP(), "198.51.100.7");
+  payment::PayConfig::ResetSettings();
+  EXPECT_EQ(payment::PayConfig::IP(), "192.0.2.10");
+}
+
+}  // namespace
+}  // namespace paydialogs_test
