@@ -219,9 +219,9 @@ ul["ShopGoodsItem"] = {"type": "Button", "size": [260, 300],
     "controllers": [{"name": "button", "pages": ["up", "down"]}, {"name": "type", "pages": ["cash", "gold"]}],
     "children": [img("bg", "card_back", [0, 0], [260, 300], [30, 30, 30, 30]),
                  {"type": "loader", "name": "icon", "xy": [50, 30], "size": [160, 140]},
-                 text("count", "", [0, 170], [260, 44], 28, "#3a2410", "center", "middle", bold=True),
-                 text("cashLabel", "", [0, 226], [260, 44], 26, "#2a7a1a", "center", "middle", gearDisplay={"controller": "type", "pages": ["cash"]}),
-                 text("goldLabel", "", [0, 226], [260, 44], 26, "#a06a08", "center", "middle", gearDisplay={"controller": "type", "pages": ["gold"]})]}
+                 text("count", "", [0, 170], [260, 44], 30, "#fff8e0", "center", "middle", bold=True),
+                 text("cashLabel", "", [0, 222], [260, 44], 28, "#ffe070", "center", "middle", bold=True, gearDisplay={"controller": "type", "pages": ["cash"]}),
+                 text("goldLabel", "", [0, 222], [260, 44], 28, "#ffd040", "center", "middle", bold=True, gearDisplay={"controller": "type", "pages": ["gold"]})]}
 ul["商店页面"] = {"type": "Component", "size": [960, 560], "children": frame_children(960, 560, "Gold shop", close="closeBtn") + [
     {"type": "list", "name": "itemList", "xy": [60, 110], "size": [840, 320], "layout": "row", "columnGap": 20,
      "defaultItem": "ui://UserLogin/ShopGoodsItem"}]}
