@@ -16,7 +16,7 @@ packages=(
   libsecret-1-dev gnome-keyring dbus-daemon dbus-bin
   openjdk-17-jdk-headless
   fonts-dejavu-core fonts-noto-cjk
-  libwebkit2gtk-4.1-dev xvfb xdg-utils
+  libwebkit2gtk-4.1-dev xvfb xdg-utils xdotool python3
   chromium nodejs npm
 )
 

@@ -16,6 +16,7 @@
 
 #include "account/login_net_manager.h"
 #include "account/net/net_settings.h"
+#include "engine/content.h"
 #include "engine/log.h"
 #include "sdk/bridge/sdk_settings.h"
 
@@ -125,8 +126,11 @@ bool EmbeddedService::Start(const fs::path& dataDir, std::string& error, double 
   // The address is read from this log: the last run's copy must be gone before the new
   // service starts, or its old address could be read before the child empties the file.
   fs::remove(log, ec);
+  // The payment pages come from the game's own content, wherever the game was started from.
+  const fs::path pages = engine::Content::Root() / "pay_pages";
   pid_ = SpawnService(exe,
-                      {"--host", "127.0.0.1", "--port", "0", "--data-dir", dir.string(), "--keys", serviceKeys.string()},
+                      {"--host", "127.0.0.1", "--port", "0", "--data-dir", dir.string(), "--keys", serviceKeys.string(),
+                       "--pages", pages.string()},
                       log);
   if (pid_ < 0) {
     error = "the bundled account service could not be started";

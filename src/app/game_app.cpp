@@ -49,12 +49,21 @@
 #include "framework/s_vibration_manager.h"
 #include "framework/sdl/sdl_vibration_device.h"
 #include "screens/exit_dialog.h"
+#include "screens/screen_orientation_controller.h"
+#include "engine/web_view_host.h"
+#include "payment/payment_dialogs.h"
+#include "payment/web_view_carrier.h"
+#ifdef BW_HAVE_WEBKIT
+#include "engine/webkit/webkit_view.h"
+#endif
 #include "account/account_setup.h"
 #include "account/dialogs/dialog_mask.h"
 #include "account/dialogs/login_net_manager_client.h"
 #include "account/login_net_manager.h"
 #include "account/net/net_settings.h"
+#include "payment/web_pay_setup.h"
 #include "screens/home_manager.h"
+#include "screens/shop.h"
 #include "screens/level_manager.h"
 #include "screens/menu_components.h"
 #include "screens/pause.h"
@@ -159,6 +168,7 @@ void GameApp::RegisterComponents() {
   Master::RegisterFrameworkComponents();
   Master::RegisterPlayerComponents();
   UserLogin::RegisterAccountDialogComponents();
+  payment::RegisterPaymentDialogComponents();
 }
 
 bool GameApp::Setup(std::string& error) {
@@ -185,6 +195,9 @@ bool GameApp::Setup(std::string& error) {
   // The player's boot steps that belong to the framework (tween capacity and stepping, UI
   // packages, the kit's settings, audio and vibration on the host) before the boot scene.
   Master::InstallFrameworkSeams();
+  // The web pay manager on the player's host, and the item shop as its grant of gold.
+  payment::InstallWebPayHooks();
+  screens::Shop::InstallPayGrant();
   engine::ConnectRenderToInput();
   // Sound plays through SDL2_mixer (into SDL's dummy driver when headless); without a device
   // the recording null backend stays and the game plays silently.
@@ -221,6 +234,7 @@ void GameApp::Shutdown() {
   UserLogin::LoginNetManager::ResetInstance();
   accountService_.Stop();
   world_.reset();
+  engine::WebViewHost::Reset();
   engine::Http::Reset();
   engine::Audio::SetBackend(nullptr);
   Master::SVibrationManager::SetDevice(nullptr);
@@ -264,6 +278,29 @@ std::string GameApp::Screenshot(const std::string& path) {
   return backend_->Screenshot(path, error) ? "" : error;
 }
 
+void GameApp::InstallWindowWebViews() {
+  if (!window_) return;
+  engine::SdlWindowBackend* window = window_;
+  // The design screen as the window shows it (letterboxed when the shapes differ), in window
+  // points: where a page's frame is measured from.
+  engine::WebViewHost::SetScreenArea([window] {
+    const engine::Vec2 topLeft = window->ScreenToWindow({0, engine::Screen::height()});
+    const engine::Vec2 bottomRight = window->ScreenToWindow({engine::Screen::width(), 0});
+    return engine::WebViewFrame{static_cast<int32_t>(std::lround(topLeft.x)), static_cast<int32_t>(std::lround(topLeft.y)),
+                                static_cast<int32_t>(std::lround(bottomRight.x - topLeft.x)),
+                                static_cast<int32_t>(std::lround(bottomRight.y - topLeft.y))};
+  });
+#ifdef BW_HAVE_WEBKIT
+  const uint32_t windowId = window->WindowId();
+  engine::WebViewHost::SetFactory([windowId]() -> std::unique_ptr<engine::WebView> {
+    std::string error;
+    auto view = engine::webkit::WebKitView::Create(engine::webkit::SdlHostWindow(SDL_GetWindowFromID(windowId)), error);
+    if (!view) engine::Debug::LogWarning("no web view over the window: " + error);
+    return view;
+  });
+#endif
+}
+
 void GameApp::OpenVibrationDevice() {
   // Only a window build touches the haptic and controller devices; headless runs keep the
   // manager's logged no-op.
@@ -289,6 +326,15 @@ std::vector<std::string> OwnArguments() {
 void GameApp::InstallAccount(bool canRestart) {
   UserLogin::InstallAccountHooks();
   UserLogin::InstallAccountDialogs();
+  payment::InstallPaymentDialogs();
+  // The payment page turns the game's frame with the screens' orientation switch.
+  payment::PayScreen::switchOrientation = [](payment::PayOrientation o) {
+    if (auto* c = screens::ScreenOrientationController::Instance())
+      c->SwitchOrientation(o == payment::PayOrientation::Portrait ? screens::ScreenOrientation::Portrait
+                                                                  : screens::ScreenOrientation::LandscapeLeft,
+                           nullptr);
+  };
+  engine::WebViewHost::Reset();
   battle::GameManager::quietLogin = [] { UserLogin::LoginNetManager::Instance().QuiteLoginLastUser(); };
   UserLogin::LoginUtil::restartHandler = nullptr;
   if (!canRestart) return;
@@ -344,6 +390,7 @@ int GameApp::RunDriver() {
     window_ = window.get();
     backend_ = std::move(window);
     OpenVibrationDevice();
+    InstallWindowWebViews();
   } else {
     backend_ = std::make_unique<engine::NullBackend>();
   }
@@ -450,6 +497,7 @@ int GameApp::RunWindow() {
   window_ = window.get();
   backend_ = std::move(window);
   OpenVibrationDevice();
+  InstallWindowWebViews();
 
   const std::string first = options_.scene.empty() ? FirstScene() : options_.scene;
   try {

@@ -58,6 +58,8 @@ class GameApp {
 
   void Render();
   void OpenVibrationDevice();
+  // The payment page's web view over the window (WebKitGTK when the build has it).
+  void InstallWindowWebViews();
   // After a scene switch: lets the backend ready the new scene's drawing (see Prepare).
   void PrepareLoadedScene();
   int RunAutoplay();

@@ -375,6 +375,16 @@ const Sprite& Sprite::Load(std::string_view name) {
   return *cache.loaded.emplace(key, std::move(sprite)).first->second;
 }
 
+const Sprite& Sprite::Add(Sprite sprite) {
+  Cache& cache = TheCache();
+  const std::string key = CacheKey(sprite.name);
+  cache.failed.erase(key);
+  auto shared = std::make_shared<Sprite>(std::move(sprite));
+  auto& slot = cache.loaded[key];
+  slot = std::move(shared);
+  return *slot;
+}
+
 const Sprite* Sprite::TryLoad(std::string_view name) {
   if (name.empty()) return nullptr;
   Cache& cache = TheCache();

@@ -61,6 +61,10 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   static const Sprite* TryLoad(std::string_view name);
   // Builds a sprite from parsed JSON; `file` names it in errors.
   static Sprite Parse(const nlohmann::json& data, const std::string& file, std::string name = {});
+  // Keeps a sprite made at run time (a downloaded picture) in the cache under its name, for
+  // the content root in use, replacing one of that name; renderers then find it by name.
+  // The reference stays valid until ClearCache.
+  static const Sprite& Add(Sprite sprite);
   // Forgets every loaded sprite (content rewritten, tests). Invalidates earlier references.
   static void ClearCache();
   // Changes (never to 0) whenever pointers from Load or TryLoad may have gone stale or a name

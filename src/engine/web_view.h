@@ -80,6 +80,9 @@ class WebView {
   virtual void Pump() = 0;
   // The address of the page showing ("" before the first page).
   virtual std::string Url() const = 0;
+  // Runs a script in the page showing, without waiting for it or its result (automation:
+  // tests and benchmarks fill the page's forms this way). A view without pages ignores it.
+  virtual void RunScript(const std::string& /*script*/) {}
 
   // ---- settings (before Load) ----
   void SetAcceptThirdPartyCookies(bool on) { acceptThirdPartyCookies_ = on; ApplySettings(); }

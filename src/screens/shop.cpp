@@ -253,9 +253,15 @@ void Shop::UpdateInfo() {
 
 void Shop::GoldItemClick(int32_t goodsId) {
   ButtonHook();
-  // The web payment flow joins later; until then the choice is only recorded.
-  engine::Debug::Log("Shop: gold pack " + std::to_string(goodsId) +
-                     " chosen; web payment is not available in this build");
+  payment::WebPayManager* pay = payment::WebPayManager::Instance();
+  if (!pay) {
+    engine::Debug::LogError(std::string(kWho) + ": no web pay manager");
+    return;
+  }
+  engine::Handle<Shop> self = this;
+  pay->RequestPay(goodsId, [self](int32_t id, int32_t reward) {
+    if (Shop* shop = self.Get()) shop->OnPayOk(id, reward);
+  });
 }
 
 void Shop::OnPayOk(int32_t goodsId, int32_t reward) {
@@ -264,11 +270,31 @@ void Shop::OnPayOk(int32_t goodsId, int32_t reward) {
       GoldListShopItem.begin(), GoldListShopItem.end(),
       [goodsId](const engine::Handle<ShopGoldItem>& e) { return e && e->id == goodsId; });
   if (goodsId <= 0 || !listed) return;
+  if (GrantPayReward(goodsId, reward)) PlayerPrefs::Save();
+}
+
+bool Shop::GrantPayReward(int32_t goodsId, int32_t reward) {
+  if (reward <= 0 || goodsId <= 0) return false;
+  // Any gold pack the payment layer sells: a claimed order is gone from the service, so its
+  // gold must arrive whether or not this shop lists the pack or is open at all.
+  payment::WebPayManager* pay = payment::WebPayManager::Instance();
+  const auto goods = pay ? pay->GetGoodsItem(goodsId) : std::nullopt;
+  if (!goods || goods->type != 0) return false;
   const int32_t gold = PlayerPrefs::GetInt(keys::kPlayerGold, keys::kFirstGold);
   PlayerPrefs::SetInt(keys::kPlayerGold, SaturatingAdd(gold, reward));
-  PlayerPrefs::Save();
-  UpdateGift();
+  if (Shop* shop = instance.Get()) shop->UpdateGift();
   if (HomeManager* home = HomeManager::instance.Get()) home->updateUI();
+  return true;
+}
+
+void Shop::InstallPayGrant() {
+  payment::WebPayManager::grantReward = &Shop::GrantPayReward;
+}
+
+void Shop::OnEnable() {
+  // Every visit settles what the payment layer still has journaled or due.
+  if (instance.Get() != this) return;
+  if (payment::WebPayManager* pay = payment::WebPayManager::Instance()) pay->SettleJournal();
 }
 
 void Shop::UpdateGift() {

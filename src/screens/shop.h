@@ -95,8 +95,14 @@ class Shop : public ::engine::Component {
   // Buys one unit of the selected item when the gold exceeds its price and stock is left.
   void BuyClick();
   void GoldItemClick(int32_t goodsId);
-  // A completed money purchase: adds `reward` gold for a listed pack.
+  // A completed money purchase: adds `reward` gold for a listed pack, and flushes.
   void OnPayOk(int32_t goodsId, int32_t reward);
+  // The grant behind OnPayOk and the payment layer's claim: adds the gold of any gold pack
+  // the payment layer sells (also without a shop open) without flushing, and refreshes the
+  // gold displays. The claim journal flushes it with its own record.
+  static bool GrantPayReward(int32_t goodsId, int32_t reward);
+  // Makes GrantPayReward the payment layer's grant (WebPayManager::grantReward).
+  static void InstallPayGrant();
   // Shop gold text = "PlayerGold_" (default 1000).
   void UpdateGift();
   // Shows only entry index's selection marker.
@@ -108,6 +114,7 @@ class Shop : public ::engine::Component {
 
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
   void OnDestroy() override;
 
  private:

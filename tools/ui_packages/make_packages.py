@@ -222,14 +222,14 @@ ul["paymentComponent"] = {"type": "Component", "size": [760, 560], "children": [
         use("goods", "GoodsLine", [80, 110]), use("price", "GoodsLine", [420, 110]),
         {"type": "list", "name": "list", "xy": [70, 210], "size": [620, 300], "layout": "flow", "columnGap": 20, "lineGap": 20,
          "defaultItem": "ui://UserLogin/PayMethodItem", "opaque": True}]}]}
-ul["ShopGoodsItem"] = {"type": "Button", "size": [260, 300], "grayed": True, "touchable": False,
+ul["ShopGoodsItem"] = {"type": "Button", "size": [260, 300],
     "controllers": [{"name": "button", "pages": ["up", "down"]}, {"name": "type", "pages": ["cash", "gold"]}],
     "children": [img("bg", "card_back", [0, 0], [260, 300], [30, 30, 30, 30]),
                  {"type": "loader", "name": "icon", "xy": [50, 30], "size": [160, 140]},
-                 text("count", "", [0, 170], [260, 44], 28, "#3a2410", "center", "middle", bold=True),
-                 text("cashLabel", "", [0, 226], [260, 44], 26, "#2a7a1a", "center", "middle", gearDisplay={"controller": "type", "pages": ["cash"]}),
-                 text("goldLabel", "", [0, 226], [260, 44], 26, "#a06a08", "center", "middle", gearDisplay={"controller": "type", "pages": ["gold"]})]}
-ul["商店页面"] = {"type": "Component", "size": [960, 560], "children": frame_children(960, 560, "Gold shop", close="closeButton") + [
+                 text("count", "", [0, 170], [260, 44], 30, "#fff8e0", "center", "middle", bold=True),
+                 text("cashLabel", "", [0, 222], [260, 44], 28, "#ffe070", "center", "middle", bold=True, gearDisplay={"controller": "type", "pages": ["cash"]}),
+                 text("goldLabel", "", [0, 222], [260, 44], 28, "#ffd040", "center", "middle", bold=True, gearDisplay={"controller": "type", "pages": ["gold"]})]}
+ul["商店页面"] = {"type": "Component", "size": [960, 560], "children": frame_children(960, 560, "Gold shop", close="closeBtn") + [
     {"type": "list", "name": "itemList", "xy": [60, 110], "size": [840, 320], "layout": "row", "columnGap": 20,
      "defaultItem": "ui://UserLogin/ShopGoodsItem"}]}
 ul["内购奖励"] = {"type": "Component", "size": [640, 460], "controllers": [{"name": "icon", "pages": ["gold", "hf"]}],
@@ -243,6 +243,11 @@ ul["NetLoading"] = {"type": "Component", "size": [240, 240], "children": [
     img("ring", "ui_spinner", [72, 62], [96, 96], pivot=[0.5, 0.5]),
     text("text", "Loading", [0, 170], [240, 50], 24, "#ffffff", "center", "middle")],
     "transitions": [{"name": "t0", "tracks": [{"target": "ring", "prop": "Rotation", "keys": [{"time": 0, "value": [0]}, {"time": 1, "value": [360]}]}]}]}
+# The gold packs' pictures (goods ids 1 to 11): the item shop's coin piles, bigger packs
+# bigger piles.
+for gid in range(1, 12):
+    pile = "gold_0" if gid <= 2 else "gold_1" if gid <= 4 else "gold_2" if gid <= 7 else "gold_3"
+    ul["内购商品_c_%d" % gid] = {"type": "image", "sprite": pile, "size": [160, 160]}
 write("UserLogin", ul)
 
 # ---------------- SRedeemUI ----------------
@@ -359,6 +364,6 @@ g["Main"] = {"type": "Component", "size": [1280, 720], "opaque": False,
         use("langBtn", "SmallButton", [1050, 646], [100, 52], title="Lang"),
         use("rotateBtn", "SmallButton", [1160, 646], [100, 52], title="Turn")],
     "transitions": [{"name": "bounce", "tracks": [
-        {"target": "bouncer", "prop": "XY", "keys": [{"time": 0, "value": [640, 604]}, {"time": 0.4, "value": [760, 604], "ease": "QuadOut"}, {"time": 0.8, "value": [640, 604], "ease": "BounceOut"}]},
+        {"target": "bouncer", "prop": "XY", "keys": [{"time": 0, "value": [640, 604]}, {"time": 0.4, "value": [760, 604], "ease": "OutQuad"}, {"time": 0.8, "value": [640, 604], "ease": "OutBounce"}]},
         {"target": "bouncer", "prop": "Rotation", "keys": [{"time": 0, "value": [0]}, {"time": 0.8, "value": [360]}]}]}]}
 write("UiGallery", g)

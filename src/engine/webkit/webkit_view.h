@@ -47,7 +47,7 @@ class WebKitView final : public WebView {
   bool OverlayPosition(int32_t& x, int32_t& y) const;
   bool SpinnerShown() const;
   // Runs a script in the page showing, without waiting for it or its result.
-  void RunScript(const std::string& script);
+  void RunScript(const std::string& script) override;
 
   struct Impl;  // GTK and WebKit objects and their signal handlers (webkit_view.cpp)
 

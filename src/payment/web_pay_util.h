@@ -1,0 +1,31 @@
+#pragma once
+// WebPayUtil: small text helpers of the payment layer: reading a parameter out of a page
+// address, the host of an address, and price texts.
+#include <optional>
+#include <string>
+
+namespace payment {
+
+class WebPayUtil {
+ public:
+  WebPayUtil() = delete;
+
+  // The value of the first "name=value" pair of `url` whose name is exactly paraName (the
+  // pattern "(^|&)?(\w+)=([^&]+)(&|$)?"); "" when there is none.
+  static std::string GetParameterUrl(const std::string& url, const std::string& paraName);
+  // The host part of `url` as a parsed address; nothing for an empty or unparsable text.
+  static std::optional<std::string> GetUrlHost(const std::string& url);
+  // The "host" parameter of `url`, URL-unescaped and with every "https://" removed; nothing
+  // for an empty url or a broken escape (logged as "解析url参数错误").
+  static std::optional<std::string> GetParameterTssUrl(const std::string& url);
+  // v + 0.00000001 with at most 2 decimals, trailing zeros trimmed (the framework's number text).
+  static std::string NumberToString(double v);
+
+  // Percent-escapes everything but the unreserved characters (A-Z a-z 0-9 - _ . ~), UTF-8
+  // byte by byte, as a query value needs.
+  static std::string UrlEscape(const std::string& text);
+  // The shortest decimal text that reads back as v (1.99 -> "1.99", 199 -> "199").
+  static std::string DecimalText(double v);
+};
+
+}  // namespace payment
