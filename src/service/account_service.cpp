@@ -234,14 +234,12 @@ std::variant<AccountService::Envelope, ServiceReply> AccountService::ReadEnvelop
 
 ServiceReply AccountService::Handle(const ServiceRequest& request) {
   try {
-    {
-      std::lock_guard lock(purgeMutex_);
-      if (Now() - lastPurge_ > 60 * 1000) {
-        lastPurge_ = Now();
-        store_->Purge(Now() - 2 * std::max(limits_.stampWindowMs, std::max(limits_.throttleWindowMs,
-                                                                              limits_.codeMailWindowMs)),
-                      Now());
-      }
+    // Once a minute one request (the one that wins the exchange) drops the stale rows.
+    int64_t last = lastPurge_.load(std::memory_order_relaxed);
+    const int64_t now = Now();
+    if (now - last > 60 * 1000 && lastPurge_.compare_exchange_strong(last, now)) {
+      store_->Purge(now - 2 * std::max(limits_.stampWindowMs, std::max(limits_.throttleWindowMs, limits_.codeMailWindowMs)),
+                    now);
     }
     if (auto pay = HandlePay(request)) return *pay;
     const auto route = RouteOf(request.path);

@@ -2,6 +2,7 @@
 // The account calls: register, login, visitor login, secure code, password reset, token
 // refresh, logout and the coin calls. Transport-free: the HTTP server hands each request in
 // and sends the reply out, so the rules here are the same over HTTP and HTTPS.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -132,8 +133,7 @@ class AccountService {
   PasswordHasher hasher_;
   LogSink log_;
   std::mutex codeMutex_;  // one reset or code mail at a time, so a code is used once
-  int64_t lastPurge_ = 0;
-  std::mutex purgeMutex_;
+  std::atomic<int64_t> lastPurge_{0};
   std::unique_ptr<PayLedger> ledger_;
   std::string publicBase_;
 };

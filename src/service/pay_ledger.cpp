@@ -69,7 +69,7 @@ void PayLedger::CreateOrder(const PayOrder& o, int64_t now) {
 }
 
 std::optional<PayOrder> PayLedger::FindOrder(const std::string& orderId) {
-  return store_.WithDb([&](SqlDb& db) -> std::optional<PayOrder> {
+  return store_.WithReader([&](SqlDb& db) -> std::optional<PayOrder> {
     const auto rows =
         db.Query(std::string("SELECT ") + kOrderColumns + " FROM pay_orders WHERE order_id = $1", {orderId});
     if (rows.empty()) return std::nullopt;
@@ -90,7 +90,7 @@ void PayLedger::CountDecline(const std::string& orderId) {
 }
 
 std::vector<PayOrder> PayLedger::Unclaimed(int64_t accountId) {
-  return store_.WithDb([&](SqlDb& db) {
+  return store_.WithReader([&](SqlDb& db) {
     std::vector<PayOrder> out;
     for (const auto& r : db.Query(std::string("SELECT ") + kOrderColumns +
                                       " FROM pay_orders WHERE account_id = $1 AND paid = 1 AND claimed = 0"
