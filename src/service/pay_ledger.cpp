@@ -103,21 +103,25 @@ std::vector<PayOrder> PayLedger::Unclaimed(int64_t accountId) {
 }
 
 std::vector<PayOrder> PayLedger::Claim(int64_t accountId, const std::vector<std::string>& orderIds, int64_t now) {
+  if (orderIds.empty()) return {};
+  // Only the claim whose update changes the row credits the order: the update answers the
+  // row it changed, and nothing for an order that is claimed, unpaid or someone else's.
+  const std::string claimSql = std::string("UPDATE pay_orders SET claimed = 1, claimed_at = $1 "
+                                           "WHERE order_id = $2 AND account_id = $3 AND paid = 1 AND claimed = 0 "
+                                           "RETURNING ") + kOrderColumns;
   return store_.WithDb([&](SqlDb& db) {
     std::vector<PayOrder> claimed;
+    auto claimOne = [&](const std::string& id) {
+      for (const auto& row : db.Query(claimSql, {now, id, accountId})) claimed.push_back(LedgerRow(row));
+    };
+    // One order is one statement, atomic by itself; several are claimed together or not at all.
+    if (orderIds.size() == 1) {
+      claimOne(orderIds.front());
+      return claimed;
+    }
     db.Exec("BEGIN", {});
     try {
-      for (const std::string& id : orderIds) {
-        // Only the claim whose update changes the row credits the order.
-        const int64_t changed = db.Exec(
-            "UPDATE pay_orders SET claimed = 1, claimed_at = $1 "
-            "WHERE order_id = $2 AND account_id = $3 AND paid = 1 AND claimed = 0",
-            {now, id, accountId});
-        if (changed != 1) continue;
-        const auto rows =
-            db.Query(std::string("SELECT ") + kOrderColumns + " FROM pay_orders WHERE order_id = $1", {id});
-        if (!rows.empty()) claimed.push_back(LedgerRow(rows[0]));
-      }
+      for (const std::string& id : orderIds) claimOne(id);
       db.Exec("COMMIT", {});
     } catch (...) {
       try {
