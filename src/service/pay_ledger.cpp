@@ -1,5 +1,7 @@
 #include "service/pay_ledger.h"
 
+#include <algorithm>
+
 namespace service {
 namespace {
 
@@ -119,9 +121,15 @@ std::vector<PayOrder> PayLedger::Claim(int64_t accountId, const std::vector<std:
       claimOne(orderIds.front());
       return claimed;
     }
+    // The rows are taken in one order (sorted ids) whatever the request's order: two claims
+    // naming the same orders the other way round on two services of one database would
+    // otherwise each hold a row the other waits for, and the database would abort one.
+    std::vector<std::string> lockOrder = orderIds;
+    std::sort(lockOrder.begin(), lockOrder.end());
+    lockOrder.erase(std::unique(lockOrder.begin(), lockOrder.end()), lockOrder.end());
     db.Exec("BEGIN", {});
     try {
-      for (const std::string& id : orderIds) claimOne(id);
+      for (const std::string& id : lockOrder) claimOne(id);
       db.Exec("COMMIT", {});
     } catch (...) {
       try {
@@ -130,7 +138,15 @@ std::vector<PayOrder> PayLedger::Claim(int64_t accountId, const std::vector<std:
       }
       throw;
     }
-    return claimed;
+    // The answer lists them in the order the request named them.
+    std::vector<PayOrder> inRequestOrder;
+    for (const std::string& id : orderIds) {
+      auto it = std::find_if(claimed.begin(), claimed.end(), [&](const PayOrder& o) { return o.orderId == id; });
+      if (it == claimed.end()) continue;
+      inRequestOrder.push_back(std::move(*it));
+      claimed.erase(it);
+    }
+    return inRequestOrder;
   });
 }
 
