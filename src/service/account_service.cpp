@@ -283,6 +283,12 @@ std::optional<int64_t> AccountService::SignedInAccount(const ServiceRequest& req
   return store_->AccountOfToken(Sha256Hex(token), Now());
 }
 
+std::optional<AccountRow> AccountService::SignedInRow(const ServiceRequest& request) {
+  const std::string token = HeaderOf(request, "authorization");
+  if (token.empty() || token.size() > 256) return std::nullopt;
+  return store_->FindByToken(Sha256Hex(token), Now());
+}
+
 ServiceReply AccountService::Register(const Envelope& env) {
   const auto rec = RecordAs<Net::LoginNetSendRegister>(env.record);
   if (!rec) return Reply(env, kBadRequest, kMsgBadRequest, nullptr);
@@ -437,16 +443,17 @@ ServiceReply AccountService::Logout(const Envelope& env, const ServiceRequest& r
 ServiceReply AccountService::Coin(const Envelope& env, const ServiceRequest& request, bool add) {
   const auto rec = RecordAs<Net::LoginNetGetGetCoin>(env.record);
   if (!rec) return Reply(env, kBadRequest, kMsgBadRequest, nullptr);
-  // Gold is read and added only by the signed-in owner of the account.
-  const auto id = SignedInAccount(request);
-  if (!id || rec->userId != std::to_string(*id)) return Reply(env, kNotSignedIn, kMsgNotSignedIn, nullptr);
+  // Gold is read and added only by the signed-in owner of the account (the token and the
+  // account come in one read).
+  const auto account = SignedInRow(request);
+  if (!account || rec->userId != std::to_string(account->id)) return Reply(env, kNotSignedIn, kMsgNotSignedIn, nullptr);
   Net::LoginNetBackCoin back;
   back.userId = rec->userId;
   if (add) {
     if (rec->goldCoin <= 0 || rec->goldCoin > 1000000) return Reply(env, kBadRequest, kMsgBadRequest, nullptr);
-    back.goldCoin = store_->AddGold(*id, rec->goldCoin);
+    back.goldCoin = store_->AddGold(account->id, rec->goldCoin);
   } else {
-    back.goldCoin = store_->FindById(*id)->gold;
+    back.goldCoin = account->gold;
   }
   return Ok(env, Json(back));
 }

@@ -101,6 +101,7 @@ class AccountService {
   ServiceReply Reply(const Envelope& env, int32_t code, const std::string& message, const Net::Json& data) const;
   ServiceReply Ok(const Envelope& env, const Net::Json& data) const { return Reply(env, 200, "", data); }
   std::optional<int64_t> SignedInAccount(const ServiceRequest& request);
+  std::optional<AccountRow> SignedInRow(const ServiceRequest& request);
   std::string IssueToken(int64_t accountId);
 
   ServiceReply Register(const Envelope& env);

@@ -167,6 +167,17 @@ std::optional<int64_t> AccountStore::AccountOfToken(const std::string& tokenHash
   return AsInt(rows[0].at(0));
 }
 
+std::optional<AccountRow> AccountStore::FindByToken(const std::string& tokenHash, int64_t now) {
+  const auto rows = WithReader([&](SqlDb& db) {
+    return db.Query(std::string("SELECT ") + kAccountColumns +
+                        " FROM login_tokens JOIN accounts ON accounts.id = login_tokens.account_id"
+                        " WHERE token_hash = $1 AND expires_at > $2",
+                    {tokenHash, now});
+  });
+  if (rows.empty()) return std::nullopt;
+  return RowToAccount(rows[0]);
+}
+
 void AccountStore::DeleteToken(const std::string& tokenHash) {
   std::lock_guard lock(mutex_);
   db_->Exec("DELETE FROM login_tokens WHERE token_hash = $1", {tokenHash});

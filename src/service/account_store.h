@@ -57,6 +57,8 @@ class AccountStore {
   void InsertToken(const std::string& tokenHash, int64_t accountId, int64_t expiresAt);
   // The account of a token that has not expired.
   std::optional<int64_t> AccountOfToken(const std::string& tokenHash, int64_t now);
+  // The same with the account's row, in one read.
+  std::optional<AccountRow> FindByToken(const std::string& tokenHash, int64_t now);
   void DeleteToken(const std::string& tokenHash);
   void DeleteTokensOf(int64_t accountId);
 

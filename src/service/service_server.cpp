@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include "service/plain_http_server.h"
+
 namespace service {
 namespace {
 
@@ -27,12 +29,11 @@ std::string PageContentType(const std::string& file) {
   return "image/png";
 }
 
-// The library's server with its listening socket in reach (see ServiceServer::Bind).
-template <class Base>
-class ServiceHttpServer : public Base {
+// The library's TLS server with its listening socket in reach (see ServiceServer::Bind).
+class ServiceTlsServer : public httplib::SSLServer {
  public:
-  using Base::Base;
-  int ListenSocket() const { return static_cast<int>(this->svr_sock_); }
+  using httplib::SSLServer::SSLServer;
+  int ListenSocket() const { return static_cast<int>(svr_sock_); }
 };
 
 // Waiting connections the kernel keeps for the service before it refuses new ones.
@@ -71,13 +72,12 @@ std::string ResolvePagePath(const std::string& root, const std::string& relative
 ServiceServer::ServiceServer(AccountService& service, ServerOptions options)
     : service_(service), options_(std::move(options)) {
   if (!options_.certFile.empty()) {
-    auto tls = std::make_unique<ServiceHttpServer<httplib::SSLServer>>(options_.certFile.c_str(),
-                                                                       options_.certKeyFile.c_str());
+    auto tls = std::make_unique<ServiceTlsServer>(options_.certFile.c_str(), options_.certKeyFile.c_str());
     listenSocket_ = [s = tls.get()] { return s->ListenSocket(); };
     server_ = std::move(tls);
     https_ = true;
   } else {
-    auto plain = std::make_unique<ServiceHttpServer<httplib::Server>>();
+    auto plain = std::make_unique<PlainHttpServer>();
     listenSocket_ = [s = plain.get()] { return s->ListenSocket(); };
     server_ = std::move(plain);
   }

@@ -17,12 +17,24 @@ std::string SqliteParams(const std::string& sql) {
   return out;
 }
 
+// SQLite keeps memory statistics under one lock of the whole process, which every statement
+// of every connection takes; the service reads none of them. Set once, before the library's
+// first use (later it is refused, and the statistics stay on).
+void LeaveOutSqliteMemoryStatistics() {
+  static const bool once = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)once;
+}
+
 class SqliteDb : public SqlDb {
  public:
   // A reader is opened on an existing store and only reads (query_only), so a fault in the
   // store's code cannot write through it. Each connection is used by one thread at a time
   // (the store's lock or its reader pool sees to that), so SQLite's own lock is left out.
   SqliteDb(const std::string& path, bool reader) : path_(path) {
+    LeaveOutSqliteMemoryStatistics();
     const int flags = reader ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX
                              : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
