@@ -155,7 +155,8 @@ void AccountService::Log(const std::string& line) const {
   if (log_) {
     log_(line);
   } else {
-    std::cerr << "bramble-services: " << line << '\n';
+    // One write per line, so lines of concurrent calls do not interleave.
+    std::cerr << ("bramble-services: " + line + "\n");
   }
 }
 
