@@ -5,13 +5,16 @@
 # Given a second bramble-services binary (an earlier build), runs the same calls against it
 # in the same run, for a before/after comparison; nginx runs first and last, to show how
 # much the machine's load moved meanwhile.
-#   bench/service_bench.sh [build dir] [seconds per run] [connections] [earlier binary]
+# With rounds > 1, nginx and get_coin take turns that many times and the closing line compares
+# their medians (the machine is shared, and its load moves between runs).
+#   bench/service_bench.sh [build dir] [seconds per run] [connections] [earlier binary] [rounds]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$here/build/release}"
 secs="${2:-10}"
 conns="${3:-16}"
 before_bin="${4:-}"
+rounds="${5:-1}"
 bin="$build/apps/bramble-services/bramble-services"
 [ -z "$before_bin" ] || [ -x "$before_bin" ] || { echo "no earlier binary at $before_bin" >&2; exit 1; }
 [ -x "$bin" ] || { echo "build bramble-services first ($bin)" >&2; exit 1; }
@@ -83,6 +86,7 @@ CONF
 "$nginx_bin" -p "$work/nginx" -c nginx.conf
 nginx_started=1
 
+last_rps=""
 run() {  # run NAME URL [LUA]
   local name="$1" url="$2" script="${3:-}"
   local out
@@ -97,7 +101,9 @@ run() {  # run NAME URL [LUA]
   p99="$(awk '$1=="99%" {print $2}' <<<"$out")"
   errors="$(grep -E 'Non-2xx|Socket errors' <<<"$out" | tr -s ' ' | tr '\n' ';' || true)"
   printf '| %s | %s | %s | %s | %s |\n' "$name" "$rps" "$p50" "$p99" "${errors:-none}"
+  last_rps="$rps"
 }
+median() { tr ' ' '\n' | grep . | sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 
 echo "# bramble-services vs nginx, $(date -u +%Y-%m-%dT%H:%MZ), $(nproc) cores ($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'))"
 echo "# wrk -t2 -c$conns -d${secs}s --latency; service on SQLite (WAL), argon2id m=19 MiB t=2 p=1"
@@ -108,11 +114,17 @@ echo "| Run | Requests/s | p50 | p99 | Errors |"
 echo "|---|---|---|---|---|"
 nginx_url="http://127.0.0.1:$nginx_port/one_kb.txt"
 coin_path="/ss-apis/acct/v1.0/extra_user/get_coin"
-run "nginx, 1 KB static file" "$nginx_url"
-run "get_coin (authenticated JSON call)" "http://127.0.0.1:$(cat "$work/after/port")$coin_path" "$work/after/coin.lua"
-[ -z "$before_bin" ] || run "get_coin, earlier binary" "http://127.0.0.1:$(cat "$work/before/port")$coin_path" "$work/before/coin.lua"
+nginx_rates=""; coin_rates=""
+for round in $(seq "$rounds"); do
+  run "nginx, 1 KB static file" "$nginx_url"; nginx_rates+=" $last_rps"
+  run "get_coin (authenticated JSON call)" "http://127.0.0.1:$(cat "$work/after/port")$coin_path" "$work/after/coin.lua"
+  coin_rates+=" $last_rps"
+  [ -z "$before_bin" ] || run "get_coin, earlier binary" "http://127.0.0.1:$(cat "$work/before/port")$coin_path" "$work/before/coin.lua"
+done
 run "login (argon2id)" "http://127.0.0.1:$(cat "$work/after/port")/hpay/sys/login" "$work/after/login.lua"
 [ -z "$before_bin" ] || run "login, earlier binary" "http://127.0.0.1:$(cat "$work/before/port")/hpay/sys/login" "$work/before/login.lua"
-run "nginx again, 1 KB static file" "$nginx_url"
+run "nginx again, 1 KB static file" "$nginx_url"; nginx_rates+=" $last_rps"
 echo
+nginx_median="$(median <<<"$nginx_rates")"; coin_median="$(median <<<"$coin_rates")"
+awk -v c="$coin_median" -v n="$nginx_median" 'BEGIN {printf "# get_coin / nginx: %.0f / %.0f requests/s (medians) = %.0f %%\n", c, n, 100 * c / n}'
 echo "# load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -59,11 +59,18 @@ class PlainConnectionStream final : public httplib::Stream {
 
   ssize_t read(char* ptr, size_t size) override {
     if (begin_ == end_) {
-      if (!is_readable()) return -1;
+      // What has arrived is taken at once; only an empty socket is waited for.
+      if (!Flush()) return -1;
       ssize_t n = 0;
       do {
-        n = ::recv(sock_, in_, sizeof in_, 0);
+        n = ::recv(sock_, in_, sizeof in_, MSG_DONTWAIT);
       } while (n < 0 && errno == EINTR);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (!PlainPoll(sock_, POLLIN, readTimeoutMs_)) return -1;
+        do {
+          n = ::recv(sock_, in_, sizeof in_, MSG_DONTWAIT);
+        } while (n < 0 && errno == EINTR);
+      }
       if (n <= 0) return n;
       begin_ = 0;
       end_ = static_cast<size_t>(n);
