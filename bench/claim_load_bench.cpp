@@ -499,6 +499,10 @@ int main(int argc, char** argv) {
               "%zu of %d orders credited exactly once\n",
               o.races, raceAnswers, raceErrors, raceCredits, raceOrdersOnce, o.races);
 
+  // The log's size while the service still runs (its checkpoints keep it from growing).
+  std::error_code walEc;
+  const auto walBytes = std::filesystem::file_size(dir / "data" / "accounts.sqlite-wal", walEc);
+  std::printf("write-ahead log after the run: %.1f MB\n", walEc ? 0.0 : static_cast<double>(walBytes) / 1e6);
   ::kill(svc, SIGTERM);
   int status = 0;
   ::waitpid(svc, &status, 0);
