@@ -516,11 +516,14 @@ int main(int argc, char** argv) {
     return std::stoll(db.Query("SELECT COUNT(*) FROM pay_orders WHERE claimed = 1", {}).at(0).at(0).value_or("0"));
   });
   const size_t offered = peakJobs.size() + halfJobs.size() + static_cast<size_t>(o.races);
-  const bool sound = distinct.size() == credited.size() && static_cast<int64_t>(credited.size()) == claimedInStore &&
-                     credited.size() == offered && peak.errors + half.errors + raceErrors == 0;
-  std::printf("check: %zu paid orders, %zu credits in the answers (%zu distinct), %lld claimed in the store: %s\n",
-              offered, credited.size(), distinct.size(), static_cast<long long>(claimedInStore),
-              sound ? "every order credited exactly once" : "MISMATCH");
+  const size_t errors = peak.errors + half.errors + raceErrors;
+  const bool once = distinct.size() == credited.size() && static_cast<int64_t>(credited.size()) == claimedInStore &&
+                    credited.size() == offered;
+  std::printf("check: %zu paid orders, %zu credits in the answers (%zu distinct), %lld claimed in the store, "
+              "%zu claims without an answer: %s\n",
+              offered, credited.size(), distinct.size(), static_cast<long long>(claimedInStore), errors,
+              once ? "every order credited exactly once" : "MISMATCH");
+  const bool sound = once && errors == 0;
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return sound ? 0 : 1;
