@@ -155,7 +155,8 @@ void AccountService::Log(const std::string& line) const {
   if (log_) {
     log_(line);
   } else {
-    std::cerr << "bramble-services: " << line << '\n';
+    // One write per line, so lines of concurrent calls do not interleave.
+    std::cerr << ("bramble-services: " + line + "\n");
   }
 }
 
@@ -234,14 +235,12 @@ std::variant<AccountService::Envelope, ServiceReply> AccountService::ReadEnvelop
 
 ServiceReply AccountService::Handle(const ServiceRequest& request) {
   try {
-    {
-      std::lock_guard lock(purgeMutex_);
-      if (Now() - lastPurge_ > 60 * 1000) {
-        lastPurge_ = Now();
-        store_->Purge(Now() - 2 * std::max(limits_.stampWindowMs, std::max(limits_.throttleWindowMs,
-                                                                              limits_.codeMailWindowMs)),
-                      Now());
-      }
+    // Once a minute one request (the one that wins the exchange) drops the stale rows.
+    int64_t last = lastPurge_.load(std::memory_order_relaxed);
+    const int64_t now = Now();
+    if (now - last > 60 * 1000 && lastPurge_.compare_exchange_strong(last, now)) {
+      store_->Purge(now - 2 * std::max(limits_.stampWindowMs, std::max(limits_.throttleWindowMs, limits_.codeMailWindowMs)),
+                    now);
     }
     if (auto pay = HandlePay(request)) return *pay;
     const auto route = RouteOf(request.path);
@@ -283,6 +282,12 @@ std::optional<int64_t> AccountService::SignedInAccount(const ServiceRequest& req
   const std::string token = HeaderOf(request, "authorization");
   if (token.empty() || token.size() > 256) return std::nullopt;
   return store_->AccountOfToken(Sha256Hex(token), Now());
+}
+
+std::optional<AccountRow> AccountService::SignedInRow(const ServiceRequest& request) {
+  const std::string token = HeaderOf(request, "authorization");
+  if (token.empty() || token.size() > 256) return std::nullopt;
+  return store_->FindByToken(Sha256Hex(token), Now());
 }
 
 ServiceReply AccountService::Register(const Envelope& env) {
@@ -439,16 +444,17 @@ ServiceReply AccountService::Logout(const Envelope& env, const ServiceRequest& r
 ServiceReply AccountService::Coin(const Envelope& env, const ServiceRequest& request, bool add) {
   const auto rec = RecordAs<Net::LoginNetGetGetCoin>(env.record);
   if (!rec) return Reply(env, kBadRequest, kMsgBadRequest, nullptr);
-  // Gold is read and added only by the signed-in owner of the account.
-  const auto id = SignedInAccount(request);
-  if (!id || rec->userId != std::to_string(*id)) return Reply(env, kNotSignedIn, kMsgNotSignedIn, nullptr);
+  // Gold is read and added only by the signed-in owner of the account (the token and the
+  // account come in one read).
+  const auto account = SignedInRow(request);
+  if (!account || rec->userId != std::to_string(account->id)) return Reply(env, kNotSignedIn, kMsgNotSignedIn, nullptr);
   Net::LoginNetBackCoin back;
   back.userId = rec->userId;
   if (add) {
     if (rec->goldCoin <= 0 || rec->goldCoin > 1000000) return Reply(env, kBadRequest, kMsgBadRequest, nullptr);
-    back.goldCoin = store_->AddGold(*id, rec->goldCoin);
+    back.goldCoin = store_->AddGold(account->id, rec->goldCoin);
   } else {
-    back.goldCoin = store_->FindById(*id)->gold;
+    back.goldCoin = account->gold;
   }
   return Ok(env, Json(back));
 }

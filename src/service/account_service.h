@@ -2,6 +2,7 @@
 // The account calls: register, login, visitor login, secure code, password reset, token
 // refresh, logout and the coin calls. Transport-free: the HTTP server hands each request in
 // and sends the reply out, so the rules here are the same over HTTP and HTTPS.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -100,6 +101,7 @@ class AccountService {
   ServiceReply Reply(const Envelope& env, int32_t code, const std::string& message, const Net::Json& data) const;
   ServiceReply Ok(const Envelope& env, const Net::Json& data) const { return Reply(env, 200, "", data); }
   std::optional<int64_t> SignedInAccount(const ServiceRequest& request);
+  std::optional<AccountRow> SignedInRow(const ServiceRequest& request);
   std::string IssueToken(int64_t accountId);
 
   ServiceReply Register(const Envelope& env);
@@ -132,8 +134,7 @@ class AccountService {
   PasswordHasher hasher_;
   LogSink log_;
   std::mutex codeMutex_;  // one reset or code mail at a time, so a code is used once
-  int64_t lastPurge_ = 0;
-  std::mutex purgeMutex_;
+  std::atomic<int64_t> lastPurge_{0};
   std::unique_ptr<PayLedger> ledger_;
   std::string publicBase_;
 };

@@ -53,6 +53,41 @@ AccountStore::AccountStore(std::unique_ptr<SqlDb> db) : db_(std::move(db)) {
   db_->ExecScript(AccountsTable(db_->Dialect()) + kSchemaTail);
 }
 
+AccountStore::~AccountStore() = default;
+
+std::unique_ptr<SqlDb> AccountStore::TakeReader() {
+  std::unique_lock lock(readerMutex_);
+  readerFree_.wait(lock, [this] { return !freeReaders_.empty() || openReaders_ < kMaxReaders; });
+  if (!freeReaders_.empty()) {
+    auto db = std::move(freeReaders_.back());
+    freeReaders_.pop_back();
+    return db;
+  }
+  ++openReaders_;
+  lock.unlock();
+  try {
+    return db_->OpenReader();  // reads only the writer's fixed address, no lock needed
+  } catch (...) {
+    lock.lock();
+    --openReaders_;
+    readerFree_.notify_one();
+    throw;
+  }
+}
+
+void AccountStore::ReturnReader(std::unique_ptr<SqlDb> db, bool failed) {
+  {
+    std::lock_guard lock(readerMutex_);
+    if (failed) {
+      --openReaders_;
+    } else {
+      freeReaders_.push_back(std::move(db));
+    }
+  }
+  readerFree_.notify_one();
+  // A failed connection closes here, outside the pool's lock.
+}
+
 AccountRow AccountStore::RowToAccount(const SqlRow& r) const {
   AccountRow a;
   a.id = AsInt(r.at(0));
@@ -87,15 +122,17 @@ int64_t AccountStore::CreateVisitor(const std::string& uuid, const std::string& 
 }
 
 std::optional<AccountRow> AccountStore::FindByEmail(const std::string& email) {
-  std::lock_guard lock(mutex_);
-  const auto rows = db_->Query(std::string("SELECT ") + kAccountColumns + " FROM accounts WHERE email = $1", {email});
+  const auto rows = WithReader([&](SqlDb& db) {
+    return db.Query(std::string("SELECT ") + kAccountColumns + " FROM accounts WHERE email = $1", {email});
+  });
   if (rows.empty()) return std::nullopt;
   return RowToAccount(rows[0]);
 }
 
 std::optional<AccountRow> AccountStore::FindById(int64_t id) {
-  std::lock_guard lock(mutex_);
-  const auto rows = db_->Query(std::string("SELECT ") + kAccountColumns + " FROM accounts WHERE id = $1", {id});
+  const auto rows = WithReader([&](SqlDb& db) {
+    return db.Query(std::string("SELECT ") + kAccountColumns + " FROM accounts WHERE id = $1", {id});
+  });
   if (rows.empty()) return std::nullopt;
   return RowToAccount(rows[0]);
 }
@@ -123,11 +160,22 @@ void AccountStore::InsertToken(const std::string& tokenHash, int64_t accountId, 
 }
 
 std::optional<int64_t> AccountStore::AccountOfToken(const std::string& tokenHash, int64_t now) {
-  std::lock_guard lock(mutex_);
-  const auto rows =
-      db_->Query("SELECT account_id FROM login_tokens WHERE token_hash = $1 AND expires_at > $2", {tokenHash, now});
+  const auto rows = WithReader([&](SqlDb& db) {
+    return db.Query("SELECT account_id FROM login_tokens WHERE token_hash = $1 AND expires_at > $2", {tokenHash, now});
+  });
   if (rows.empty()) return std::nullopt;
   return AsInt(rows[0].at(0));
+}
+
+std::optional<AccountRow> AccountStore::FindByToken(const std::string& tokenHash, int64_t now) {
+  const auto rows = WithReader([&](SqlDb& db) {
+    return db.Query(std::string("SELECT ") + kAccountColumns +
+                        " FROM login_tokens JOIN accounts ON accounts.id = login_tokens.account_id"
+                        " WHERE token_hash = $1 AND expires_at > $2",
+                    {tokenHash, now});
+  });
+  if (rows.empty()) return std::nullopt;
+  return RowToAccount(rows[0]);
 }
 
 void AccountStore::DeleteToken(const std::string& tokenHash) {
@@ -171,8 +219,9 @@ void AccountStore::AddAttempt(const std::string& key, int64_t at) {
 }
 
 int64_t AccountStore::CountAttempts(const std::string& key, int64_t since) {
-  std::lock_guard lock(mutex_);
-  const auto rows = db_->Query("SELECT COUNT(*) FROM attempts WHERE attempt_key = $1 AND at >= $2", {key, since});
+  const auto rows = WithReader([&](SqlDb& db) {
+    return db.Query("SELECT COUNT(*) FROM attempts WHERE attempt_key = $1 AND at >= $2", {key, since});
+  });
   return rows.empty() ? 0 : AsInt(rows[0].at(0));
 }
 

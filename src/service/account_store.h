@@ -1,12 +1,16 @@
 #pragma once
 // The account service's tables on either store: accounts, login tokens (hashed), secure
-// codes (hashed), attempt records for throttling and the signatures already seen. One
-// connection, one statement at a time; each operation is atomic within the process.
+// codes (hashed), attempt records for throttling and the signatures already seen. Writes
+// and transactions go through one connection, one statement at a time; each operation is
+// atomic within the process. Reads that stand alone (a token, an account, a count) go to a
+// small pool of reader connections, so the calls of many clients do not queue on one lock.
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "service/sql_db.h"
 
@@ -33,6 +37,9 @@ struct SecureCodeRow {
 class AccountStore {
  public:
   explicit AccountStore(std::unique_ptr<SqlDb> db);
+  ~AccountStore();
+  AccountStore(const AccountStore&) = delete;
+  AccountStore& operator=(const AccountStore&) = delete;
 
   SqlDialect Dialect() const { return db_->Dialect(); }
 
@@ -50,6 +57,8 @@ class AccountStore {
   void InsertToken(const std::string& tokenHash, int64_t accountId, int64_t expiresAt);
   // The account of a token that has not expired.
   std::optional<int64_t> AccountOfToken(const std::string& tokenHash, int64_t now);
+  // The same with the account's row, in one read.
+  std::optional<AccountRow> FindByToken(const std::string& tokenHash, int64_t now);
   void DeleteToken(const std::string& tokenHash);
   void DeleteTokensOf(int64_t accountId);
 
@@ -77,12 +86,36 @@ class AccountStore {
     std::lock_guard lock(mutex_);
     return fn(*db_);
   }
+  // Runs fn with a reader connection of the pool (a read that needs no transaction with
+  // other statements). It sees every write committed before it starts.
+  template <class F>
+  auto WithReader(F&& fn) {
+    ReaderLease lease(*this);
+    return fn(*lease.db);
+  }
 
  private:
+  static constexpr size_t kMaxReaders = 8;
+  struct ReaderLease {
+    explicit ReaderLease(AccountStore& s) : store(s), db(s.TakeReader()), uncaught(std::uncaught_exceptions()) {}
+    ~ReaderLease() { store.ReturnReader(std::move(db), std::uncaught_exceptions() > uncaught); }
+    ReaderLease(const ReaderLease&) = delete;
+    ReaderLease& operator=(const ReaderLease&) = delete;
+    AccountStore& store;
+    std::unique_ptr<SqlDb> db;
+    int uncaught;
+  };
+  std::unique_ptr<SqlDb> TakeReader();
+  // A connection whose statement failed is closed rather than kept (it may be broken).
+  void ReturnReader(std::unique_ptr<SqlDb> db, bool failed);
   AccountRow RowToAccount(const SqlRow& row) const;
 
   std::mutex mutex_;
   std::unique_ptr<SqlDb> db_;
+  std::mutex readerMutex_;
+  std::condition_variable readerFree_;
+  std::vector<std::unique_ptr<SqlDb>> freeReaders_;
+  size_t openReaders_ = 0;
 };
 
 }  // namespace service

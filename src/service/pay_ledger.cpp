@@ -1,5 +1,7 @@
 #include "service/pay_ledger.h"
 
+#include <algorithm>
+
 namespace service {
 namespace {
 
@@ -69,7 +71,7 @@ void PayLedger::CreateOrder(const PayOrder& o, int64_t now) {
 }
 
 std::optional<PayOrder> PayLedger::FindOrder(const std::string& orderId) {
-  return store_.WithDb([&](SqlDb& db) -> std::optional<PayOrder> {
+  return store_.WithReader([&](SqlDb& db) -> std::optional<PayOrder> {
     const auto rows =
         db.Query(std::string("SELECT ") + kOrderColumns + " FROM pay_orders WHERE order_id = $1", {orderId});
     if (rows.empty()) return std::nullopt;
@@ -90,7 +92,7 @@ void PayLedger::CountDecline(const std::string& orderId) {
 }
 
 std::vector<PayOrder> PayLedger::Unclaimed(int64_t accountId) {
-  return store_.WithDb([&](SqlDb& db) {
+  return store_.WithReader([&](SqlDb& db) {
     std::vector<PayOrder> out;
     for (const auto& r : db.Query(std::string("SELECT ") + kOrderColumns +
                                       " FROM pay_orders WHERE account_id = $1 AND paid = 1 AND claimed = 0"
@@ -103,21 +105,31 @@ std::vector<PayOrder> PayLedger::Unclaimed(int64_t accountId) {
 }
 
 std::vector<PayOrder> PayLedger::Claim(int64_t accountId, const std::vector<std::string>& orderIds, int64_t now) {
+  if (orderIds.empty()) return {};
+  // Only the claim whose update changes the row credits the order: the update answers the
+  // row it changed, and nothing for an order that is claimed, unpaid or someone else's.
+  const std::string claimSql = std::string("UPDATE pay_orders SET claimed = 1, claimed_at = $1 "
+                                           "WHERE order_id = $2 AND account_id = $3 AND paid = 1 AND claimed = 0 "
+                                           "RETURNING ") + kOrderColumns;
   return store_.WithDb([&](SqlDb& db) {
     std::vector<PayOrder> claimed;
+    auto claimOne = [&](const std::string& id) {
+      for (const auto& row : db.Query(claimSql, {now, id, accountId})) claimed.push_back(LedgerRow(row));
+    };
+    // One order is one statement, atomic by itself; several are claimed together or not at all.
+    if (orderIds.size() == 1) {
+      claimOne(orderIds.front());
+      return claimed;
+    }
+    // The rows are taken in one order (sorted ids) whatever the request's order: two claims
+    // naming the same orders the other way round on two services of one database would
+    // otherwise each hold a row the other waits for, and the database would abort one.
+    std::vector<std::string> lockOrder = orderIds;
+    std::sort(lockOrder.begin(), lockOrder.end());
+    lockOrder.erase(std::unique(lockOrder.begin(), lockOrder.end()), lockOrder.end());
     db.Exec("BEGIN", {});
     try {
-      for (const std::string& id : orderIds) {
-        // Only the claim whose update changes the row credits the order.
-        const int64_t changed = db.Exec(
-            "UPDATE pay_orders SET claimed = 1, claimed_at = $1 "
-            "WHERE order_id = $2 AND account_id = $3 AND paid = 1 AND claimed = 0",
-            {now, id, accountId});
-        if (changed != 1) continue;
-        const auto rows =
-            db.Query(std::string("SELECT ") + kOrderColumns + " FROM pay_orders WHERE order_id = $1", {id});
-        if (!rows.empty()) claimed.push_back(LedgerRow(rows[0]));
-      }
+      for (const std::string& id : lockOrder) claimOne(id);
       db.Exec("COMMIT", {});
     } catch (...) {
       try {
@@ -126,7 +138,15 @@ std::vector<PayOrder> PayLedger::Claim(int64_t accountId, const std::vector<std:
       }
       throw;
     }
-    return claimed;
+    // The answer lists them in the order the request named them.
+    std::vector<PayOrder> inRequestOrder;
+    for (const std::string& id : orderIds) {
+      auto it = std::find_if(claimed.begin(), claimed.end(), [&](const PayOrder& o) { return o.orderId == id; });
+      if (it == claimed.end()) continue;
+      inRequestOrder.push_back(std::move(*it));
+      claimed.erase(it);
+    }
+    return inRequestOrder;
   });
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 class PostgresDb : public SqlDb {
  public:
-  explicit PostgresDb(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str())) {
+  explicit PostgresDb(const std::string& conninfo) : conninfo_(conninfo), conn_(PQconnectdb(conninfo.c_str())) {
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
       const std::string why = conn_ ? PQerrorMessage(conn_) : "out of memory";
       PQfinish(conn_);
@@ -50,6 +50,12 @@ class PostgresDb : public SqlDb {
     return n;
   }
 
+  std::unique_ptr<SqlDb> OpenReader() const override {
+    auto reader = std::make_unique<PostgresDb>(conninfo_);
+    reader->ExecScript("SET default_transaction_read_only TO on");
+    return reader;
+  }
+
   void ExecScript(const std::string& sql) override {
     PGresult* res = PQexec(conn_, sql.c_str());
     const auto st = PQresultStatus(res);
@@ -84,6 +90,7 @@ class PostgresDb : public SqlDb {
     return res;
   }
 
+  std::string conninfo_;
   PGconn* conn_ = nullptr;
 };
 

@@ -1,12 +1,15 @@
 #include "service/service_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "service/plain_http_server.h"
 
 namespace service {
 namespace {
@@ -25,6 +28,16 @@ std::string PageContentType(const std::string& file) {
   if (ext == ".svg") return "image/svg+xml";
   return "image/png";
 }
+
+// The library's TLS server with its listening socket in reach (see ServiceServer::Bind).
+class ServiceTlsServer : public httplib::SSLServer {
+ public:
+  using httplib::SSLServer::SSLServer;
+  int ListenSocket() const { return static_cast<int>(svr_sock_); }
+};
+
+// Waiting connections the kernel keeps for the service before it refuses new ones.
+constexpr int kListenBacklog = 1024;
 
 }  // namespace
 
@@ -59,10 +72,14 @@ std::string ResolvePagePath(const std::string& root, const std::string& relative
 ServiceServer::ServiceServer(AccountService& service, ServerOptions options)
     : service_(service), options_(std::move(options)) {
   if (!options_.certFile.empty()) {
-    server_ = std::make_unique<httplib::SSLServer>(options_.certFile.c_str(), options_.certKeyFile.c_str());
+    auto tls = std::make_unique<ServiceTlsServer>(options_.certFile.c_str(), options_.certKeyFile.c_str());
+    listenSocket_ = [s = tls.get()] { return s->ListenSocket(); };
+    server_ = std::move(tls);
     https_ = true;
   } else {
-    server_ = std::make_unique<httplib::Server>();
+    auto plain = std::make_unique<PlainHttpServer>();
+    listenSocket_ = [s = plain.get()] { return s->ListenSocket(); };
+    server_ = std::move(plain);
   }
   auto& svr = *server_;
   svr.set_payload_max_length(service_.Limits().maxBodyBytes);
@@ -137,8 +154,13 @@ void ServiceServer::ServePages(const std::string& dir) {
 
 int ServiceServer::Bind() {
   if (!server_->is_valid()) return -1;
-  if (options_.port == 0) return server_->bind_to_any_port(options_.host);
-  return server_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
+  const int port = options_.port == 0 ? server_->bind_to_any_port(options_.host)
+                                      : (server_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+  // The library listens with a backlog of 5: a burst of new clients (a hundred players
+  // claiming at once) overflows it and the kernel drops their connects, which then wait a
+  // second or more to be sent again. Listening again on the bound socket only raises it.
+  if (port >= 0) ::listen(listenSocket_(), kListenBacklog);
+  return port;
 }
 
 void ServiceServer::Run() {

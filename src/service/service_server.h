@@ -2,6 +2,7 @@
 // The account service on HTTP, or HTTPS when given a certificate and its key. Every
 // answer, refusals included, is a response record; a request never takes the server down.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,7 @@ class ServiceServer {
   AccountService& service_;
   ServerOptions options_;
   std::unique_ptr<httplib::Server> server_;
+  std::function<int()> listenSocket_;  // the bound socket of server_, -1 before Bind
   std::string pagesDir_;
   bool https_ = false;
   std::atomic<bool> stopRequested_{false};

@@ -32,6 +32,9 @@ class SqlDb {
   virtual int64_t Exec(const std::string& sql, const std::vector<SqlValue>& params) = 0;
   // Runs fixed statements without parameters (the schema).
   virtual void ExecScript(const std::string& sql) = 0;
+  // A further connection to the same database, for reads that stand alone (the store keeps
+  // a few, so such reads neither wait for the writer nor for each other).
+  virtual std::unique_ptr<SqlDb> OpenReader() const = 0;
 };
 
 // SQLite in WAL mode at path (created when missing).

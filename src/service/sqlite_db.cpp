@@ -17,18 +17,38 @@ std::string SqliteParams(const std::string& sql) {
   return out;
 }
 
+// SQLite keeps memory statistics under one lock of the whole process, which every statement
+// of every connection takes; the service reads none of them. Set once, before the library's
+// first use (later it is refused, and the statistics stay on).
+void LeaveOutSqliteMemoryStatistics() {
+  static const bool once = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)once;
+}
+
 class SqliteDb : public SqlDb {
  public:
-  explicit SqliteDb(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
+  // A reader is opened on an existing store and only reads (query_only), so a fault in the
+  // store's code cannot write through it. Each connection is used by one thread at a time
+  // (the store's lock or its reader pool sees to that), so SQLite's own lock is left out.
+  SqliteDb(const std::string& path, bool reader) : path_(path) {
+    LeaveOutSqliteMemoryStatistics();
+    const int flags = reader ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX
+                             : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
       sqlite3_close(db_);
       db_ = nullptr;
       throw StoreError("cannot open the SQLite store " + path + ": " + why);
     }
     sqlite3_busy_timeout(db_, 5000);
-    ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    if (reader) {
+      ExecScript("PRAGMA query_only=ON;");
+    } else {
+      ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    }
   }
   ~SqliteDb() override {
     for (auto& [sql, st] : statements_) sqlite3_finalize(st);
@@ -49,6 +69,8 @@ class SqliteDb : public SqlDb {
     Run(sql, params, nullptr);
     return sqlite3_changes(db_);
   }
+
+  std::unique_ptr<SqlDb> OpenReader() const override { return std::make_unique<SqliteDb>(path_, true); }
 
   void ExecScript(const std::string& sql) override {
     char* err = nullptr;
@@ -115,12 +137,13 @@ class SqliteDb : public SqlDb {
     return st;
   }
 
+  std::string path_;
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
 }  // namespace
 
-std::unique_ptr<SqlDb> OpenSqliteDb(const std::string& path) { return std::make_unique<SqliteDb>(path); }
+std::unique_ptr<SqlDb> OpenSqliteDb(const std::string& path) { return std::make_unique<SqliteDb>(path, false); }
 
 }  // namespace service

@@ -1,6 +1,13 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <latch>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -165,42 +172,84 @@ TEST_P(PayService, RewardsAreTheOwnersOnly) {
   EXPECT_EQ(RewardIds(*harness, s), std::vector<std::string>{link.orderId});
 }
 
+// Claims sent by many clients at once over real connections: every client connects first (to
+// the ports in turn), all wait for the last one, then all write their claim together. Answers
+// the response records in client order (null where none came back).
+std::vector<Net::Json> RaceClaims(const std::vector<int>& ports, const PaySession& s,
+                                  const std::vector<std::vector<std::string>>& idsOfClient) {
+  const size_t n = idsOfClient.size();
+  std::vector<Net::Json> answers(n);
+  std::latch connected(static_cast<std::ptrdiff_t>(n));
+  std::vector<std::thread> clients;
+  for (size_t i = 0; i < n; ++i) {
+    clients.emplace_back([&, i] {
+      const std::string body =
+          Net::Json{{"requestData", {{"rewardOrderIds", idsOfClient[i]}, {"userId", s.id}}}}.dump();
+      const std::string request = "POST /hpay/reward/claim HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                  "Content-Type: application/json\r\nAuthorization: " + s.token +
+                                  "\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) +
+                                  "\r\n\r\n" + body;
+      const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in addr{};
+      addr.sin_family = AF_INET;
+      addr.sin_port = htons(static_cast<uint16_t>(ports[i % ports.size()]));
+      addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      const bool up = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+      connected.arrive_and_wait();
+      std::string in;
+      if (up && ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        char buf[4096];
+        for (ssize_t r; (r = ::recv(fd, buf, sizeof buf, 0)) > 0;) in.append(buf, static_cast<size_t>(r));
+      }
+      if (fd >= 0) ::close(fd);
+      const size_t head = in.find("\r\n\r\n");
+      if (head != std::string::npos) answers[i] = Net::Json::parse(in.substr(head + 4), nullptr, false);
+    });
+  }
+  for (auto& c : clients) c.join();
+  return answers;
+}
+
+// How many answers credited each order (every answer must be a success).
+std::map<std::string, int> CreditsOf(const std::vector<Net::Json>& answers) {
+  std::map<std::string, int> credits;
+  for (const auto& a : answers) {
+    EXPECT_TRUE(a.is_object() && a.value("code", -1) == 200) << (a.is_discarded() ? "no answer" : a.dump());
+    if (!a.is_object() || !a["data"].is_object()) continue;
+    for (const auto& reward : a["data"]["claim_rewards"]) ++credits[reward.value("orderId", "")];
+  }
+  return credits;
+}
+
 TEST_P(PayService, HundredConcurrentClaimsOfOneOrderCreditOnce) {
   const auto s = PaySignIn(*harness, "race@example.org");
   const auto link = PayLink(*harness, s, 5, 1000);
   ASSERT_EQ(PayCode(SandboxPay(*harness, link, kPaysCard)), 200);
-  std::atomic<int> credits{0};
-  std::atomic<int> answered{0};
-  std::mutex failMutex;
-  std::vector<std::string> failures;
-  std::vector<std::thread> threads;
-  for (int i = 0; i < 100; ++i) {
-    threads.emplace_back([&] {
-      // 100 connections at once overflow the listener's backlog, and the kernel drops some
-      // before the service takes them; such a claim is sent again (a claim may be repeated,
-      // which is what is tested).
-      const std::string body =
-          Net::Json{{"requestData", {{"rewardOrderIds", {link.orderId}}, {"userId", s.id}}}}.dump();
-      for (int attempt = 0; attempt < 200; ++attempt) {
-        httplib::Client client("127.0.0.1", harness->Port());
-        auto res = client.Post("/hpay/reward/claim", {{"Authorization", s.token}}, body, "application/json");
-        if (!res) continue;
-        const auto j = res ? Net::Json::parse(res->body, nullptr, false) : Net::Json();
-        if (!j.is_object() || j.value("code", -1) != 200) {
-          std::lock_guard lock(failMutex);
-          failures.push_back(res ? res->body : httplib::to_string(res.error()));
-          return;
-        }
-        ++answered;
-        credits += static_cast<int>(j["data"]["claim_rewards"].size());
-        return;
-      }
-    });
-  }
-  for (auto& t : threads) t.join();
-  EXPECT_EQ(answered.load(), 100) << (failures.empty() ? "" : failures.front());
-  EXPECT_EQ(credits.load(), 1);
+  // All hundred connect before any claim is written (the listener keeps them all waiting).
+  const auto answers = RaceClaims({harness->Port()}, s, std::vector<std::vector<std::string>>(100, {link.orderId}));
+  EXPECT_EQ(CreditsOf(answers), (std::map<std::string, int>{{link.orderId, 1}}));
   EXPECT_TRUE(RewardIds(*harness, s).empty());
+  EXPECT_TRUE(Claim(*harness, s, {link.orderId}).body["data"]["claim_rewards"].empty());
+}
+
+TEST_P(PayService, TwoServicesOnOneStoreCreditRacedOrdersOnce) {
+  // Two instances of the service on one database, as a deployment runs them: the claims of
+  // one player reach both at once, some naming one order, some several in either order.
+  ServiceHarness second(*harness, ServiceLimits{});
+  const auto s = PaySignIn(*harness, "two@example.org");
+  std::vector<std::string> ids;
+  for (int i = 0; i < 3; ++i) {
+    const auto link = PayLink(i % 2 ? second : *harness, s, 1, 100);
+    ASSERT_EQ(PayCode(SandboxPay(*harness, link, kPaysCard)), 200);
+    ids.push_back(link.orderId);
+  }
+  const std::vector<std::vector<std::string>> shapes = {
+      {ids[0]}, {ids[0], ids[1]}, {ids[2], ids[1], ids[0]}, {ids[1], ids[2]}, {ids[2], ids[0]}};
+  std::vector<std::vector<std::string>> idsOfClient;
+  for (int i = 0; i < 100; ++i) idsOfClient.push_back(shapes[static_cast<size_t>(i) % shapes.size()]);
+  const auto answers = RaceClaims({harness->Port(), second.Port()}, s, idsOfClient);
+  EXPECT_EQ(CreditsOf(answers), (std::map<std::string, int>{{ids[0], 1}, {ids[1], 1}, {ids[2], 1}}));
+  EXPECT_TRUE(RewardIds(second, s).empty());
 }
 
 TEST_P(PayService, PagesAreServedAndPathsCannotLeaveTheirFolder) {

@@ -27,15 +27,31 @@ const ServiceKeys& HarnessKeys() {
 }  // namespace
 
 ServiceHarness::ServiceHarness(const std::string& store, ServiceLimits limits)
-    : clock_(std::make_shared<ManualServiceClock>(1798000000000)), keys_(HarnessKeys()) {
+    : store_(store), clock_(std::make_shared<ManualServiceClock>(1798000000000)), keys_(HarnessKeys()) {
   char tmpl[] = "/tmp/bw-service-test-XXXXXX";
   dir_ = mkdtemp(tmpl);
   std::unique_ptr<SqlDb> db;
   if (store == "postgres") {
-    db = OpenPostgresDb(PostgresTestServer::Get()->NewDatabase());
+    database_ = PostgresTestServer::Get()->NewDatabase();
+    db = OpenPostgresDb(database_);
   } else {
-    db = OpenSqliteDb((dir_ / "accounts.sqlite").string());
+    database_ = (dir_ / "accounts.sqlite").string();
+    db = OpenSqliteDb(database_);
   }
+  Start(std::move(db), limits);
+}
+
+ServiceHarness::ServiceHarness(const ServiceHarness& other, ServiceLimits limits)
+    : store_(other.store_),
+      database_(other.database_),
+      clock_(std::make_shared<ManualServiceClock>(other.clock_->NowMs())),
+      keys_(other.keys_) {
+  char tmpl[] = "/tmp/bw-service-test-XXXXXX";
+  dir_ = mkdtemp(tmpl);
+  Start(store_ == "postgres" ? OpenPostgresDb(database_) : OpenSqliteDb(database_), limits);
+}
+
+void ServiceHarness::Start(std::unique_ptr<SqlDb> db, ServiceLimits limits) {
   outbox_ = std::make_shared<Outbox>(dir_ / "outbox");
   service_ = std::make_unique<AccountService>(std::make_unique<AccountStore>(std::move(db)), outbox_, keys_, clock_,
                                               limits);

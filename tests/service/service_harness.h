@@ -30,6 +30,9 @@ class ServiceHarness {
  public:
   // store: "sqlite" or "postgres" (the caller checks PostgreSQL is there).
   explicit ServiceHarness(const std::string& store, ServiceLimits limits = {});
+  // A second service on the same database as other (as two instances of a deployment share
+  // one), with its own port, outbox folder and clock.
+  ServiceHarness(const ServiceHarness& other, ServiceLimits limits);
   ~ServiceHarness();
 
   ManualServiceClock& Clock() { return *clock_; }
@@ -44,7 +47,11 @@ class ServiceHarness {
   HttpReply PostRaw(const std::string& path, const std::string& body, const Net::Headers& headers);
 
  private:
+  void Start(std::unique_ptr<SqlDb> db, ServiceLimits limits);
+
   std::filesystem::path dir_;
+  std::string store_;     // "sqlite" or "postgres"
+  std::string database_;  // the SQLite file or the PostgreSQL conninfo
   std::shared_ptr<ManualServiceClock> clock_;
   std::shared_ptr<Outbox> outbox_;
   ServiceKeys keys_;
