@@ -27,27 +27,31 @@ class NetClient {
   // signed-in player's name need it).
   template <class T>
   static void PostWithUrl(const std::string& url, const Net::Json& parameter,
-                          std::function<void(bool, const T&)> resp, const std::string& authorization = "") {
-    Net::SignedForm form = Net::NetEnvelope::BuildSignedForm(parameter, Net::NetSettings::Current(), LocalTimeSpan);
+                          std::function<void(bool, const T&)> resp,
+                          const std::string& authorization = "") {
+    Net::SignedForm form =
+        Net::NetEnvelope::BuildSignedForm(parameter, Net::NetSettings::Current(), LocalTimeSpan);
     engine::Debug::Log("NetClient--- 请求接口:" + url + " \n 请求参数:" + form.json);
     engine::HttpRequest request;
     request.method = "POST";
     request.url = url;
     request.body = std::move(form.body);
     request.timeoutSeconds = kTimeoutSeconds;
-    for (auto& h : form.headers) request.headers.emplace_back(std::move(h.first), std::move(h.second));
+    for (auto& h : form.headers)
+      request.headers.emplace_back(std::move(h.first), std::move(h.second));
     if (!authorization.empty()) request.headers.emplace_back("Authorization", authorization);
-    engine::Http::Send(std::move(request), [url, resp = std::move(resp)](const engine::HttpResponse& response) {
-      std::string text;
-      if (response.errorKind == engine::HttpError::None && response.status < 400) {
-        text = response.body;
-      } else {
-        engine::Debug::Log("NetClient--- 收到接口:" + url + " \n 请求失败, code:" + std::to_string(response.status) +
-                           ", error:" + response.error);
-      }
-      auto [ok, answer] = Net::NetDecoder::ReadApiAnswer<T>(url, text);
-      if (resp) resp(ok, answer);
-    });
+    engine::Http::Send(
+        std::move(request), [url, resp = std::move(resp)](const engine::HttpResponse& response) {
+          std::string text;
+          if (response.errorKind == engine::HttpError::None && response.status < 400) {
+            text = response.body;
+          } else {
+            engine::Debug::Log("NetClient--- 收到接口:" + url + " \n 请求失败, code:" +
+                               std::to_string(response.status) + ", error:" + response.error);
+          }
+          auto [ok, answer] = Net::NetDecoder::ReadApiAnswer<T>(url, text);
+          if (resp) resp(ok, answer);
+        });
   }
 };
 

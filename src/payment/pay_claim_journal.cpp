@@ -41,8 +41,8 @@ JournalRecord LoadJournal() {
     }
     for (const Json& id : j.at("credited")) record.credited.push_back(id.get<std::string>());
   } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string("PayClaimJournal: the stored journal does not read (") + e.what() +
-                            "); it is kept under " + PayClaimJournal::kBadKey);
+    engine::Debug::LogError(std::string("PayClaimJournal: the stored journal does not read (") +
+                            e.what() + "); it is kept under " + PayClaimJournal::kBadKey);
     PlayerPrefs::SetString(PayClaimJournal::kBadKey, stored);
     PlayerPrefs::DeleteKey(PayClaimJournal::kKey);
     return JournalRecord{};
@@ -53,8 +53,10 @@ JournalRecord LoadJournal() {
 void StoreJournal(const JournalRecord& record) {
   Json entries = Json::array();
   for (const auto& e : record.entries) {
-    entries.push_back(
-        Json{{"orderId", e.orderId}, {"userId", e.userId}, {"itemType", e.itemType}, {"itemCount", e.itemCount}});
+    entries.push_back(Json{{"orderId", e.orderId},
+                           {"userId", e.userId},
+                           {"itemType", e.itemType},
+                           {"itemCount", e.itemCount}});
   }
   Json credited = Json::array();
   for (const auto& id : record.credited) credited.push_back(id);
@@ -63,7 +65,8 @@ void StoreJournal(const JournalRecord& record) {
 }
 
 bool IsCredited(const JournalRecord& record, const std::string& orderId) {
-  return std::find(record.credited.begin(), record.credited.end(), orderId) != record.credited.end();
+  return std::find(record.credited.begin(), record.credited.end(), orderId) !=
+         record.credited.end();
 }
 
 void MarkCredited(JournalRecord& record, const std::string& orderId) {
@@ -73,7 +76,9 @@ void MarkCredited(JournalRecord& record, const std::string& orderId) {
 
 }  // namespace
 
-std::vector<PayClaimJournal::Entry> PayClaimJournal::Entries() { return LoadJournal().entries; }
+std::vector<PayClaimJournal::Entry> PayClaimJournal::Entries() {
+  return LoadJournal().entries;
+}
 
 std::vector<PayClaimJournal::Entry> PayClaimJournal::EntriesOf(int32_t userId) {
   std::vector<Entry> out;
@@ -88,7 +93,9 @@ bool PayClaimJournal::IsJournaled(const std::string& orderId) {
                      [&](const Entry& e) { return e.orderId == orderId; });
 }
 
-bool PayClaimJournal::WasCredited(const std::string& orderId) { return IsCredited(LoadJournal(), orderId); }
+bool PayClaimJournal::WasCredited(const std::string& orderId) {
+  return IsCredited(LoadJournal(), orderId);
+}
 
 bool PayClaimJournal::JournalBeforeClaim(const std::vector<Entry>& entries) {
   JournalRecord record = LoadJournal();
@@ -115,7 +122,8 @@ bool PayClaimJournal::CreditClaimed(const std::string& orderId, int32_t itemType
   return true;
 }
 
-std::vector<std::string> PayClaimJournal::CreditAbsent(int32_t userId, const std::vector<std::string>& listedIds,
+std::vector<std::string> PayClaimJournal::CreditAbsent(int32_t userId,
+                                                       const std::vector<std::string>& listedIds,
                                                        const Grant& grant) {
   JournalRecord record = LoadJournal();
   std::vector<std::string> credited;

@@ -70,11 +70,13 @@ class PayClaimJournal {
   // Rule 2, for one order of a claim answer: when the order is journaled, grants its reward
   // (the answer's goods id and gold), removes the entry and records the order as credited,
   // without flushing. Answers whether the order was journaled (and so settled now).
-  static bool CreditClaimed(const std::string& orderId, int32_t itemType, int32_t itemCount, const Grant& grant);
+  static bool CreditClaimed(const std::string& orderId, int32_t itemType, int32_t itemCount,
+                            const Grant& grant);
 
   // Rule 3: the account's journaled orders absent from `listedIds` are credited from the
   // journal (without flushing). Answers the orders credited.
-  static std::vector<std::string> CreditAbsent(int32_t userId, const std::vector<std::string>& listedIds,
+  static std::vector<std::string> CreditAbsent(int32_t userId,
+                                               const std::vector<std::string>& listedIds,
                                                const Grant& grant);
 
   // Flushes the store; false when it could not be written.

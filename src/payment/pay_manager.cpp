@@ -3,34 +3,73 @@
 #include <utility>
 
 #include "account/login_net_manager.h"
+#include "engine/content.h"
+#include "engine/log.h"
 #include "payment/net_client.h"
 
 namespace payment {
 
 namespace {
+
+// Built-in values of the two settings; settings/pay_config.json replaces them.
 const std::string kDefaultIp = "192.0.2.10";
 const std::string kDefaultUuid = "00000000-0000-4000-8000-000000000000";
-std::string& IpSetting() {
-  static std::string ip = kDefaultIp;
-  return ip;
+constexpr std::string_view kPaySettingsName = "pay_config";
+
+struct PaySettingsSlot {
+  bool loaded = false;
+  std::string ip = kDefaultIp;
+  std::string uuid = kDefaultUuid;
+};
+
+PaySettingsSlot& PaySettings() {
+  static PaySettingsSlot slot;
+  if (!slot.loaded) {
+    slot.loaded = true;
+    // A member that is missing or not text keeps its built-in value, with a warning.
+    try {
+      if (engine::Content::Exists("settings", kPaySettingsName)) {
+        const auto& doc = engine::Content::Load("settings", kPaySettingsName);
+        const auto read = [&](const char* name, std::string& out) {
+          const auto it = doc.is_object() ? doc.find(name) : doc.end();
+          if (doc.is_object() && it != doc.end() && it->is_string()) {
+            out = it->get<std::string>();
+          } else {
+            engine::Debug::LogWarning(engine::Content::DisplayPath("settings", kPaySettingsName) +
+                                      ": " + name + " is not set; the built-in value stays");
+          }
+        };
+        read("IP", slot.ip);
+        read("PlaceholderUuid", slot.uuid);
+      }
+    } catch (const std::exception& e) {
+      engine::Debug::LogWarning(std::string("payment settings: ") + e.what());
+    }
+  }
+  return slot;
 }
-std::string& UuidSetting() {
-  static std::string uuid = kDefaultUuid;
-  return uuid;
-}
+
 }  // namespace
 
-const std::string& PayConfig::IP() { return IpSetting(); }
-void PayConfig::SetIP(const std::string& ip) { IpSetting() = ip; }
-const std::string& PayConfig::PlaceholderUuid() { return UuidSetting(); }
-void PayConfig::SetPlaceholderUuid(const std::string& uuid) { UuidSetting() = uuid; }
+const std::string& PayConfig::IP() {
+  return PaySettings().ip;
+}
+void PayConfig::SetIP(const std::string& ip) {
+  PaySettings().ip = ip;
+}
+const std::string& PayConfig::PlaceholderUuid() {
+  return PaySettings().uuid;
+}
+void PayConfig::SetPlaceholderUuid(const std::string& uuid) {
+  PaySettings().uuid = uuid;
+}
 void PayConfig::ResetSettings() {
-  IpSetting() = kDefaultIp;
-  UuidSetting() = kDefaultUuid;
+  PaySettings() = PaySettingsSlot{};
 }
 
 void PayManager::GetPayConfig(ConfigCallback callback) {
-  const std::string url = UserLogin::LoginNetManager::Instance().UrlOf(Net::LoginNetType::GetPayConfig);
+  const std::string url =
+      UserLogin::LoginNetManager::Instance().UrlOf(Net::LoginNetType::GetPayConfig);
   NetClient::PostWithUrl<PayConfigResp>(url, GetDic(), std::move(callback));
 }
 
@@ -52,19 +91,22 @@ Net::Json PayManager::GetDic() {
   return dic;
 }
 
-void PayManager::GetPayLink(const PaymentComponentData& paymentComponentData, const std::string& amount,
-                            const std::string& type, const std::string& channelName, const PayConfigResp& resp,
+void PayManager::GetPayLink(const PaymentComponentData& paymentComponentData,
+                            const std::string& amount, const std::string& type,
+                            const std::string& channelName, const PayConfigResp& resp,
                             LinkCallback callback) {
   auto& account = UserLogin::LoginNetManager::Instance();
   const std::string url = account.UrlOf(Net::LoginNetType::GetPayLink);
   // The order is opened in the signed-in player's name: the service reads the session from
   // the token, as the account calls that act on a session send it.
-  NetClient::PostWithUrl<PayLinkResp>(url, GetLinkDic(paymentComponentData, amount, type, channelName, resp),
-                                      std::move(callback), account.loginToken());
+  NetClient::PostWithUrl<PayLinkResp>(
+      url, GetLinkDic(paymentComponentData, amount, type, channelName, resp), std::move(callback),
+      account.loginToken());
 }
 
-Net::Json PayManager::GetLinkDic(const PaymentComponentData& paymentComponentData, const std::string& amount,
-                                 const std::string& type, const std::string& channelName, const PayConfigResp& resp) {
+Net::Json PayManager::GetLinkDic(const PaymentComponentData& paymentComponentData,
+                                 const std::string& amount, const std::string& type,
+                                 const std::string& channelName, const PayConfigResp& resp) {
   const auto& account = UserLogin::LoginNetManager::Instance();
   Net::Json dic = Net::Json::object();
   dic["platform"] = PayConfig::Platform;

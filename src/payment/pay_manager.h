@@ -13,8 +13,8 @@
 namespace payment {
 
 // The fixed defaults of the configuration and link requests. Nothing changes them, except
-// IP and the placeholder GUID, which are settings (SetIP, SetPlaceholderUuid) with the
-// values below as their defaults.
+// IP and the placeholder GUID, which are settings: read from settings/pay_config.json on
+// first use (members "IP" and "PlaceholderUuid"), built-in values otherwise.
 struct PayConfig {
   static inline const std::string type = "RECHARGE";
   static inline const std::string Platform = "approval";
@@ -37,7 +37,7 @@ struct PayConfig {
   // The placeholder in GUID layout (36 characters) sent as "uuid" and "idfa".
   static const std::string& PlaceholderUuid();
   static void SetPlaceholderUuid(const std::string& uuid);
-  // Back to the built-in values (tests).
+  // Read the settings again on next use (tests).
   static void ResetSettings();
 };
 
@@ -51,12 +51,14 @@ class PayManager {
   // The configuration request's dictionary, members in the order the service reads them.
   static Net::Json GetDic();
   // Posts the link request for a chosen method; the callback gets (success, answer).
-  static void GetPayLink(const PaymentComponentData& paymentComponentData, const std::string& amount,
-                         const std::string& type, const std::string& channelName, const PayConfigResp& resp,
+  static void GetPayLink(const PaymentComponentData& paymentComponentData,
+                         const std::string& amount, const std::string& type,
+                         const std::string& channelName, const PayConfigResp& resp,
                          LinkCallback callback);
   // The link request's dictionary (what GetPayLink posts).
-  static Net::Json GetLinkDic(const PaymentComponentData& paymentComponentData, const std::string& amount,
-                              const std::string& type, const std::string& channelName, const PayConfigResp& resp);
+  static Net::Json GetLinkDic(const PaymentComponentData& paymentComponentData,
+                              const std::string& amount, const std::string& type,
+                              const std::string& channelName, const PayConfigResp& resp);
 };
 
 }  // namespace payment

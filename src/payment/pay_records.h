@@ -203,8 +203,8 @@ struct PayNetGetClaim {
 // What the web pay manager hands to the payment component dialog.
 struct PaymentComponentData {
   static constexpr std::string_view kRecordName = "PaymentComponentData";
-  int32_t id = 0;        // goods id (not filled by the purchase flow)
-  int32_t itemType = 0;  // goods kind, sent as "item_type" of the link call
+  int32_t id = 0;         // goods id (not filled by the purchase flow)
+  int32_t itemType = 0;   // goods kind, sent as "item_type" of the link call
   std::string goodsIcon;  // UI resource of the goods picture
   int32_t goods = 0;      // gold count, sent as "item_count"
   double price = 0;       // not filled by the purchase flow
@@ -223,8 +223,8 @@ struct PaymentComponentData {
   }
 };
 
-NET_RECORD(ParamConfigs, privacy_url, refund_url, mail, h5_mail_name, trems_url, h5_url, h5_source_url, h5_tss_url,
-           h5_pay_channel, h5_currency, pay_url, is_syn_release)
+NET_RECORD(ParamConfigs, privacy_url, refund_url, mail, h5_mail_name, trems_url, h5_url,
+           h5_source_url, h5_tss_url, h5_pay_channel, h5_currency, pay_url, is_syn_release)
 NET_RECORD(InitializeKey, h5_host, host)
 NET_RECORD(ChannelInfo, channel_code, channel_function, initialize_key, attribution_code)
 NET_RECORD(Attributions, attribution, icon, channel_infos, desc, sort)

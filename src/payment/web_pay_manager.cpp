@@ -128,7 +128,9 @@ void WebPayManager::BuildUrls() {
   _urls[PayNetType::Claim] = base + "claim";
 }
 
-std::string WebPayManager::Reward_URL() { return UserLogin::LoginNetManager::URL() + "/hpay/reward/"; }
+std::string WebPayManager::Reward_URL() {
+  return UserLogin::LoginNetManager::URL() + "/hpay/reward/";
+}
 
 // ---- purchases ----
 
@@ -150,7 +152,8 @@ void WebPayManager::RequestPay(int32_t goodsId, OnPayOk onPayOk) {
     data.goods = item.rewardCount;
     data.itemType = item.itemType;
     data.payList = resp;
-    Master::SDialogManager::instance().OpenDialog<PaymentComponentDialog>({std::any(std::move(data))});
+    Master::SDialogManager::instance().OpenDialog<PaymentComponentDialog>(
+        {std::any(std::move(data))});
   });
 }
 
@@ -192,9 +195,11 @@ void WebPayManager::RequestPay(const ShopGoodItem& good, OnPayOk onPayOk) {
     // The login token travels in "ee"; the log line never shows it.
     static const std::regex tokenPair("([?&]ee=)[^&]*");
     const std::string masked = std::regex_replace(url, tokenPair, "$1***");
-    Master::Util::LogDebug("WebPay", "请求支付, 商品ID:" + std::to_string(good.id) + ", url:" + masked);
+    Master::Util::LogDebug("WebPay",
+                           "请求支付, 商品ID:" + std::to_string(good.id) + ", url:" + masked);
   }
-  WebPayViewDialog* view = Master::SDialogManager::instance().OpenDialog<WebPayViewDialog>({std::any(url)});
+  WebPayViewDialog* view =
+      Master::SDialogManager::instance().OpenDialog<WebPayViewDialog>({std::any(url)});
   if (!view) return;
   engine::Handle<WebPayManager> self = this;
   view->onClose().Add([self, view] {
@@ -241,19 +246,25 @@ std::optional<ParamConfigs>& WebPayManager::ParamConfigSlot() {
 const std::optional<ParamConfigs>& WebPayManager::GetParamConfigs() {
   std::optional<ParamConfigs>& slot = ParamConfigSlot();
   if (slot) return slot;
-  const std::string text = sdk::Sdk::GetString(std::string(sdk::bridge::SdkConst::JSON_NAME), 0, "");
+  const std::string text =
+      sdk::Sdk::GetString(std::string(sdk::bridge::SdkConst::JSON_NAME), 0, "");
   if (text.empty()) return slot;
   try {
     slot = Net::Json::parse(text).get<ParamConfigs>();
   } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string("WebPayManager: the payment parameters do not read: ") + e.what());
+    engine::Debug::LogError(std::string("WebPayManager: the payment parameters do not read: ") +
+                            e.what());
     slot.reset();
   }
   return slot;
 }
 
-void WebPayManager::ResetParamConfigs() { ParamConfigSlot().reset(); }
-void WebPayManager::SetParamConfigsForTests(const ParamConfigs& config) { ParamConfigSlot() = config; }
+void WebPayManager::ResetParamConfigs() {
+  ParamConfigSlot().reset();
+}
+void WebPayManager::SetParamConfigsForTests(const ParamConfigs& config) {
+  ParamConfigSlot() = config;
+}
 
 bool WebPayManager::IsReleasePay() {
   const auto& config = GetParamConfigs();
@@ -265,7 +276,9 @@ std::string WebPayManager::Refund_url() const {
   return config ? config->refund_url : std::string();
 }
 
-std::string WebPayManager::CurrencySymbol() const { return IsRUS() ? "₽" : "$"; }
+std::string WebPayManager::CurrencySymbol() const {
+  return IsRUS() ? "₽" : "$";
+}
 
 void WebPayManager::Jump2Refund() const {
   const std::string url = Refund_url();
@@ -280,7 +293,9 @@ void WebPayManager::Jump2Refund() const {
   }
 }
 
-std::string WebPayManager::CountToStr(int32_t count) { return count == -1 ? "∞" : std::to_string(count); }
+std::string WebPayManager::CountToStr(int32_t count) {
+  return count == -1 ? "∞" : std::to_string(count);
+}
 
 // ---- rewards ----
 
@@ -293,7 +308,9 @@ std::optional<int32_t> WebPayManager::AccountUserId() const {
   return value;
 }
 
-void WebPayManager::RequestRewardList() { SettleJournal(); }
+void WebPayManager::RequestRewardList() {
+  SettleJournal();
+}
 
 void WebPayManager::SettleJournal() {
   settlePending_ = true;
@@ -316,12 +333,14 @@ void WebPayManager::TrySettle() {
   DoSendRequest(
       PayNetType::RewardList, RequestDataToJson(&record),
       [self, uid](const std::optional<std::string>& bytes) {
-        if (WebPayManager* m = self.Get()) m->OnRewardList(ByteToResponseData<PayNetGetRewardList>(bytes), uid);
+        if (WebPayManager* m = self.Get())
+          m->OnRewardList(ByteToResponseData<PayNetGetRewardList>(bytes), uid);
       },
       false);
 }
 
-void WebPayManager::OnRewardList(const NetResponseData<PayNetGetRewardList>& answer, int32_t userId) {
+void WebPayManager::OnRewardList(const NetResponseData<PayNetGetRewardList>& answer,
+                                 int32_t userId) {
   Checkpoint("list_answered");
   if (!answer.isSuccess() || !answer.dataObject) return;
   // The list belongs to the account that asked; a sign-in to another one since then waits
@@ -330,10 +349,12 @@ void WebPayManager::OnRewardList(const NetResponseData<PayNetGetRewardList>& ans
   std::vector<std::string> ids;
   for (const PayNetReward& r : answer.dataObject->rewards) ids.push_back(r.orderId);
   engine::Debug::Log(" qws 获取领奖接口返回 " + std::to_string(ids.size()));
-  const std::vector<std::string> recovered = PayClaimJournal::CreditAbsent(userId, ids, grantReward);
+  const std::vector<std::string> recovered =
+      PayClaimJournal::CreditAbsent(userId, ids, grantReward);
   if (!recovered.empty()) {
     for (const std::string& id : recovered)
-      engine::Debug::Log("WebPayManager: credited order " + id + " claimed before the game stopped");
+      engine::Debug::Log("WebPayManager: credited order " + id +
+                         " claimed before the game stopped");
     PayClaimJournal::Flush();
   }
   listed_.clear();
@@ -365,7 +386,8 @@ void WebPayManager::RequestClaim(const std::vector<std::string>& ids) {
     entries.push_back(std::move(e));
   }
   if (!PayClaimJournal::JournalBeforeClaim(entries)) {
-    engine::Debug::LogError("WebPayManager: the claim is not sent, its orders could not be journaled");
+    engine::Debug::LogError(
+        "WebPayManager: the claim is not sent, its orders could not be journaled");
     return;
   }
   Checkpoint("claim_journaled");
@@ -390,7 +412,8 @@ void WebPayManager::OnClaim(const NetResponseData<PayNetGetClaim>& answer, int32
   const std::vector<PayNetReward>& rewards = *answer.dataObject->claim_rewards;
   engine::Debug::Log("qws 返回领奖数据信息 " + std::to_string(rewards.size()));
   for (const PayNetReward& r : rewards) {
-    engine::Debug::Log("qws 领奖数据信息 " + std::to_string(r.itemType) + "  " + std::to_string(r.itemCount));
+    engine::Debug::Log("qws 领奖数据信息 " + std::to_string(r.itemType) + "  " +
+                       std::to_string(r.itemCount));
     PayClaimJournal::CreditClaimed(r.orderId, r.itemType, r.itemCount, grantReward);
   }
   Checkpoint("claim_credited_unflushed");
@@ -424,14 +447,19 @@ void WebPayManager::HideRequestingTips() {
 
 // ---- envelopes and senders ----
 
-int64_t WebPayManager::localTimeStampMill() { return Net::NetEnvelope::LocalTimeStampMill(); }
-int64_t WebPayManager::localTimeStamp() { return localTimeStampMill() / 1000; }
+int64_t WebPayManager::localTimeStampMill() {
+  return Net::NetEnvelope::LocalTimeStampMill();
+}
+int64_t WebPayManager::localTimeStamp() {
+  return localTimeStampMill() / 1000;
+}
 
 Net::Json WebPayManager::GetBasicDict() {
   Net::Json dict = Net::Json::object();
   const Net::Json header = Net::Json::parse(sdk::Sdk::GetHeader(), nullptr, false);
   if (!header.is_object()) return dict;
-  for (const auto& [key, value] : header.items()) dict[key] = value.is_string() ? value.get<std::string>() : value.dump();
+  for (const auto& [key, value] : header.items())
+    dict[key] = value.is_string() ? value.get<std::string>() : value.dump();
   return dict;
 }
 
@@ -439,12 +467,14 @@ Net::EncryptionData WebPayManager::RequestDataToJson(const Net::Json& dict) {
   return Net::NetEnvelope::RequestDataToJson(dict, GetBasicDict(), Net::NetSettings::Current());
 }
 
-void WebPayManager::DoSendRequest(PayNetType netType, const EncryptionData& encryptionData, RawCallback onResponse,
-                                  bool requestingTips) {
+void WebPayManager::DoSendRequest(PayNetType netType, const EncryptionData& encryptionData,
+                                  RawCallback onResponse, bool requestingTips) {
   isRequesting = true;
   if (requestingTips) ShowRequestingTips();
   const std::string url = _urls.count(netType) ? _urls.at(netType) : std::string();
-  if (Master::Util::IsLog) engine::Debug::Log("WebPayManager:" + Net::NetEnvelope::MaskRequestForLog(encryptionData.strData));
+  if (Master::Util::IsLog)
+    engine::Debug::Log("WebPayManager:" +
+                       Net::NetEnvelope::MaskRequestForLog(encryptionData.strData));
   engine::HttpRequest request;
   request.method = "POST";
   request.url = url;
@@ -463,7 +493,8 @@ void WebPayManager::DoSendRequest(PayNetType netType, const EncryptionData& encr
   if (!token.empty()) request.headers.emplace_back("Authorization", token);
   std::weak_ptr<bool> alive = alive_;
   engine::Http::Send(std::move(request), [this, alive, url, requestingTips,
-                                          onResponse = std::move(onResponse)](const engine::HttpResponse& response) {
+                                          onResponse = std::move(onResponse)](
+                                             const engine::HttpResponse& response) {
     if (alive.expired()) return;
     if (requestingTips) HideRequestingTips();
     isRequesting = false;
@@ -471,16 +502,18 @@ void WebPayManager::DoSendRequest(PayNetType netType, const EncryptionData& encr
     if (response.errorKind == engine::HttpError::None && response.status < 400) {
       answer = response.body;
       if (Master::Util::IsLog)
-        engine::Debug::Log("WebPayManager->OK:" + url + ", text:" + Net::NetEnvelope::MaskAnswerForLog(response.body));
+        engine::Debug::Log("WebPayManager->OK:" + url +
+                           ", text:" + Net::NetEnvelope::MaskAnswerForLog(response.body));
     } else if (Master::Util::IsLog) {
-      engine::Debug::Log("WebPayManager->Failed:" + url + ", code:" + std::to_string(response.status) +
-                         ", error:" + response.error);
+      engine::Debug::Log("WebPayManager->Failed:" + url +
+                         ", code:" + std::to_string(response.status) + ", error:" + response.error);
     }
     if (onResponse) onResponse(answer);
   });
 }
 
-void WebPayManager::DoSendRequest(const std::string& url, const Net::Json& param, RawCallback onResponse) {
+void WebPayManager::DoSendRequest(const std::string& url, const Net::Json& param,
+                                  RawCallback onResponse) {
   const EncryptionData data = RequestDataToJson(param);
   engine::HttpRequest request;
   request.method = "POST";
@@ -500,10 +533,11 @@ void WebPayManager::DoSendRequest(const std::string& url, const Net::Json& param
     std::optional<std::string> answer;
     if (response.errorKind == engine::HttpError::None && response.status < 400) {
       answer = response.body;
-      if (Master::Util::IsLog) engine::Debug::Log("RequestWebTime->OK:" + url + ", text:" + response.body);
+      if (Master::Util::IsLog)
+        engine::Debug::Log("RequestWebTime->OK:" + url + ", text:" + response.body);
     } else if (Master::Util::IsLog) {
-      engine::Debug::Log("RequestWebTime->Failed:" + url + ", code:" + std::to_string(response.status) +
-                         ", error:" + response.error);
+      engine::Debug::Log("RequestWebTime->Failed:" + url +
+                         ", code:" + std::to_string(response.status) + ", error:" + response.error);
     }
     if (onResponse) onResponse(answer);
   });

@@ -188,8 +188,8 @@ class WebPayManager : public ::engine::Component {
   // Signed JSON envelope of a parameter dictionary.
   static EncryptionData RequestDataToJson(const Net::Json& dict);
   // Posts an envelope to a reward endpoint; onResponse gets the answer bytes or nullopt.
-  void DoSendRequest(PayNetType netType, const EncryptionData& encryptionData, RawCallback onResponse,
-                     bool requestingTips);
+  void DoSendRequest(PayNetType netType, const EncryptionData& encryptionData,
+                     RawCallback onResponse, bool requestingTips);
   // Posts the signed JSON envelope of `param` to `url`.
   void DoSendRequest(const std::string& url, const Net::Json& param, RawCallback onResponse);
   template <class T>

@@ -12,7 +12,8 @@ namespace payment {
 std::string WebPayUtil::GetParameterUrl(const std::string& url, const std::string& paraName) {
   // \w of the pattern is ASCII here: the names are ASCII query names.
   static const std::regex pattern(R"((^|&)?(\w+)=([^&]+)(&|$)?)");
-  for (auto it = std::sregex_iterator(url.begin(), url.end(), pattern); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(url.begin(), url.end(), pattern);
+       it != std::sregex_iterator(); ++it) {
     if ((*it)[2].str() == paraName) return (*it)[3].str();
   }
   return "";
@@ -20,7 +21,8 @@ std::string WebPayUtil::GetParameterUrl(const std::string& url, const std::strin
 
 std::optional<std::string> WebPayUtil::GetUrlHost(const std::string& url) {
   // scheme "://" [userinfo "@"] host [":" port] [path...]
-  static const std::regex address(R"(^([A-Za-z][A-Za-z0-9+.-]*)://(?:[^/?#@]*@)?(\[[0-9A-Fa-f:.]+\]|[^/?#:\[\]]+)(?::(\d*))?([/?#].*)?$)");
+  static const std::regex address(
+      R"(^([A-Za-z][A-Za-z0-9+.-]*)://(?:[^/?#@]*@)?(\[[0-9A-Fa-f:.]+\]|[^/?#:\[\]]+)(?::(\d*))?([/?#].*)?$)");
   std::smatch m;
   if (url.empty() || !std::regex_match(url, m, address)) return std::nullopt;
   return m[2].str();
@@ -32,7 +34,8 @@ std::optional<std::string> WebPayUtil::GetParameterTssUrl(const std::string& url
   if (host.empty()) return host;
   const auto unescaped = engine::WebView::UrlDecode(host);
   if (!unescaped) {
-    Master::Util::LogError("WebPayUtil", std::string("解析url参数错误"), std::string("broken escape"));
+    Master::Util::LogError("WebPayUtil", std::string("解析url参数错误"),
+                           std::string("broken escape"));
     return std::nullopt;
   }
   host = *unescaped;
@@ -40,15 +43,17 @@ std::optional<std::string> WebPayUtil::GetParameterTssUrl(const std::string& url
   return host;
 }
 
-std::string WebPayUtil::NumberToString(double v) { return Master::Util::NumberToString(v + 0.00000001, 2, true); }
+std::string WebPayUtil::NumberToString(double v) {
+  return Master::Util::NumberToString(v + 0.00000001, 2, true);
+}
 
 std::string WebPayUtil::UrlEscape(const std::string& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size() * 3);
   for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '.' || c == '~') {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_' || c == '.' || c == '~') {
       out += static_cast<char>(c);
     } else {
       out += '%';

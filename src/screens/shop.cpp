@@ -265,38 +265,31 @@ void Shop::GoldItemClick(int32_t goodsId) {
 }
 
 void Shop::OnPayOk(int32_t goodsId, int32_t reward) {
+  if (reward <= 0) return;
+  const bool listed = std::any_of(
+      GoldListShopItem.begin(), GoldListShopItem.end(),
+      [goodsId](const engine::Handle<ShopGoldItem>& e) { return e && e->id == goodsId; });
+  if (goodsId <= 0 || !listed) return;
   if (GrantPayReward(goodsId, reward)) PlayerPrefs::Save();
 }
 
 bool Shop::GrantPayReward(int32_t goodsId, int32_t reward) {
   if (reward <= 0 || goodsId <= 0) return false;
-  Shop* shop = instance.Get();
-  bool listed = false;
-  if (shop && !shop->GoldListShopItem.empty()) {
-    listed = std::any_of(shop->GoldListShopItem.begin(), shop->GoldListShopItem.end(),
-                         [goodsId](const engine::Handle<ShopGoldItem>& e) { return e && e->id == goodsId; });
-  } else {
-    // No shop open (a reward settled at start-up or in a battle): the pack the shop would
-    // list, a pack of the shop table that the payment layer sells.
-    try {
-      const battle::DataShop& table = battle::GameData::Shop();
-      const bool inTable = std::any_of(table.goldShop.begin(), table.goldShop.end(),
-                                       [goodsId](const battle::GoldItemShop& p) { return p.id == goodsId; });
-      payment::WebPayManager* pay = payment::WebPayManager::Instance();
-      listed = inTable && pay && pay->GetGoodsItem(goodsId).has_value();
-    } catch (const engine::ContentError& e) {
-      engine::Debug::LogError(std::string(kWho) + ": " + e.what());
-    }
-  }
-  if (!listed) return false;
+  // Any gold pack the payment layer sells: a claimed order is gone from the service, so its
+  // gold must arrive whether or not this shop lists the pack or is open at all.
+  payment::WebPayManager* pay = payment::WebPayManager::Instance();
+  const auto goods = pay ? pay->GetGoodsItem(goodsId) : std::nullopt;
+  if (!goods || goods->type != 0) return false;
   const int32_t gold = PlayerPrefs::GetInt(keys::kPlayerGold, keys::kFirstGold);
   PlayerPrefs::SetInt(keys::kPlayerGold, SaturatingAdd(gold, reward));
-  if (shop) shop->UpdateGift();
+  if (Shop* shop = instance.Get()) shop->UpdateGift();
   if (HomeManager* home = HomeManager::instance.Get()) home->updateUI();
   return true;
 }
 
-void Shop::InstallPayGrant() { payment::WebPayManager::grantReward = &Shop::GrantPayReward; }
+void Shop::InstallPayGrant() {
+  payment::WebPayManager::grantReward = &Shop::GrantPayReward;
+}
 
 void Shop::OnEnable() {
   // Every visit settles what the payment layer still has journaled or due.

@@ -97,9 +97,9 @@ class Shop : public ::engine::Component {
   void GoldItemClick(int32_t goodsId);
   // A completed money purchase: adds `reward` gold for a listed pack, and flushes.
   void OnPayOk(int32_t goodsId, int32_t reward);
-  // The grant behind OnPayOk, also without a shop open (then the pack must be in the shop
-  // table and sold by the payment layer): adds the gold without flushing and refreshes the
-  // gold displays. The payment layer's claim journal flushes it with its own record.
+  // The grant behind OnPayOk and the payment layer's claim: adds the gold of any gold pack
+  // the payment layer sells (also without a shop open) without flushing, and refreshes the
+  // gold displays. The claim journal flushes it with its own record.
   static bool GrantPayReward(int32_t goodsId, int32_t reward);
   // Makes GrantPayReward the payment layer's grant (WebPayManager::grantReward).
   static void InstallPayGrant();

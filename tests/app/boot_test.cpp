@@ -13,7 +13,11 @@
 #include "framework/s_player.h"
 #include "framework/s_player_component.h"
 #include "framework/s_player_seams.h"
+#include "framework/framework_seams.h"
 #include "framework/user_login_obj.h"
+#include "payment/web_pay_manager.h"
+#include "payment/web_pay_setup.h"
+#include "screens/shop.h"
 #include "sdk/loom.h"
 
 namespace {
@@ -61,6 +65,34 @@ TEST_F(BootTest, LoadingSceneBootsThePlayerAndTheHostReachesTheMenu) {
   EXPECT_TRUE(Master::SPlayer::isTimeOk());
   EXPECT_GT(Master::SPlayer::curTime(), Master::SDateManager::kUnsetTime);
   EXPECT_EQ(Master::SDateManager::instance().requestCount(), 11);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's start-up hooks put the web pay manager on the host, after the audio and
+// vibration managers; being added at start-up, it asks the one instance to settle the
+// payment journal, which waits for a sign-in.
+TEST_F(BootTest, TheHostCarriesTheWebPayManagerThirdAndStartsTheSettlement) {
+  Master::InstallFrameworkSeams();
+  payment::InstallWebPayHooks();
+  screens::Shop::InstallPayGrant();
+  engine::SceneManager::LoadSceneNow(world, "Loading");
+  world.Tick(1.0f / 60);
+  engine::GameObject* host = world.Find("SPlayer");
+  ASSERT_NE(host, nullptr);
+  std::vector<std::string> types;
+  for (const auto& c : host->components())
+    if (c->GetTypeInfo().name() != "AudioSource") types.emplace_back(c->GetTypeInfo().name());  // the sound manager's channels
+  EXPECT_EQ(types, (std::vector<std::string>{"SPlayerComponent", "SAudioManager", "SVibrationManager",
+                                             "WebPayManager"}));
+  payment::WebPayManager* pay = payment::WebPayManager::Instance();
+  ASSERT_NE(pay, nullptr);
+  EXPECT_EQ(pay->gameObject()->name, "WebPayObject");
+  EXPECT_NE(pay, host->GetComponent<payment::WebPayManager>());
+  EXPECT_TRUE(pay->settlePending());
+  payment::WebPayManager::grantReward = nullptr;
 }
 
 }  // namespace

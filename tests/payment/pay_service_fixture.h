@@ -22,6 +22,7 @@
 #include "payment/pay_claim_journal.h"
 #include "payment/pay_manager.h"
 #include "payment/web_pay_manager.h"
+#include "payment/web_pay_util.h"
 #include "service_harness.h"
 
 namespace paytest {
@@ -32,7 +33,8 @@ inline constexpr int32_t kFirstGold = 1000;
 // The item shop's grant: a gold pack adds its gold, written without a flush.
 inline bool TestGrant(int32_t itemType, int32_t itemCount) {
   if (itemType < 1 || itemType > 11 || itemCount <= 0) return false;
-  engine::PlayerPrefs::SetInt(kGoldKey, engine::PlayerPrefs::GetInt(kGoldKey, kFirstGold) + itemCount);
+  engine::PlayerPrefs::SetInt(kGoldKey,
+                              engine::PlayerPrefs::GetInt(kGoldKey, kFirstGold) + itemCount);
   return true;
 }
 
@@ -40,7 +42,8 @@ inline bool TestGrant(int32_t itemType, int32_t itemCount) {
 // pointed at the service on `port`.
 class PayClientSide {
  public:
-  PayClientSide(const std::filesystem::path& dir, int port) {
+  // With `external`, the frames are that world's (a test fixture's); else the client makes one.
+  PayClientSide(const std::filesystem::path& dir, int port, engine::World* external = nullptr) {
     engine::Time::Reset();
     engine::PlayerPrefs::Close();
     engine::PlayerPrefs::Open(dir / "prefs.sqlite");
@@ -50,13 +53,14 @@ class PayClientSide {
     UserLogin::LoginNetManager::ResetInstance();
     UserLogin::LoginUIManager::ResetForTests();
     payment::WebPayManager::grantReward = TestGrant;
-    world = std::make_unique<engine::World>();
+    if (!external) own = std::make_unique<engine::World>();
+    world = external ? external : own.get();
     manager = payment::WebPayManager::Instance();
   }
   ~PayClientSide() {
     payment::WebPayManager::grantReward = nullptr;
     payment::WebPayManager::checkpoint = nullptr;
-    world.reset();
+    own.reset();
     engine::Http::Reset();
     UserLogin::LoginNetManager::ResetInstance();
     UserLogin::LoginNetManager::ClearServiceAddress();
@@ -107,7 +111,7 @@ class PayClientSide {
     payment::PaymentComponentData data;
     data.itemType = good->itemType;
     data.goods = good->rewardCount;
-    data.priceTxt = std::to_string(good->price);
+    data.priceTxt = payment::WebPayUtil::DecimalText(good->price);
     payment::PayConfigResp config;
     bool configured = false;
     payment::PayManager::GetPayConfig([&](bool ok, const payment::PayConfigResp& resp) {
@@ -128,7 +132,8 @@ class PayClientSide {
 
   int32_t Gold() const { return engine::PlayerPrefs::GetInt(kGoldKey, kFirstGold); }
 
-  std::unique_ptr<engine::World> world;
+  std::unique_ptr<engine::World> own;
+  engine::World* world = nullptr;
   payment::WebPayManager* manager = nullptr;
 };
 
@@ -156,7 +161,8 @@ inline std::unique_ptr<service::ServiceHarness> StartPayService() {
 }
 
 // Registers an account at the service (as the registration dialog would).
-inline void RegisterAccount(service::ServiceHarness& h, const std::string& email, const std::string& password) {
+inline void RegisterAccount(service::ServiceHarness& h, const std::string& email,
+                            const std::string& password) {
   Net::LoginNetSendRegister reg;
   reg.email = email;
   reg.password = password;

@@ -67,7 +67,8 @@ TEST_F(WebPayManagerTest, InstanceLivesOnItsOwnPersistentObject) {
   engine::GameObject* other = world->CreateObject("Elsewhere");
   other->AddComponent<WebPayManager>();
   EXPECT_EQ(WebPayManager::Instance(), manager);
-  EXPECT_EQ(manager->urls().at(payment::PayNetType::RewardList), WebPayManager::Reward_URL() + "list");
+  EXPECT_EQ(manager->urls().at(payment::PayNetType::RewardList),
+            WebPayManager::Reward_URL() + "list");
   EXPECT_EQ(manager->urls().at(payment::PayNetType::Claim), WebPayManager::Reward_URL() + "claim");
 }
 
@@ -80,9 +81,15 @@ TEST_F(WebPayManagerTest, GoodsLookupTable) {
     const char* iconName;
   };
   const Row rows[] = {
-      {1, true, 100, 1.99, "c1"},         {2, true, 250, 4.99, "c2"},      {5, true, 1000, 19.99, "c5"},
-      {10, true, 15000, 299.99, "c10"},   {11, true, 25000, 499.99, "c11"}, {0, false, 0, 0, ""},
-      {12, false, 0, 0, ""},              {-1, false, 0, 0, ""},           {99, false, 0, 0, ""},
+      {1, true, 100, 1.99, "c1"},
+      {2, true, 250, 4.99, "c2"},
+      {5, true, 1000, 19.99, "c5"},
+      {10, true, 15000, 299.99, "c10"},
+      {11, true, 25000, 499.99, "c11"},
+      {0, false, 0, 0, ""},
+      {12, false, 0, 0, ""},
+      {-1, false, 0, 0, ""},
+      {99, false, 0, 0, ""},
   };
   EXPECT_EQ(manager->goodItems().size(), 11u);
   for (const Row& r : rows) {
@@ -118,7 +125,8 @@ TEST_F(WebPayManagerTest, RoublesTurnEveryPriceIntoWholeRoubles) {
 }
 
 TEST_F(WebPayManagerTest, CountToStrTable) {
-  const std::pair<int32_t, std::string> rows[] = {{-1, "∞"}, {250, "250"}, {0, "0"}, {-2, "-2"}, {25000, "25000"}};
+  const std::pair<int32_t, std::string> rows[] = {
+      {-1, "∞"}, {250, "250"}, {0, "0"}, {-2, "-2"}, {25000, "25000"}};
   for (const auto& [count, text] : rows) EXPECT_EQ(WebPayManager::CountToStr(count), text) << count;
 }
 
@@ -139,11 +147,14 @@ TEST_F(WebPayManagerTest, ParametersComeFromTheConfigurationDocument) {
 
 TEST_F(WebPayManagerTest, ParameterRecordReadsLeniently) {
   // Members absent keep their defaults; members of the wrong type make no record.
-  const auto partial = Net::Json::parse(R"({"h5_currency":"RUS","other":[1,2]})").get<ParamConfigs>();
+  const auto partial =
+      Net::Json::parse(R"({"h5_currency":"RUS","other":[1,2]})").get<ParamConfigs>();
   EXPECT_EQ(partial.h5_currency, "RUS");
   EXPECT_EQ(partial.is_syn_release, 0);
-  EXPECT_THROW((void)Net::Json::parse(R"({"is_syn_release":"1"})").get<ParamConfigs>(), std::exception);
-  EXPECT_THROW((void)Net::Json::parse(R"({"is_syn_release":1e12})").get<ParamConfigs>(), std::exception);
+  EXPECT_THROW((void)Net::Json::parse(R"({"is_syn_release":"1"})").get<ParamConfigs>(),
+               std::exception);
+  EXPECT_THROW((void)Net::Json::parse(R"({"is_syn_release":1e12})").get<ParamConfigs>(),
+               std::exception);
 }
 
 TEST_F(WebPayManagerTest, DirectPageQueryInTheFixedOrder) {
@@ -179,8 +190,8 @@ TEST_F(WebPayManagerTest, DirectPageOpensTheWebViewAndLogsTheAddressMasked) {
   EXPECT_EQ(manager->_payGoodsId, 3);
   bool logged = false;
   for (const std::string& line : LogLines()) {
-    if (line.find("WebPay->请求支付, 商品ID:3, url:https://pay.example/h5/?amount=9.99&ee=***&payChannel") !=
-        std::string::npos)
+    if (line.find("WebPay->请求支付, 商品ID:3, "
+                  "url:https://pay.example/h5/?amount=9.99&ee=***&payChannel") != std::string::npos)
       logged = true;
   }
   EXPECT_TRUE(logged) << ::testing::PrintToString(LogLines());
@@ -255,9 +266,9 @@ TEST_F(WebPayManagerTest, ConfigurationDictionaryInItsOrder) {
   const Net::Json dic = payment::PayManager::GetDic();
   std::vector<std::string> names;
   for (const auto& [k, v] : dic.items()) names.push_back(k);
-  EXPECT_EQ(names, (std::vector<std::string>{"order_type", "platform", "user_id", "country", "media_source",
-                                             "version_code", "os_type", "email", "phone", "product_id", "uuid",
-                                             "idfa"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"order_type", "platform", "user_id", "country",
+                                             "media_source", "version_code", "os_type", "email",
+                                             "phone", "product_id", "uuid", "idfa"}));
   EXPECT_EQ(dic["order_type"], "RECHARGE");
   EXPECT_EQ(dic["platform"], "APPROVAL");
   EXPECT_EQ(dic["version_code"], 1);
@@ -276,15 +287,16 @@ TEST_F(WebPayManagerTest, LinkDictionaryInItsOrder) {
   resp.h5_version = "3";
   resp.interface_version = "7";
   const Net::Json dic = payment::PayManager::GetLinkDic(data, "14.99", "RECHARGE", "card", resp);
-  EXPECT_EQ(dic.dump(),
-            R"({"platform":"approval","product_id":495,"amount":"14.99","order_type":"RECHARGE","currency":"USD",)"
-            R"("channel":"card","pay_list":"card","original_pay_list":"card,x","h5_version":"3","interface_version":"7",)"
-            R"("connection_info":{"user_agent":"postman","device_id":"","iP":")" +
-                payment::PayConfig::IP() +
-                R"(","country":"US","media_source":"approval"},)"
-                R"("account_info":{"user_id":"","create_time":"1698740928","role":"PRIVATE","birthday":"1980-12-23"},)"
-                R"("extend_param":{"webpane":1,"theme":"approval_def","language":"en-US","balance_money":"14.99",)"
-                R"("bonus_money":0},"item_type":4,"item_count":750})");
+  EXPECT_EQ(
+      dic.dump(),
+      R"({"platform":"approval","product_id":495,"amount":"14.99","order_type":"RECHARGE","currency":"USD",)"
+      R"("channel":"card","pay_list":"card","original_pay_list":"card,x","h5_version":"3","interface_version":"7",)"
+      R"("connection_info":{"user_agent":"postman","device_id":"","iP":")" +
+          payment::PayConfig::IP() +
+          R"(","country":"US","media_source":"approval"},)"
+          R"("account_info":{"user_id":"","create_time":"1698740928","role":"PRIVATE","birthday":"1980-12-23"},)"
+          R"("extend_param":{"webpane":1,"theme":"approval_def","language":"en-US","balance_money":"14.99",)"
+          R"("bonus_money":0},"item_type":4,"item_count":750})");
 }
 
 TEST(WebPayUtil, GetParameterUrlTable) {
@@ -300,7 +312,8 @@ TEST(WebPayUtil, GetParameterUrlTable) {
       {"host=&host=z", "host", "z"},
       {"", "host", ""},
   };
-  for (const auto& r : rows) EXPECT_EQ(WebPayUtil::GetParameterUrl(r.url, r.name), r.value) << r.url;
+  for (const auto& r : rows)
+    EXPECT_EQ(WebPayUtil::GetParameterUrl(r.url, r.name), r.value) << r.url;
 }
 
 TEST(WebPayUtil, UrlHostAndTssUrl) {
@@ -308,7 +321,8 @@ TEST(WebPayUtil, UrlHostAndTssUrl) {
   EXPECT_EQ(WebPayUtil::GetUrlHost("http://user@[::1]:80/"), "[::1]");
   EXPECT_FALSE(WebPayUtil::GetUrlHost("").has_value());
   EXPECT_FALSE(WebPayUtil::GetUrlHost("not an address").has_value());
-  EXPECT_EQ(WebPayUtil::GetParameterTssUrl("x=1&host=https%3A%2F%2Ftss.example%2Fapi"), "tss.example/api");
+  EXPECT_EQ(WebPayUtil::GetParameterTssUrl("x=1&host=https%3A%2F%2Ftss.example%2Fapi"),
+            "tss.example/api");
   EXPECT_EQ(WebPayUtil::GetParameterTssUrl("x=1"), "");
   EXPECT_FALSE(WebPayUtil::GetParameterTssUrl("").has_value());
   EXPECT_FALSE(WebPayUtil::GetParameterTssUrl("host=%zz").has_value());
@@ -321,6 +335,27 @@ TEST(WebPayUtil, NumberTexts) {
   EXPECT_EQ(WebPayUtil::DecimalText(1.99), "1.99");
   EXPECT_EQ(WebPayUtil::DecimalText(199), "199");
   EXPECT_EQ(WebPayUtil::UrlEscape("+∞ a/b"), "%2B%E2%88%9E%20a%2Fb");
+}
+
+}  // namespace
+}  // namespace paydialogs_test
+
+namespace paydialogs_test {
+namespace {
+
+TEST(PayConfig, FixedDefaultsAndTheTwoSettings) {
+  engine::Content::SetRoot(BW_CONTENT_DIR);
+  payment::PayConfig::ResetSettings();
+  EXPECT_EQ(payment::PayConfig::type, "RECHARGE");
+  EXPECT_EQ(payment::PayConfig::ProductId, 495);
+  EXPECT_EQ(payment::PayConfig::CreateTime, "1698740928");
+  // The settings file (content/settings/pay_config.json).
+  EXPECT_EQ(payment::PayConfig::IP(), "192.0.2.10");
+  EXPECT_EQ(payment::PayConfig::PlaceholderUuid().size(), 36u);
+  payment::PayConfig::SetIP("198.51.100.7");
+  EXPECT_EQ(payment::PayConfig::IP(), "198.51.100.7");
+  payment::PayConfig::ResetSettings();
+  EXPECT_EQ(payment::PayConfig::IP(), "192.0.2.10");
 }
 
 }  // namespace

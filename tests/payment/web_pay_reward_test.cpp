@@ -17,7 +17,9 @@ class WebPayRewardTest : public ::testing::Test {
     paytest::RegisterAccount(*service, "fern@bramble.example", "garden42");
     client = std::make_unique<PayClientSide>(service->Dir() / "client", service->Port());
     engine::PlayerPrefs::DeleteAll();
-    payment::WebPayManager::checkpoint = [this](std::string_view point) { points.emplace_back(point); };
+    payment::WebPayManager::checkpoint = [this](std::string_view point) {
+      points.emplace_back(point);
+    };
     ASSERT_TRUE(client->SignIn("fern@bramble.example", "garden42"));
   }
   void TearDown() override {
@@ -32,7 +34,9 @@ class WebPayRewardTest : public ::testing::Test {
     EXPECT_EQ(service::PayCode(paid), 200) << paid.text;
     return link.orderId;
   }
-  int Count(const std::string& point) const { return static_cast<int>(std::count(points.begin(), points.end(), point)); }
+  int Count(const std::string& point) const {
+    return static_cast<int>(std::count(points.begin(), points.end(), point));
+  }
 
   std::unique_ptr<service::ServiceHarness> service;
   std::unique_ptr<PayClientSide> client;
@@ -127,7 +131,8 @@ TEST_F(WebPayRewardTest, AnOrderAnEarlierClaimTookIsCreditedFromTheJournal) {
   // answer was read) reaches the service first: this claim's answer leaves the order out.
   payment::WebPayManager::checkpoint = [&](std::string_view point) {
     points.emplace_back(point);
-    if (point == "claim_journaled" && Count("claim_journaled") == 1) service::Claim(*service, session, {order});
+    if (point == "claim_journaled" && Count("claim_journaled") == 1)
+      service::Claim(*service, session, {order});
   };
   client->manager->RequestRewardList();
   ASSERT_TRUE(client->StepUntilQuiet());
@@ -140,6 +145,29 @@ TEST_F(WebPayRewardTest, AnOrderAnEarlierClaimTookIsCreditedFromTheJournal) {
   EXPECT_EQ(client->Gold(), 2500);
 }
 
+TEST_F(WebPayRewardTest, TheSignedJsonSenderIsReadByTheService) {
+  // The manager's own signed sender (the JSON form of the signed envelope, "basic" from the
+  // device header) to the configuration call.
+  std::optional<std::string> answer;
+  bool done = false;
+  const std::string url =
+      UserLogin::LoginNetManager::Instance().UrlOf(Net::LoginNetType::GetPayConfig);
+  client->manager->DoSendRequest(url, payment::PayManager::GetDic(),
+                                 [&](const std::optional<std::string>& bytes) {
+                                   answer = bytes;
+                                   done = true;
+                                 });
+  ASSERT_TRUE(client->StepUntil([&] { return done; }));
+  ASSERT_TRUE(answer.has_value());
+  const auto [ok, config] = Net::NetDecoder::ReadApiAnswer<payment::PayConfigResp>(url, *answer);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(config.attributions.size(), 2u);
+  EXPECT_FALSE(client->manager->isRequesting);
+  const Net::Json basic = payment::WebPayManager::GetBasicDict();
+  ASSERT_TRUE(basic.is_object());
+  for (const auto& [k, v] : basic.items()) EXPECT_TRUE(v.is_string()) << k;
+}
+
 // ---- the journal's rules, on the store alone ----
 
 class PayClaimJournalTest : public ::testing::Test {
@@ -148,7 +176,8 @@ class PayClaimJournalTest : public ::testing::Test {
     engine::PlayerPrefs::DeleteAll();
     grants.clear();
   }
-  static PayClaimJournal::Entry E(const std::string& id, int32_t user, int32_t type, int32_t count) {
+  static PayClaimJournal::Entry E(const std::string& id, int32_t user, int32_t type,
+                                  int32_t count) {
     return {id, user, type, count};
   }
   PayClaimJournal::Grant grant = [this](int32_t type, int32_t count) {
@@ -159,7 +188,8 @@ class PayClaimJournalTest : public ::testing::Test {
 };
 
 TEST_F(PayClaimJournalTest, RulesTable) {
-  ASSERT_TRUE(PayClaimJournal::JournalBeforeClaim({E("a", 7, 1, 100), E("b", 7, 2, 250), E("c", 8, 3, 500)}));
+  ASSERT_TRUE(PayClaimJournal::JournalBeforeClaim(
+      {E("a", 7, 1, 100), E("b", 7, 2, 250), E("c", 8, 3, 500)}));
   // Journaled twice is journaled once.
   ASSERT_TRUE(PayClaimJournal::JournalBeforeClaim({E("a", 7, 1, 100)}));
   EXPECT_EQ(PayClaimJournal::Entries().size(), 3u);

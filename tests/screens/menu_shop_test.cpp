@@ -2,9 +2,12 @@
 // payment layer and a completed money purchase.
 #include <algorithm>
 
+#include "account/dialogs/register_dialog.h"
 #include "battle/prefs_keys.h"
 #include "engine/button.h"
+#include "engine/prefs_store.h"
 #include "engine/ui_image.h"
+#include "framework/s_dialog_manager.h"
 #include "fixtures/menu/menu_test_world.h"
 #include "payment/web_pay_manager.h"
 #include "screens/home_manager.h"
@@ -222,14 +225,38 @@ TEST_F(Shop, GoldListHasOnlyPacksThePaymentLayerSells) {
   EXPECT_EQ(big->id, 3);
   EXPECT_EQ(big->price->text, "$9.99");
   EXPECT_EQ(big->count->text, "+500");
-  // A click only records the choice until web payment joins.
-  const int64_t from = engine::Debug::NextLine();
+  // A click starts a web payment: first the account gate, which sends a player nobody
+  // remembers to the registration guide.
   big->GetComponent<engine::Button>()->Click();
-  bool logged = false;
-  for (const auto& line : engine::Debug::Since(from))
-    logged |= line.text.find("gold pack 3") != std::string::npos;
-  EXPECT_TRUE(logged);
+  EXPECT_TRUE(Master::SDialogManager::instance().HasDialog<UserLogin::RegisterGuideDialog>());
   EXPECT_EQ(presses, 1);
+}
+
+TEST_F(Shop, TheGrantWorksWithoutAShopAndLeavesTheFlushToItsCaller) {
+  Seed(1000);
+  PlayerPrefs::Save();
+  engine::World world;
+  ASSERT_EQ(screens::Shop::instance.Get(), nullptr);
+  // Every gold pack the payment layer sells is granted, listed by a shop or not; others not.
+  EXPECT_TRUE(screens::Shop::GrantPayReward(1, 100));
+  EXPECT_TRUE(screens::Shop::GrantPayReward(2, 250));
+  EXPECT_FALSE(screens::Shop::GrantPayReward(0, 50));
+  EXPECT_FALSE(screens::Shop::GrantPayReward(12, 50));
+  EXPECT_FALSE(screens::Shop::GrantPayReward(3, 0));
+  EXPECT_FALSE(screens::Shop::GrantPayReward(3, -5));
+  EXPECT_EQ(PlayerPrefs::GetInt(keys::kPlayerGold), 1350);
+  EXPECT_TRUE(PlayerPrefs::Store().HasUnflushedChanges());
+  screens::Shop::InstallPayGrant();
+  EXPECT_TRUE(payment::WebPayManager::grantReward);
+  payment::WebPayManager::grantReward = nullptr;
+}
+
+TEST_F(Shop, EveryVisitAsksThePaymentLayerToSettle) {
+  ShopPanel p;
+  p.Start();
+  payment::WebPayManager* pay = payment::WebPayManager::Instance();
+  ASSERT_NE(pay, nullptr);
+  EXPECT_TRUE(pay->settlePending());  // nobody signed in: it waits
 }
 
 TEST_F(Shop, PaymentAddsTheRewardToListedPacks) {
