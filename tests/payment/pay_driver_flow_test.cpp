@@ -3,7 +3,7 @@
 // and meets the login dialog; signed in, the tap opens the payment methods, a method opens
 // the payment page (a headless web view here), the page's form is paid at the service as the
 // page posts it, the page confirms, and the shop shows the gold, once.
-// With BW_WRITE_SCREENSHOTS=<dir> the pictures are kept there (docs/screenshots).
+// With BW_WRITE_SCREENSHOTS=<dir> its two pictures (methods, gold arrived) are kept there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
