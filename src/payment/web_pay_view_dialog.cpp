@@ -1,6 +1,7 @@
 #include "payment/web_pay_view_dialog.h"
 
 #include "engine/log.h"
+#include "engine/web_view_host.h"
 #include "framework/util.h"
 #include "payment/web_pay_manager.h"
 #include "payment/web_view_carrier.h"
@@ -98,10 +99,14 @@ void WebPayViewDialog::LayoutWebView() {
   if (!webView) return;
   const float boxWidth = _webBox ? _webBox->width() : 0.0f;
   const float boxTop = _webBox ? _webBox->y() : 0.0f;
-  webView->SetFrame(LayoutBelowBox(boxWidth, boxTop));
+  laidOutArea_ = engine::WebViewHost::ScreenArea();
+  webView->SetFrame(LayoutBelowBox(boxWidth, boxTop, laidOutArea_));
 }
 
 void WebPayViewDialog::OnUpdate() {
+  // A window resized or taken to full screen while the page is shown moves the picture the
+  // view is laid over.
+  if (webView && isOpen && !(engine::WebViewHost::ScreenArea() == laidOutArea_)) LayoutWebView();
   if (!_needClose || !isOpen) return;
   _needClose = false;
   // Not from inside the view's own event: the close runs from the tween step.

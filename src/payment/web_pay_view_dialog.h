@@ -72,6 +72,7 @@ class WebPayViewDialog : public Master::SDialogX<WebPayViewDialog> {
   void CreateWebView();
   void DestroyWebView();
   engine::Handle<WebViewCarrier> carrier_;
+  engine::WebViewFrame laidOutArea_;  // the screen area of the last layout
 };
 
 }  // namespace payment

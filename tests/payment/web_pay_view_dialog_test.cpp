@@ -193,3 +193,22 @@ TEST_F(WebPayViewDialogTest, TheDialogLaysItsViewOutOnTheScreenArea) {
 
 }  // namespace
 }  // namespace paydialogs_test
+
+namespace paydialogs_test {
+namespace {
+
+TEST_F(WebPayViewDialogTest, FollowsTheWindowWhenItsPictureMoves) {
+  engine::WebViewFrame area{0, 0, 1080, 1920};
+  engine::WebViewHost::SetScreenArea([&] { return area; });
+  WebPayViewDialog* d = Open();
+  const int32_t top = View()->frame().y;
+  area = {437, 0, 540, 960};  // the window resized: a smaller, centred picture
+  Step();
+  EXPECT_EQ(View()->frame().x, 437);
+  EXPECT_EQ(View()->frame().width, 540);
+  EXPECT_EQ(View()->frame().y, (top + 1) / 2);
+  EXPECT_NE(d->webView, nullptr);
+}
+
+}  // namespace
+}  // namespace paydialogs_test
