@@ -17,6 +17,7 @@
 
 #include "engine/log.h"
 #include "engine/render_geometry.h"
+#include "engine/sdl/sprite_raster.h"
 #include "engine/sprite.h"
 #include "engine/text_metrics.h"
 
@@ -151,59 +152,49 @@ float StepScale(int step) {
 }
 
 // Rasterises `sprite` at `scale` pixels per sprite unit into straight-alpha ARGB pixels,
-// `supersample` times finer and averaged down so its edges are smooth. SDL blends into a
-// transparent surface as premultiplied colour, so the average is taken premultiplied and
+// `supersample` times finer and averaged down so its edges are smooth. The triangles are
+// filled as SDL's software renderer fills them (FillTrianglesAsSdl), which blends into a
+// transparent buffer as premultiplied colour, so the average is taken premultiplied and
 // divided out at the end.
 bool RasteriseSprite(const Sprite& sprite, const Affine2& toTexel, int w, int h,
                      std::vector<Uint32>& out) {
   const int texels = w * h;
   const int ss = texels <= 256 * 256 ? 4 : texels <= 1024 * 1024 ? 2 : 1;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, w * ss, h * ss, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return false;
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-  if (!r) {
-    SDL_FreeSurface(surface);
-    return false;
-  }
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-  SDL_RenderClear(r);
-  std::vector<SDL_Vertex> verts;
+  const int sw = w * ss, sh = h * ss;
+  // The samples, cleared to transparent black; kept per thread between copies.
+  thread_local std::vector<Uint32> samples;
+  samples.assign(static_cast<size_t>(sw) * static_cast<size_t>(sh), 0);
+  thread_local std::vector<RasterVertex> verts;
+  verts.clear();
   verts.reserve(sprite.triangles.size());
-  // The software rasteriser cuts vertex positions down to whole pixels; adding half a pixel
-  // makes that rounding, so the copy does not lean towards its top-left corner.
+  // Vertex positions are cut down to whole pixels; adding half a pixel makes that rounding,
+  // so the copy does not lean towards its top-left corner.
   const Affine2 m = Affine2::Translate({0.5f, 0.5f}) *
                     Affine2::Scale({static_cast<float>(ss), static_cast<float>(ss)}) * toTexel;
   for (const Vertex& v : sprite.triangles) {
     const Vec2 p = m.Apply(v.position);
-    verts.push_back(SDL_Vertex{{p.x, p.y}, ToSdl(v.color), {0, 0}});
+    const SDL_Color c = ToSdl(v.color);
+    verts.push_back(RasterVertex{p.x, p.y, c.r, c.g, c.b, c.a});
   }
-  // Opaque triangles replace what is under them whether blended or not, and the software
-  // rasteriser fills unblended ones faster (the lawn's copy takes a quarter less time), so
-  // runs of opaque triangles are drawn unblended.
+  // Opaque triangles replace what is under them whether blended or not, and unblended ones
+  // fill faster, so runs of opaque triangles are drawn unblended.
   auto opaque = [&](size_t t) {
-    return verts[t].color.a == 255 && verts[t + 1].color.a == 255 && verts[t + 2].color.a == 255;
+    return verts[t].a == 255 && verts[t + 1].a == 255 && verts[t + 2].a == 255;
   };
   for (size_t first = 0; first + 3 <= verts.size();) {
     const bool runOpaque = opaque(first);
     size_t end = first + 3;
     while (end + 3 <= verts.size() && opaque(end) == runOpaque) end += 3;
-    SDL_SetRenderDrawBlendMode(r, runOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(r, nullptr, verts.data() + first, static_cast<int>(end - first), nullptr, 0);
+    FillTrianglesAsSdl(samples.data(), sw, sh, verts.data() + first, end - first, !runOpaque);
     first = end;
   }
-  SDL_RenderFlush(r);
   out.assign(static_cast<size_t>(texels), 0);
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  const auto* base = static_cast<const uint8_t*>(surface->pixels);
   const unsigned n = static_cast<unsigned>(ss * ss);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       unsigned sum[4] = {0, 0, 0, 0};  // a, r, g, b (premultiplied)
       for (int sy = 0; sy < ss; ++sy) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            base + static_cast<size_t>(y * ss + sy) * static_cast<size_t>(surface->pitch));
+        const Uint32* row = samples.data() + static_cast<size_t>(y * ss + sy) * static_cast<size_t>(sw);
         for (int sx = 0; sx < ss; ++sx) {
           const Uint32 px = row[x * ss + sx];
           sum[0] += px >> 24;
@@ -220,9 +211,8 @@ bool RasteriseSprite(const Sprite& sprite, const Affine2& toTexel, int w, int h,
       out[static_cast<size_t>(y * w + x)] = (a << 24) | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
     }
   }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(surface);
+  // A huge copy's samples are not kept for the next copy.
+  if (samples.capacity() > (size_t{1} << 20)) std::vector<Uint32>().swap(samples);
   return true;
 }
 

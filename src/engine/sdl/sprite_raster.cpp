@@ -1,0 +1,317 @@
+#include "engine/sdl/sprite_raster.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <SDL.h>
+
+namespace engine {
+namespace {
+
+// Positions carry one fractional bit, so sample points sit on pixel centres.
+constexpr int kRasterFracBits = 1;
+
+struct RasterPoint {
+  int x, y;
+};
+
+uint32_t ColorBitsOf(const RasterVertex& v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v.r, sizeof bits);
+  return bits;
+}
+
+bool SameRasterVertex(const RasterVertex& a, const RasterVertex& b) {
+  return a.x == b.x && a.y == b.y && ColorBitsOf(a) == ColorBitsOf(b);
+}
+
+// The renderer names the vertices of a triangle by the earlier triangle's when they repeat
+// one of them, so that two triangles sharing an edge can be seen to make a quadrilateral.
+int RemapRasterIndex(const int prev[3], int k, const RasterVertex* v) {
+  if (prev[0] == -1) return k;
+  for (int i = 0; i < 3; ++i)
+    if (SameRasterVertex(v[prev[i]], v[k])) return prev[i];
+  return k;
+}
+
+int64_t RasterCross(RasterPoint a, RasterPoint b, int64_t cx, int64_t cy) {
+  return int64_t{b.x - a.x} * (cy - a.y) - int64_t{b.y - a.y} * (cx - a.x);
+}
+
+bool RasterTopLeft(RasterPoint a, RasterPoint b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+uint32_t PackArgb(unsigned r, unsigned g, unsigned b, unsigned a) {
+  return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// The surface blitter's per-pixel alpha blend (its MMX form): each channel, alpha included,
+// is (src * alpha >> 8) + (dst * (255 - alpha) >> 8), with the source alpha's own factor 255.
+inline void BlendTexel(uint32_t& d, uint32_t s) {
+  const uint32_t a = s >> 24;
+  if (a == 0) return;
+  if (a == 255) {
+    d = s;
+    return;
+  }
+  const uint32_t na = 255 - a;
+  const uint32_t ra = (((s >> 24) * 255) >> 8) + (((d >> 24) * na) >> 8);
+  const uint32_t rr = ((((s >> 16) & 0xff) * a) >> 8) + ((((d >> 16) & 0xff) * na) >> 8);
+  const uint32_t rg = ((((s >> 8) & 0xff) * a) >> 8) + ((((d >> 8) & 0xff) * na) >> 8);
+  const uint32_t rb = (((s & 0xff) * a) >> 8) + (((d & 0xff) * na) >> 8);
+  d = PackArgb(rr, rg, rb, ra);
+}
+
+// One channel of the interpolated colour along a row: (w0*c0 + w1*c1 + w2*c2) / area, stepped
+// as a quotient and a remainder so that no pixel divides.
+struct ChannelStep {
+  int64_t q = 0, r = 0, dq = 0, dr = 0;
+  void Start(int64_t numerator, int64_t step, int64_t area) {
+    q = numerator / area;  // numerators are never negative inside the triangle
+    r = numerator - q * area;
+    dq = FloorDiv(step, area);
+    dr = step - dq * area;
+  }
+  void Next(int64_t area) {
+    q += dq;
+    r += dr;
+    if (r >= area) {
+      ++q;
+      r -= area;
+    }
+  }
+};
+
+void FillRasterTriangle(uint32_t* pixels, int width, int height, RasterPoint d0, RasterPoint d1,
+                        RasterPoint d2, const RasterVertex& c0, const RasterVertex& c1,
+                        const RasterVertex& c2, bool blend) {
+  int64_t area = RasterCross(d0, d1, d2.x, d2.y);
+  if (area == 0) return;
+  const bool uniform = ColorBitsOf(c0) == ColorBitsOf(c1) && ColorBitsOf(c1) == ColorBitsOf(c2);
+  // The box of the three points, in whole pixels, cut to the buffer.
+  const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+  const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+  int boxX = minX >> kRasterFracBits, boxY = minY >> kRasterFracBits;
+  int boxW = (maxX - minX) >> kRasterFracBits, boxH = (maxY - minY) >> kRasterFracBits;
+  if (boxW <= 0 || boxH <= 0) return;
+  const int x0 = std::max(boxX, 0), y0 = std::max(boxY, 0);
+  const int x1 = std::min(boxX + boxW, width), y1 = std::min(boxY + boxH, height);
+  if (x1 <= x0 || y1 <= y0) return;
+  boxX = x0;
+  boxY = y0;
+  boxW = x1 - x0;
+  boxH = y1 - y0;
+
+  const bool clockwise = area > 0;
+  area = std::abs(area);
+  const int sign = clockwise ? 1 : -1;
+  // Edge functions (the barycentric weights times the area) and their steps per pixel.
+  const int64_t stepX[3] = {sign * (int64_t{d1.y - d2.y} << kRasterFracBits),
+                            sign * (int64_t{d2.y - d0.y} << kRasterFracBits),
+                            sign * (int64_t{d0.y - d1.y} << kRasterFracBits)};
+  const int64_t stepY[3] = {sign * (int64_t{d2.x - d1.x} << kRasterFracBits),
+                            sign * (int64_t{d0.x - d2.x} << kRasterFracBits),
+                            sign * (int64_t{d1.x - d0.x} << kRasterFracBits)};
+  const int64_t px = (int64_t{boxX} << kRasterFracBits) + (1 << kRasterFracBits) / 2;
+  const int64_t py = (int64_t{boxY} << kRasterFracBits) + (1 << kRasterFracBits) / 2;
+  int64_t row[3] = {sign * RasterCross(d1, d2, px, py), sign * RasterCross(d2, d0, px, py),
+                    sign * RasterCross(d0, d1, px, py)};
+  // The top-left rule: a sample exactly on an edge belongs to the triangle only when the edge
+  // is a top or left one.
+  const int64_t least[3] = {RasterTopLeft(d1, d2, clockwise) ? 0 : 1,
+                            RasterTopLeft(d2, d0, clockwise) ? 0 : 1,
+                            RasterTopLeft(d0, d1, clockwise) ? 0 : 1};
+  const RasterVertex* cs[3] = {&c0, &c1, &c2};
+  const uint32_t flat = PackArgb(c0.r, c0.g, c0.b, c0.a);
+  for (int y = 0; y < boxH; ++y, row[0] += stepY[0], row[1] += stepY[1], row[2] += stepY[2]) {
+    // The span of x where every edge function reaches its least value.
+    int64_t lo = 0, hi = boxW - 1;
+    for (int e = 0; e < 3; ++e) {
+      const int64_t need = least[e] - row[e];  // x * stepX >= need
+      if (stepX[e] > 0)
+        lo = std::max(lo, CeilDiv(need, stepX[e]));
+      else if (stepX[e] < 0)
+        hi = std::min(hi, FloorDiv(need, stepX[e]));
+      else if (need > 0)
+        hi = -1;
+    }
+    if (lo > hi) continue;
+    uint32_t* out = pixels + static_cast<size_t>(boxY + y) * static_cast<size_t>(width) + boxX;
+    if (uniform) {
+      if (blend) {
+        for (int64_t x = lo; x <= hi; ++x) BlendTexel(out[x], flat);
+      } else {
+        std::fill(out + lo, out + hi + 1, flat);
+      }
+      continue;
+    }
+    ChannelStep ch[4];
+    for (int c = 0; c < 4; ++c) {
+      auto value = [&](const RasterVertex* k) -> int64_t {
+        return c == 0 ? k->r : c == 1 ? k->g : c == 2 ? k->b : k->a;
+      };
+      int64_t numerator = 0, step = 0;
+      for (int e = 0; e < 3; ++e) {
+        numerator += (row[e] + lo * stepX[e]) * value(cs[e]);
+        step += stepX[e] * value(cs[e]);
+      }
+      ch[c].Start(numerator, step, area);
+    }
+    for (int64_t x = lo; x <= hi; ++x) {
+      const uint32_t texel = PackArgb(static_cast<uint32_t>(ch[0].q), static_cast<uint32_t>(ch[1].q),
+                                      static_cast<uint32_t>(ch[2].q), static_cast<uint32_t>(ch[3].q));
+      if (blend)
+        BlendTexel(out[x], texel);
+      else
+        out[x] = texel;
+      for (ChannelStep& s : ch) s.Next(area);
+    }
+  }
+}
+
+// A rectangle of one colour, as the renderer fills it: its corners cut to whole pixels, blended
+// with the fill arithmetic (premultiplied source, x * y / 255), whatever the draw blend mode.
+void FillRasterRect(uint32_t* pixels, int width, int height, float fx, float fy, float fw, float fh,
+                    const RasterVertex& c) {
+  const int x = static_cast<int>(fx), y = static_cast<int>(fy);
+  const int w = std::max(static_cast<int>(fw), 1), h = std::max(static_cast<int>(fh), 1);
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, width), y1 = std::min(y + h, height);
+  if (x1 <= x0 || y1 <= y0) return;
+  const unsigned a = c.a, inva = 255 - a;
+  const unsigned r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+  for (int yy = y0; yy < y1; ++yy) {
+    uint32_t* out = pixels + static_cast<size_t>(yy) * static_cast<size_t>(width);
+    if (a == 255) {
+      std::fill(out + x0, out + x1, PackArgb(r, g, b, 255));
+      continue;
+    }
+    for (int xx = x0; xx < x1; ++xx) {
+      const uint32_t d = out[xx];
+      out[xx] = PackArgb(inva * ((d >> 16) & 0xff) / 255 + r, inva * ((d >> 8) & 0xff) / 255 + g,
+                         inva * (d & 0xff) / 255 + b, inva * (d >> 24) / 255 + a);
+    }
+  }
+}
+
+RasterPoint RasterPointOf(const RasterVertex& v) {
+  return {static_cast<int>(v.x) * (1 << kRasterFracBits),
+          static_cast<int>(v.y) * (1 << kRasterFracBits)};
+}
+
+void FillRasterTriangleOf(uint32_t* pixels, int width, int height, const RasterVertex* v,
+                          const int k[3], bool blend) {
+  FillRasterTriangle(pixels, width, height, RasterPointOf(v[k[0]]), RasterPointOf(v[k[1]]),
+                     RasterPointOf(v[k[2]]), v[k[0]], v[k[1]], v[k[2]], blend);
+}
+
+}  // namespace
+
+void FillTrianglesAsSdl(uint32_t* pixels, int width, int height, const RasterVertex* v, size_t count,
+                        bool blend) {
+  if (!pixels || width <= 0 || height <= 0 || count < 3 || count % 3 != 0) return;
+  // Each triangle is held back one step: with the next it may make a rectangle.
+  int prev[3] = {-1, -1, -1};
+  for (size_t i = 0; i < count; i += 3) {
+    const int base = static_cast<int>(i);
+    const int k0 = RemapRasterIndex(prev, base, v);
+    const int k1 = RemapRasterIndex(prev, base + 1, v);
+    const int k2 = RemapRasterIndex(prev, base + 2, v);
+    if (prev[0] == -1) {
+      prev[0] = k0;
+      prev[1] = k1;
+      prev[2] = k2;
+      continue;
+    }
+    int shared = 0;
+    for (int p : prev)
+      if (p == k0 || p == k1 || p == k2) ++shared;
+    bool quad = shared == 2;
+    int a = -1, b = -1;
+    if (quad) {
+      auto xOf = [&](int k) { return v[k].x; };
+      auto yOf = [&](int k) { return v[k].y; };
+      float x0 = xOf(k0), y0 = yOf(k0), x1 = xOf(k1), y1 = yOf(k1), x2 = xOf(k2), y2 = yOf(k2);
+      // The top-left and bottom-right corners, the current triangle's third point (c) and the
+      // held one's (c2).
+      if (x0 <= x1 && y0 <= y1)
+        a = (x0 <= x2 && y0 <= y2) ? k0 : k2;
+      else
+        a = (x1 <= x2 && y1 <= y2) ? k1 : k2;
+      if (x0 >= x1 && y0 >= y1)
+        b = (x0 >= x2 && y0 >= y2) ? k0 : k2;
+      else
+        b = (x1 >= x2 && y1 >= y2) ? k1 : k2;
+      const int c = (k0 != a && k0 != b) ? k0 : (k1 != a && k1 != b) ? k1 : k2;
+      const int c2 = (prev[0] != a && prev[0] != b) ? prev[0]
+                     : (prev[1] != a && prev[1] != b) ? prev[1]
+                                                      : prev[2];
+      x0 = xOf(a);
+      y0 = yOf(a);
+      x1 = xOf(b);
+      y1 = yOf(b);
+      x2 = xOf(c);
+      y2 = yOf(c);
+      if (!((x0 == x2 && y1 == y2) || (y0 == y2 && x1 == x2))) quad = false;
+      x2 = xOf(c2);
+      y2 = yOf(c2);
+      if (!((x0 == x2 && y1 == y2) || (y0 == y2 && x1 == x2))) quad = false;
+      if (quad) {
+        const uint32_t col = ColorBitsOf(v[a]);
+        quad = col == ColorBitsOf(v[b]) && col == ColorBitsOf(v[c]) && col == ColorBitsOf(v[c2]);
+      }
+    }
+    if (quad) {
+      const float fx = v[a].x, fy = v[a].y;
+      const float fw = v[b].x - fx, fh = v[b].y - fy;
+      if (fw != 0.0f && fh != 0.0f) {
+        FillRasterRect(pixels, width, height, fx, fy, fw, fh, v[k0]);
+        // The renderer switches its draw blend mode to blending for the rectangle and keeps it
+        // for the rest of the call.
+        blend = true;
+      }
+      prev[0] = -1;
+      continue;
+    }
+    FillRasterTriangleOf(pixels, width, height, v, prev, blend);
+    prev[0] = k0;
+    prev[1] = k1;
+    prev[2] = k2;
+  }
+  if (prev[0] != -1) FillRasterTriangleOf(pixels, width, height, v, prev, blend);
+}
+
+bool FillTrianglesWithSdl(uint32_t* pixels, int width, int height, const RasterVertex* v,
+                          size_t count, bool blend) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  if (!r) {
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  std::vector<SDL_Vertex> verts;
+  verts.reserve(count);
+  for (size_t i = 0; i < count; ++i)
+    verts.push_back(SDL_Vertex{{v[i].x, v[i].y}, {v[i].r, v[i].g, v[i].b, v[i].a}, {0, 0}});
+  SDL_SetRenderDrawBlendMode(r, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  const bool ok =
+      SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(count), nullptr, 0) == 0 &&
+      SDL_RenderFlush(r) == 0;
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+}  // namespace engine

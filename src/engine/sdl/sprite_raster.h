@@ -1,0 +1,33 @@
+#pragma once
+// Fills coloured triangles into a 32-bit ARGB pixel buffer, pixel for pixel as SDL 2's
+// software renderer fills them for SDL_RenderGeometry on an ARGB8888 surface (SDL 2.26):
+// vertex positions cut to whole pixels, samples at pixel centres with the top-left rule,
+// colours interpolated across the triangle, pairs of triangles that make an axis-aligned
+// rectangle of one colour filled as that rectangle, and SDL's own blend arithmetic. Sprite
+// copies are rasterised with it: it gives the copies SDL gave, several times faster, because
+// it walks each row's covered span instead of every pixel of the triangle's box and blends
+// in place instead of through a scratch surface per triangle. Safe to call from any thread.
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+// A vertex as SDL_Vertex has it, without texture coordinates: output pixels, y down, and
+// colour bytes.
+struct RasterVertex {
+  float x = 0, y = 0;
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+// `pixels` holds `width` x `height` ARGB texels, row after row. `blend` false writes the
+// triangles' colours (SDL_BLENDMODE_NONE), true blends them over what is there
+// (SDL_BLENDMODE_BLEND). `count` vertices, three a triangle, as one SDL_RenderGeometry call
+// without indices.
+void FillTrianglesAsSdl(uint32_t* pixels, int width, int height, const RasterVertex* vertices,
+                        size_t count, bool blend);
+// The same through SDL's software renderer itself, drawing into the pixels: what
+// FillTrianglesAsSdl is held to (tests, benchmarks). False when SDL cannot draw there.
+bool FillTrianglesWithSdl(uint32_t* pixels, int width, int height, const RasterVertex* vertices,
+                          size_t count, bool blend);
+
+}  // namespace engine
