@@ -5,6 +5,10 @@
 #include <vector>
 
 #include <SDL.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define BW_RASTER_SSE2 1
+#endif
 
 namespace engine {
 namespace {
@@ -49,7 +53,6 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
   return q;
 }
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
 uint32_t PackArgb(unsigned r, unsigned g, unsigned b, unsigned a) {
   return (a << 24) | (r << 16) | (g << 8) | b;
@@ -72,27 +75,33 @@ inline void BlendTexel(uint32_t& d, uint32_t s) {
   d = PackArgb(rr, rg, rb, ra);
 }
 
-// One channel of the interpolated colour along a row: (w0*c0 + w1*c1 + w2*c2) / area, stepped
-// as a quotient and a remainder so that no pixel divides.
-struct ChannelStep {
-  int64_t q = 0, r = 0, dq = 0, dr = 0;
-  void Start(int64_t numerator, int64_t step, int64_t area) {
-    q = numerator / area;  // numerators are never negative inside the triangle
-    r = numerator - q * area;
-    dq = FloorDiv(step, area);
-    dr = step - dq * area;
+// floor(value / divisor) for a value that grows by a fixed step, kept as a quotient and a
+// remainder so that no step divides (divisor > 0). Steps the span ends down the rows and the
+// interpolated colours along them.
+struct FloorStep {
+  int64_t q = 0, r = 0, dq = 0, dr = 0, d = 1;
+  void Start(int64_t value, int64_t step, int64_t divisor) {
+    d = divisor;
+    q = FloorDiv(value, d);
+    r = value - q * d;
+    dq = FloorDiv(step, d);
+    dr = step - dq * d;
   }
-  void Next(int64_t area) {
+  void Next() {
     q += dq;
     r += dr;
-    if (r >= area) {
-      ++q;
-      r -= area;
-    }
+    const int64_t over = r >= d;  // branchless: the carries come irregularly
+    q += over;
+    r -= over * d;
   }
 };
 
-void FillRasterTriangle(uint32_t* pixels, int width, int height, RasterPoint d0, RasterPoint d1,
+// The rows of the surface `pixels` holds: [top, top + rows), within `width` x `height`.
+struct RasterBand {
+  int width, height, top, rows;
+};
+
+void FillRasterTriangle(uint32_t* pixels, const RasterBand& band, RasterPoint d0, RasterPoint d1,
                         RasterPoint d2, const RasterVertex& c0, const RasterVertex& c1,
                         const RasterVertex& c2, bool blend) {
   int64_t area = RasterCross(d0, d1, d2.x, d2.y);
@@ -104,8 +113,12 @@ void FillRasterTriangle(uint32_t* pixels, int width, int height, RasterPoint d0,
   int boxX = minX >> kRasterFracBits, boxY = minY >> kRasterFracBits;
   int boxW = (maxX - minX) >> kRasterFracBits, boxH = (maxY - minY) >> kRasterFracBits;
   if (boxW <= 0 || boxH <= 0) return;
-  const int x0 = std::max(boxX, 0), y0 = std::max(boxY, 0);
-  const int x1 = std::min(boxX + boxW, width), y1 = std::min(boxY + boxH, height);
+  // (Cutting the box to the band as well only leaves out rows; every sample's edge values
+  // are the same wherever the walk starts.)
+  const int width = band.width;
+  const int x0 = std::max(boxX, 0), y0 = std::max({boxY, 0, band.top});
+  const int x1 = std::min(boxX + boxW, width);
+  const int y1 = std::min({boxY + boxH, band.height, band.top + band.rows});
   if (x1 <= x0 || y1 <= y0) return;
   boxX = x0;
   boxY = y0;
@@ -131,22 +144,58 @@ void FillRasterTriangle(uint32_t* pixels, int width, int height, RasterPoint d0,
   const int64_t least[3] = {RasterTopLeft(d1, d2, clockwise) ? 0 : 1,
                             RasterTopLeft(d2, d0, clockwise) ? 0 : 1,
                             RasterTopLeft(d0, d1, clockwise) ? 0 : 1};
-  const RasterVertex* cs[3] = {&c0, &c1, &c2};
   const uint32_t flat = PackArgb(c0.r, c0.g, c0.b, c0.a);
+  // Shaded triangles: each vertex's channels in the texel's byte order, and the colour's steps
+  // per pixel as a quotient and a remainder of the area. Remainders of triangles as large as
+  // copies get stay within 32 bits, so the four channels step together in one register.
+  int64_t channel[3][4];
+  int64_t colorStep[4] = {0, 0, 0, 0};
+  const RasterVertex* corners[3] = {&c0, &c1, &c2};
+  for (int e = 0; e < 3; ++e) {
+    channel[e][0] = corners[e]->b;
+    channel[e][1] = corners[e]->g;
+    channel[e][2] = corners[e]->r;
+    channel[e][3] = corners[e]->a;
+    for (int c = 0; c < 4; ++c) colorStep[c] += stepX[e] * channel[e][c];
+  }
+#if BW_RASTER_SSE2
+  const bool small = area < (int64_t{1} << 30);
+  const double inverseArea = 1.0 / static_cast<double>(area);
+  __m128i colorDq = _mm_setzero_si128(), colorDr = _mm_setzero_si128();
+  __m128i areaVec = _mm_setzero_si128(), areaLess1 = _mm_setzero_si128();
+  if (!uniform && small) {
+    alignas(16) int32_t dq[4], dr[4];
+    for (int c = 0; c < 4; ++c) {
+      const int64_t q = FloorDiv(colorStep[c], area);
+      dq[c] = static_cast<int32_t>(q);
+      dr[c] = static_cast<int32_t>(colorStep[c] - q * area);
+    }
+    colorDq = _mm_load_si128(reinterpret_cast<const __m128i*>(dq));
+    colorDr = _mm_load_si128(reinterpret_cast<const __m128i*>(dr));
+    areaVec = _mm_set1_epi32(static_cast<int32_t>(area));
+    areaLess1 = _mm_set1_epi32(static_cast<int32_t>(area - 1));
+  }
+#endif
+  // Where each edge function reaches its least value along a row: x * stepX >= least - row,
+  // so x >= -floor((row - least) / stepX) for a rising one, x <= floor((row - least) / -stepX)
+  // for a falling one; a flat one holds on the whole row or none of it.
+  FloorStep bound[3];
+  for (int e = 0; e < 3; ++e)
+    if (stepX[e] != 0) bound[e].Start(row[e] - least[e], stepY[e], std::abs(stepX[e]));
   for (int y = 0; y < boxH; ++y, row[0] += stepY[0], row[1] += stepY[1], row[2] += stepY[2]) {
-    // The span of x where every edge function reaches its least value.
     int64_t lo = 0, hi = boxW - 1;
     for (int e = 0; e < 3; ++e) {
-      const int64_t need = least[e] - row[e];  // x * stepX >= need
       if (stepX[e] > 0)
-        lo = std::max(lo, CeilDiv(need, stepX[e]));
+        lo = std::max(lo, -bound[e].q);
       else if (stepX[e] < 0)
-        hi = std::min(hi, FloorDiv(need, stepX[e]));
-      else if (need > 0)
+        hi = std::min(hi, bound[e].q);
+      else if (row[e] < least[e])
         hi = -1;
+      bound[e].Next();
     }
     if (lo > hi) continue;
-    uint32_t* out = pixels + static_cast<size_t>(boxY + y) * static_cast<size_t>(width) + boxX;
+    uint32_t* out =
+        pixels + static_cast<size_t>(boxY + y - band.top) * static_cast<size_t>(width) + boxX;
     if (uniform) {
       if (blend) {
         for (int64_t x = lo; x <= hi; ++x) BlendTexel(out[x], flat);
@@ -155,43 +204,77 @@ void FillRasterTriangle(uint32_t* pixels, int width, int height, RasterPoint d0,
       }
       continue;
     }
-    ChannelStep ch[4];
+    // The colour at the span's first pixel, channel by channel (b, g, r, a: the texel's byte
+    // order), then its steps along the row.
+    int64_t numerator[4];
     for (int c = 0; c < 4; ++c) {
-      auto value = [&](const RasterVertex* k) -> int64_t {
-        return c == 0 ? k->r : c == 1 ? k->g : c == 2 ? k->b : k->a;
-      };
-      int64_t numerator = 0, step = 0;
-      for (int e = 0; e < 3; ++e) {
-        numerator += (row[e] + lo * stepX[e]) * value(cs[e]);
-        step += stepX[e] * value(cs[e]);
-      }
-      ch[c].Start(numerator, step, area);
+      numerator[c] = 0;
+      for (int e = 0; e < 3; ++e) numerator[c] += (row[e] + lo * stepX[e]) * channel[e][c];
     }
+#if BW_RASTER_SSE2
+    if (small) {
+      alignas(16) int32_t q[4], r[4];
+      for (int c = 0; c < 4; ++c) {
+        // numerator / area through the reciprocal, set right by the remainder (a division
+        // per channel and row would cost more than the row's pixels).
+        int64_t quotient = static_cast<int64_t>(static_cast<double>(numerator[c]) * inverseArea);
+        int64_t rest = numerator[c] - quotient * area;
+        while (rest < 0) {
+          --quotient;
+          rest += area;
+        }
+        while (rest >= area) {
+          ++quotient;
+          rest -= area;
+        }
+        q[c] = static_cast<int32_t>(quotient);
+        r[c] = static_cast<int32_t>(rest);
+      }
+      __m128i vq = _mm_load_si128(reinterpret_cast<const __m128i*>(q));
+      __m128i vr = _mm_load_si128(reinterpret_cast<const __m128i*>(r));
+      for (int64_t x = lo; x <= hi; ++x) {
+        const __m128i words = _mm_packs_epi32(vq, vq);
+        const uint32_t texel = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+        if (blend)
+          BlendTexel(out[x], texel);
+        else
+          out[x] = texel;
+        vr = _mm_add_epi32(vr, colorDr);
+        const __m128i over = _mm_cmpgt_epi32(vr, areaLess1);  // -1 where the remainder passed the area
+        vq = _mm_sub_epi32(_mm_add_epi32(vq, colorDq), over);
+        vr = _mm_sub_epi32(vr, _mm_and_si128(over, areaVec));
+      }
+      continue;
+    }
+#endif
+    FloorStep ch[4];
+    for (int c = 0; c < 4; ++c) ch[c].Start(numerator[c], colorStep[c], area);
     for (int64_t x = lo; x <= hi; ++x) {
-      const uint32_t texel = PackArgb(static_cast<uint32_t>(ch[0].q), static_cast<uint32_t>(ch[1].q),
-                                      static_cast<uint32_t>(ch[2].q), static_cast<uint32_t>(ch[3].q));
+      const uint32_t texel = static_cast<uint32_t>(ch[0].q) | static_cast<uint32_t>(ch[1].q) << 8 |
+                             static_cast<uint32_t>(ch[2].q) << 16 | static_cast<uint32_t>(ch[3].q) << 24;
       if (blend)
         BlendTexel(out[x], texel);
       else
         out[x] = texel;
-      for (ChannelStep& s : ch) s.Next(area);
+      for (FloorStep& s : ch) s.Next();
     }
   }
 }
 
 // A rectangle of one colour, as the renderer fills it: its corners cut to whole pixels, blended
 // with the fill arithmetic (premultiplied source, x * y / 255), whatever the draw blend mode.
-void FillRasterRect(uint32_t* pixels, int width, int height, float fx, float fy, float fw, float fh,
+void FillRasterRect(uint32_t* pixels, const RasterBand& band, float fx, float fy, float fw, float fh,
                     const RasterVertex& c) {
+  const int width = band.width;
   const int x = static_cast<int>(fx), y = static_cast<int>(fy);
   const int w = std::max(static_cast<int>(fw), 1), h = std::max(static_cast<int>(fh), 1);
-  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  const int x1 = std::min(x + w, width), y1 = std::min(y + h, height);
+  const int x0 = std::max(x, 0), y0 = std::max({y, 0, band.top});
+  const int x1 = std::min(x + w, width), y1 = std::min({y + h, band.height, band.top + band.rows});
   if (x1 <= x0 || y1 <= y0) return;
   const unsigned a = c.a, inva = 255 - a;
   const unsigned r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
   for (int yy = y0; yy < y1; ++yy) {
-    uint32_t* out = pixels + static_cast<size_t>(yy) * static_cast<size_t>(width);
+    uint32_t* out = pixels + static_cast<size_t>(yy - band.top) * static_cast<size_t>(width);
     if (a == 255) {
       std::fill(out + x0, out + x1, PackArgb(r, g, b, 255));
       continue;
@@ -209,17 +292,19 @@ RasterPoint RasterPointOf(const RasterVertex& v) {
           static_cast<int>(v.y) * (1 << kRasterFracBits)};
 }
 
-void FillRasterTriangleOf(uint32_t* pixels, int width, int height, const RasterVertex* v,
+void FillRasterTriangleOf(uint32_t* pixels, const RasterBand& band, const RasterVertex* v,
                           const int k[3], bool blend) {
-  FillRasterTriangle(pixels, width, height, RasterPointOf(v[k[0]]), RasterPointOf(v[k[1]]),
+  FillRasterTriangle(pixels, band, RasterPointOf(v[k[0]]), RasterPointOf(v[k[1]]),
                      RasterPointOf(v[k[2]]), v[k[0]], v[k[1]], v[k[2]], blend);
 }
 
 }  // namespace
 
 void FillTrianglesAsSdl(uint32_t* pixels, int width, int height, const RasterVertex* v, size_t count,
-                        bool blend) {
-  if (!pixels || width <= 0 || height <= 0 || count < 3 || count % 3 != 0) return;
+                        bool blend, int bandTop, int bandRows) {
+  if (bandRows < 0) bandRows = height - bandTop;
+  if (!pixels || width <= 0 || height <= 0 || bandRows <= 0 || count < 3 || count % 3 != 0) return;
+  const RasterBand band{width, height, bandTop, bandRows};
   // Each triangle is held back one step: with the next it may make a rectangle.
   int prev[3] = {-1, -1, -1};
   for (size_t i = 0; i < count; i += 3) {
@@ -275,7 +360,7 @@ void FillTrianglesAsSdl(uint32_t* pixels, int width, int height, const RasterVer
       const float fx = v[a].x, fy = v[a].y;
       const float fw = v[b].x - fx, fh = v[b].y - fy;
       if (fw != 0.0f && fh != 0.0f) {
-        FillRasterRect(pixels, width, height, fx, fy, fw, fh, v[k0]);
+        FillRasterRect(pixels, band, fx, fy, fw, fh, v[k0]);
         // The renderer switches its draw blend mode to blending for the rectangle and keeps it
         // for the rest of the call.
         blend = true;
@@ -283,12 +368,12 @@ void FillTrianglesAsSdl(uint32_t* pixels, int width, int height, const RasterVer
       prev[0] = -1;
       continue;
     }
-    FillRasterTriangleOf(pixels, width, height, v, prev, blend);
+    FillRasterTriangleOf(pixels, band, v, prev, blend);
     prev[0] = k0;
     prev[1] = k1;
     prev[2] = k2;
   }
-  if (prev[0] != -1) FillRasterTriangleOf(pixels, width, height, v, prev, blend);
+  if (prev[0] != -1) FillRasterTriangleOf(pixels, band, v, prev, blend);
 }
 
 bool FillTrianglesWithSdl(uint32_t* pixels, int width, int height, const RasterVertex* v,

@@ -19,12 +19,14 @@ struct RasterVertex {
   uint8_t r = 0, g = 0, b = 0, a = 0;
 };
 
-// `pixels` holds `width` x `height` ARGB texels, row after row. `blend` false writes the
-// triangles' colours (SDL_BLENDMODE_NONE), true blends them over what is there
-// (SDL_BLENDMODE_BLEND). `count` vertices, three a triangle, as one SDL_RenderGeometry call
-// without indices.
+// The surface is `width` x `height` ARGB texels; `pixels` holds its rows from `bandTop` on,
+// `bandRows` of them (all rows by default), row after row, and only those are drawn: a band
+// comes out as that part of the whole, so bands can be filled on different threads. `blend`
+// false writes the triangles' colours (SDL_BLENDMODE_NONE), true blends them over what is
+// there (SDL_BLENDMODE_BLEND). `count` vertices, three a triangle, as one SDL_RenderGeometry
+// call without indices.
 void FillTrianglesAsSdl(uint32_t* pixels, int width, int height, const RasterVertex* vertices,
-                        size_t count, bool blend);
+                        size_t count, bool blend, int bandTop = 0, int bandRows = -1);
 // The same through SDL's software renderer itself, drawing into the pixels: what
 // FillTrianglesAsSdl is held to (tests, benchmarks). False when SDL cannot draw there.
 bool FillTrianglesWithSdl(uint32_t* pixels, int width, int height, const RasterVertex* vertices,
