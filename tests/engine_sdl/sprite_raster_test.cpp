@@ -148,4 +148,38 @@ TEST_F(SpriteRasterTest, ShippedSpritesMatchSdlTexelForTexel) {
   EXPECT_GT(checked, 40u);
 }
 
+// The window blends copies into its frame eight pixels at a time; each pixel must come out as
+// the one-at-a-time blend makes it, for every tint, alpha and stretch.
+TEST_F(SpriteRasterTest, RowBlendMatchesTheBlendOfOnePixelAtATime) {
+  std::mt19937 rng(777);
+  auto byte = [&] { return static_cast<uint8_t>(std::uniform_int_distribution<int>(0, 255)(rng)); };
+  auto alphaOf = [&] {
+    const int kind = std::uniform_int_distribution<int>(0, 3)(rng);
+    return kind == 0 ? 0 : kind == 1 ? 255 : static_cast<int>(byte());
+  };
+  for (int round = 0; round < 2000; ++round) {
+    const int texels = 1 + static_cast<int>(rng() % 70), pixels = 1 + static_cast<int>(rng() % 90);
+    std::vector<uint32_t> src(static_cast<size_t>(texels));
+    for (uint32_t& t : src)
+      t = static_cast<uint32_t>(alphaOf()) << 24 | uint32_t{byte()} << 16 | uint32_t{byte()} << 8 | byte();
+    std::vector<int> columns(static_cast<size_t>(pixels));
+    const bool mirrored = rng() % 2 == 0;
+    for (int i = 0; i < pixels; ++i) {
+      const int sx = static_cast<int>((2 * int64_t{i} + 1) * texels / (2 * int64_t{pixels}));
+      columns[static_cast<size_t>(i)] = mirrored ? texels - 1 - sx : sx;
+    }
+    std::vector<uint32_t> frame(static_cast<size_t>(pixels));
+    for (uint32_t& p : frame) p = static_cast<uint32_t>(byte()) << 24 | uint32_t{byte()} << 16 | uint32_t{byte()} << 8 | byte();
+    const bool plain = rng() % 3 == 0;
+    const uint8_t tr = plain ? 255 : byte(), tg = plain ? 255 : byte(), tb = plain ? 255 : byte();
+    const uint8_t ta = plain ? 255 : static_cast<uint8_t>(alphaOf());
+    const int i0 = static_cast<int>(rng() % static_cast<unsigned>(pixels));
+    const int i1 = i0 + static_cast<int>(rng() % static_cast<unsigned>(pixels - i0 + 1));
+    std::vector<uint32_t> fast = frame, slow = frame;
+    engine::BlendCopyRow(src.data(), columns.data(), fast.data(), i0, i1, tr, tg, tb, ta);
+    engine::BlendCopyRowOneByOne(src.data(), columns.data(), slow.data(), i0, i1, tr, tg, tb, ta);
+    ASSERT_EQ(fast, slow) << "round " << round;
+  }
+}
+
 }  // namespace

@@ -750,8 +750,6 @@ struct SdlPainter::Impl {
       if (flipX) sx = c.w - 1 - sx;
       columns[static_cast<size_t>(x - x0)] = sx;
     }
-    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    const unsigned tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
     auto* base = static_cast<uint8_t*>(direct->pixels);
     for (int y = y0; y < y1; ++y) {
       int sy = static_cast<int>((2 * int64_t{y - dst.y} + 1) * c.h / (2 * int64_t{dst.h}));
@@ -765,29 +763,7 @@ struct SdlPainter::Impl {
       const int i1 = std::min(x1 - x0, static_cast<int>((int64_t{sx1} * dst.w + c.w - 1) / c.w) + 1 + dst.x - x0);
       const Uint32* srcRow = c.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(c.w);
       auto* out = reinterpret_cast<Uint32*>(base + static_cast<size_t>(y) * static_cast<size_t>(direct->pitch)) + x0;
-      for (int i = i0; i < i1; ++i) {
-        const Uint32 s = srcRow[columns[static_cast<size_t>(i)]];
-        unsigned a = s >> 24;
-        if (a == 0) continue;
-        unsigned r = (s >> 16) & 0xff, g = (s >> 8) & 0xff, b = s & 0xff;
-        if (!plain) {
-          a = a * ta / 255;
-          r = r * tr / 255;
-          g = g * tg / 255;
-          b = b * tb / 255;
-          if (a == 0) continue;
-        }
-        if (a == 255) {
-          out[i] = 0xff000000u | (r << 16) | (g << 8) | b;
-          continue;
-        }
-        const Uint32 d = out[i];
-        const unsigned na = 255 - a;
-        r = (r * a + ((d >> 16) & 0xff) * na) / 255;
-        g = (g * a + ((d >> 8) & 0xff) * na) / 255;
-        b = (b * a + (d & 0xff) * na) / 255;
-        out[i] = 0xff000000u | (r << 16) | (g << 8) | b;
-      }
+      BlendCopyRow(srcRow, columns.data(), out, i0, i1, tint.r, tint.g, tint.b, tint.a);
     }
   }
 

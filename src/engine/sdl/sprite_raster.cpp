@@ -5,6 +5,9 @@
 #include <vector>
 
 #include <SDL.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define BW_RASTER_SSE2 1
@@ -398,5 +401,103 @@ bool FillTrianglesWithSdl(uint32_t* pixels, int width, int height, const RasterV
   SDL_FreeSurface(surface);
   return ok;
 }
+
+namespace {
+
+struct RasterTint {
+  uint8_t r, g, b, a;
+};
+
+void BlendCopyRowScalar(const uint32_t* src, const int* columns, uint32_t* out, int i0, int i1,
+                        RasterTint tint) {
+  const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  const unsigned tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
+  for (int i = i0; i < i1; ++i) {
+    const uint32_t s = src[columns[i]];
+    unsigned a = s >> 24;
+    if (a == 0) continue;
+    unsigned r = (s >> 16) & 0xff, g = (s >> 8) & 0xff, b = s & 0xff;
+    if (!plain) {
+      a = a * ta / 255;
+      r = r * tr / 255;
+      g = g * tg / 255;
+      b = b * tb / 255;
+      if (a == 0) continue;
+    }
+    if (a == 255) {
+      out[i] = 0xff000000u | (r << 16) | (g << 8) | b;
+      continue;
+    }
+    const uint32_t d = out[i];
+    const unsigned na = 255 - a;
+    r = (r * a + ((d >> 16) & 0xff) * na) / 255;
+    g = (g * a + ((d >> 8) & 0xff) * na) / 255;
+    b = (b * a + (d & 0xff) * na) / 255;
+    out[i] = 0xff000000u | (r << 16) | (g << 8) | b;
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define BW_BLEND_AVX2 1
+// The same eight pixels at a time. The blend needs no cases: (s * 255 + d * 0) / 255 is s
+// and (s * 0 + d * 255) / 255 is d, and x / 255 is (x + 1 + (x >> 8)) >> 8 for every x up to
+// 255 * 255, so each pixel comes out as the scalar row makes it.
+__attribute__((target("avx2"))) void BlendCopyRowAvx2(const uint32_t* src, const int* columns,
+                                                      uint32_t* out, int i0, int i1, RasterTint tint) {
+  const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i one = _mm256_set1_epi16(1);
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  const __m256i tint16 = _mm256_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a,
+                                           tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
+#define BW_DIV255(x) \
+  _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16((x), one), _mm256_srli_epi16((x), 8)), 8)
+  int i = i0;
+  for (; i + 8 <= i1; i += 8) {
+    const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i));
+    const __m256i s = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), index, 4);
+    if (_mm256_testz_si256(s, opaque)) continue;  // all eight transparent
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+    __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
+    if (!plain) {
+      sLo = BW_DIV255(_mm256_mullo_epi16(sLo, tint16));
+      sHi = BW_DIV255(_mm256_mullo_epi16(sHi, tint16));
+    }
+    // Each pixel's alpha in its four lanes.
+    const __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xff), 0xff);
+    const __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xff), 0xff);
+    const __m256i dLo = _mm256_unpacklo_epi8(d, zero), dHi = _mm256_unpackhi_epi8(d, zero);
+    const __m256i rLo = BW_DIV255(_mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo),
+                                                _mm256_mullo_epi16(dLo, _mm256_sub_epi16(full, aLo))));
+    const __m256i rHi = BW_DIV255(_mm256_add_epi16(_mm256_mullo_epi16(sHi, aHi),
+                                                _mm256_mullo_epi16(dHi, _mm256_sub_epi16(full, aHi))));
+    const __m256i blended = _mm256_or_si256(_mm256_packus_epi16(rLo, rHi), opaque);
+    const __m256i alpha = _mm256_packus_epi16(aLo, aHi);  // the tinted alpha in every byte
+    const __m256i keep = _mm256_cmpeq_epi32(alpha, zero);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_blendv_epi8(blended, d, keep));
+  }
+#undef BW_DIV255
+  BlendCopyRowScalar(src, columns, out, i, i1, tint);
+}
+#endif
+
+}  // namespace
+
+void BlendCopyRow(const uint32_t* src, const int* columns, uint32_t* out, int i0, int i1, uint8_t tr,
+                  uint8_t tg, uint8_t tb, uint8_t ta) {
+  const RasterTint tint{tr, tg, tb, ta};
+#if BW_BLEND_AVX2
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return BlendCopyRowAvx2(src, columns, out, i0, i1, tint);
+#endif
+  BlendCopyRowScalar(src, columns, out, i0, i1, tint);
+}
+
+void BlendCopyRowOneByOne(const uint32_t* src, const int* columns, uint32_t* out, int i0, int i1,
+                          uint8_t tr, uint8_t tg, uint8_t tb, uint8_t ta) {
+  BlendCopyRowScalar(src, columns, out, i0, i1, RasterTint{tr, tg, tb, ta});
+}
+
 
 }  // namespace engine
