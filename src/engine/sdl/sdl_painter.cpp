@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <new>
 #include <numbers>
 #include <system_error>
 #include <thread>
@@ -249,6 +250,7 @@ bool RasteriseSprite(const Sprite& sprite, const Affine2& toTexel, int w, int h,
   BuildCopyGeometry(sprite, toTexel, w, h, geometry);
   out.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   RasteriseRows(geometry, w, h, 0, h, out.data());
+  if (geometry.vertices.capacity() > (size_t{1} << 16)) geometry = {};  // a huge sprite's
   return true;
 }
 
@@ -267,6 +269,7 @@ struct PendingCopy {
   CopyGeometry geometry;
   std::unique_ptr<std::once_flag> laidOut = std::make_unique<std::once_flag>();
   std::unique_ptr<std::atomic<int>> bandsLeft = std::make_unique<std::atomic<int>>(0);
+  std::unique_ptr<std::atomic<bool>> failed = std::make_unique<std::atomic<bool>>(false);
 };
 
 // Samples above which a copy is split into row bands, one per rasterising thread.
@@ -487,9 +490,14 @@ struct SdlPainter::Impl {
       return deferredCopy;
     }
     const Uint64 rasterStart = SDL_GetPerformanceCounter();
-    const bool rasterised = RasteriseSprite(sprite, c.toTexel, c.w, c.h, rasterPixels);
-    CachedSprite& stored =
-        StoreCopy(sprite, key, std::move(c), rasterised, rasterPixels, rasterised ? "" : SDL_GetError());
+    bool rasterised = false;
+    try {
+      rasterised = RasteriseSprite(sprite, c.toTexel, c.w, c.h, rasterPixels);
+    } catch (const std::bad_alloc&) {
+      rasterPixels = {};
+    }
+    CachedSprite& stored = StoreCopy(sprite, key, std::move(c), rasterised, rasterPixels,
+                                     rasterised ? "" : "out of memory for its pixels");
     rasterSeconds += static_cast<double>(SDL_GetPerformanceCounter() - rasterStart) /
                      static_cast<double>(SDL_GetPerformanceFrequency());
     return stored;
@@ -578,15 +586,24 @@ struct SdlPainter::Impl {
       for (size_t n; (n = next.fetch_add(1)) < jobs.size();) {
         const BandJob& band = jobs[n];
         PendingCopy& job = pending[band.copy];
-        std::call_once(*job.laidOut, [&] {
-          BuildCopyGeometry(*job.sprite, job.copy.toTexel, job.copy.w, job.copy.h, job.geometry);
-          job.pixels.assign(static_cast<size_t>(job.copy.w) * static_cast<size_t>(job.copy.h), 0);
-        });
-        RasteriseRows(job.geometry, job.copy.w, job.copy.h, band.rowBegin, band.rowEnd, job.pixels.data());
+        try {
+          std::call_once(*job.laidOut, [&] {
+            BuildCopyGeometry(*job.sprite, job.copy.toTexel, job.copy.w, job.copy.h, job.geometry);
+            job.pixels.assign(static_cast<size_t>(job.copy.w) * static_cast<size_t>(job.copy.h), 0);
+          });
+          if (!job.failed->load())
+            RasteriseRows(job.geometry, job.copy.w, job.copy.h, band.rowBegin, band.rowEnd, job.pixels.data());
+        } catch (const std::bad_alloc&) {
+          job.failed->store(true);  // the copy is filed as not made, with the reason
+        }
         if (job.bandsLeft->fetch_sub(1) != 1) continue;
         // The copy's last band: it is whole.
-        job.rasterised = true;
         job.geometry = {};
+        job.rasterised = !job.failed->load();
+        if (!job.rasterised) {
+          job.error = "out of memory for its pixels";
+          continue;
+        }
         if (directWindow && job.copy.w <= 0xffff) {
           job.copy.pixels = std::move(job.pixels);
           FindSpans(job.copy);
