@@ -9,6 +9,13 @@
 namespace engine {
 namespace {
 
+// Room for `more` vertices, growing the list geometrically: an exact reserve per shape would
+// copy the whole list into fresh memory for every shape a sprite has.
+void ReserveMore(TriangleList& out, size_t more) {
+  const size_t need = out.size() + more;
+  if (need > out.capacity()) out.reserve(std::max(need, 2 * out.capacity()));
+}
+
 constexpr float kPi = std::numbers::pi_v<float>;
 
 float Cross(Vec2 o, Vec2 p, Vec2 q) {
@@ -145,7 +152,7 @@ bool TriangulatePolygon(std::span<const Vec2> points, std::vector<uint32_t>& ind
 void AppendFan(TriangleList& out, Vertex center, std::span<const Vertex> ring) {
   const size_t n = ring.size();
   if (n < 2) return;
-  out.reserve(out.size() + 3 * n);
+  ReserveMore(out, 3 * n);
   for (size_t i = 0; i < n; ++i) {
     out.push_back(center);
     out.push_back(ring[i]);
@@ -188,7 +195,7 @@ void AppendStroke(TriangleList& out, std::span<const Vec2> input, bool closed, f
     left[i] = pts[i] + offset;
     right[i] = pts[i] - offset;
   }
-  out.reserve(out.size() + 6 * segments);
+  ReserveMore(out, 6 * segments);
   for (size_t s = 0; s < segments; ++s) {
     const size_t t = (s + 1) % n;
     const Vertex l0{left[s], color(left[s])}, r0{right[s], color(right[s])};

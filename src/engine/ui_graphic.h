@@ -33,6 +33,9 @@ class UIGraphic : public Component, public IColorTarget {
   // Whether a screen point (design pixels) hits this element: its UI rectangle by default.
   // Elements that draw a tree of their own (the UI kit's stage) answer for that tree.
   virtual bool RaycastHit(Vec2 screen) const;
+  // True when RaycastHit is the UI rectangle test; the UI picker then makes that test itself
+  // with what it already knows of the canvas (an element that overrides RaycastHit says false).
+  virtual bool HitIsItsRect() const { return true; }
 };
 
 }  // namespace engine

@@ -46,6 +46,7 @@ class UIStage : public engine::UIGraphic {
   void OnDestroy() override;
   void CollectDraw(engine::DrawList& list) override;
   bool RaycastHit(engine::Vec2 screen) const override;
+  bool HitIsItsRect() const override { return false; }
 
   bool WantsPointer() const override { return true; }
   void OnPointerDown(engine::PointerEventData& e) override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
+#include <new>
 #include <numbers>
 #include <system_error>
 #include <thread>
@@ -17,6 +19,7 @@
 
 #include "engine/log.h"
 #include "engine/render_geometry.h"
+#include "engine/sdl/sprite_raster.h"
 #include "engine/sprite.h"
 #include "engine/text_metrics.h"
 
@@ -38,6 +41,7 @@ constexpr int kMaxScaleStep = 64;   // 65536 pixels per sprite unit
 constexpr int kMaxSpriteTexture = 2048;
 constexpr int kSpritePad = 1;  // transparent texels around the copy, so edges filter cleanly
 constexpr int64_t kSpriteKeepFrames = 300;
+constexpr int64_t kSpriteEvictEveryFrames = 30;  // unused copies are looked for this often
 // A window frame rasterises new copies for at most this long; sprites still without a copy
 // are drawn from their triangles, unsmoothed, and get theirs in the next frames. So a scene's
 // first frame, which needs copies of everything on screen, does not stall the window.
@@ -94,12 +98,14 @@ struct SpriteKeyHash {
 // A sprite rasterised at one scale (and, for turned copies, one angle). `toTexel` maps
 // sprite units to the copy's texels, y down from its top-left corner.
 struct CachedSprite {
-  SDL_Texture* texture = nullptr;  // nullptr: the copy could not be made (not retried)
+  SDL_Texture* texture = nullptr;  // made on first use when the copy is blended from `pixels`
   int w = 0, h = 0;
   Affine2 toTexel;
   int64_t lastFrame = 0;
   size_t bytes = 0;
   bool deferred = false;  // not made yet: this frame's rasterising time is spent
+  bool made = false;      // rasterised, with pixels to blend or a texture
+  bool textureFailed = false;
   std::vector<Uint32> pixels;  // straight-alpha ARGB, kept when sprites are blended directly
   // Per row of `pixels`: the first texel that is not fully transparent and one past the last
   // (equal when the row is empty), so the blend skips a part's transparent margins.
@@ -116,18 +122,6 @@ void FindSpans(CachedSprite& c) {
     c.spans[static_cast<size_t>(y)] = {static_cast<uint16_t>(first), static_cast<uint16_t>(end)};
   }
 }
-
-// A copy Prepare has laid out and will rasterise with the others of the scene, on worker
-// threads: the rasteriser draws into its own surfaces only, so copies are independent. Their
-// textures are made afterwards on the calling thread, in the order the copies were asked for.
-struct PendingCopy {
-  SpriteKey key;
-  const Sprite* sprite = nullptr;
-  CachedSprite copy;
-  std::vector<Uint32> pixels;
-  bool rasterised = false;
-  std::string error;  // why it could not be rasterised
-};
 
 unsigned UsableCores() {
 #ifdef __linux__
@@ -150,60 +144,79 @@ float StepScale(int step) {
   return std::exp2(static_cast<float>(step) / kScaleStepsPerOctave);
 }
 
-// Rasterises `sprite` at `scale` pixels per sprite unit into straight-alpha ARGB pixels,
-// `supersample` times finer and averaged down so its edges are smooth. SDL blends into a
-// transparent surface as premultiplied colour, so the average is taken premultiplied and
-// divided out at the end.
-bool RasteriseSprite(const Sprite& sprite, const Affine2& toTexel, int w, int h,
-                     std::vector<Uint32>& out) {
+// A copy's triangles in its sample space (`supersample` samples a texel each way), ready to
+// be filled in row bands.
+struct CopyGeometry {
+  std::vector<RasterVertex> vertices;
+  int supersample = 1;
+};
+
+int SupersampleOf(int w, int h) {
   const int texels = w * h;
-  const int ss = texels <= 256 * 256 ? 4 : texels <= 1024 * 1024 ? 2 : 1;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, w * ss, h * ss, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return false;
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-  if (!r) {
-    SDL_FreeSurface(surface);
-    return false;
-  }
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-  SDL_RenderClear(r);
-  std::vector<SDL_Vertex> verts;
-  verts.reserve(sprite.triangles.size());
-  // The software rasteriser cuts vertex positions down to whole pixels; adding half a pixel
-  // makes that rounding, so the copy does not lean towards its top-left corner.
+  return texels <= 256 * 256 ? 4 : texels <= 1024 * 1024 ? 2 : 1;
+}
+
+void BuildCopyGeometry(const Sprite& sprite, const Affine2& toTexel, int w, int h, CopyGeometry& g) {
+  const int ss = SupersampleOf(w, h);
+  g.supersample = ss;
+  g.vertices.clear();
+  g.vertices.reserve(sprite.triangles.size());
+  // Vertex positions are cut down to whole pixels; adding half a pixel makes that rounding,
+  // so the copy does not lean towards its top-left corner.
   const Affine2 m = Affine2::Translate({0.5f, 0.5f}) *
                     Affine2::Scale({static_cast<float>(ss), static_cast<float>(ss)}) * toTexel;
   for (const Vertex& v : sprite.triangles) {
     const Vec2 p = m.Apply(v.position);
-    verts.push_back(SDL_Vertex{{p.x, p.y}, ToSdl(v.color), {0, 0}});
+    const SDL_Color c = ToSdl(v.color);
+    g.vertices.push_back(RasterVertex{p.x, p.y, c.r, c.g, c.b, c.a});
   }
-  // Opaque triangles replace what is under them whether blended or not, and the software
-  // rasteriser fills unblended ones faster (the lawn's copy takes a quarter less time), so
-  // runs of opaque triangles are drawn unblended.
+}
+
+// Rasterises texel rows [rowBegin, rowEnd) of a w x h copy into `out` (the whole copy, rows
+// outside the band untouched), `supersample` times finer and averaged down so its edges are
+// smooth. The triangles are filled as SDL's software renderer fills them (FillTrianglesAsSdl),
+// which blends into a transparent buffer as premultiplied colour, so the average is taken
+// premultiplied and divided out at the end. A texel depends on its own samples only, so bands
+// of one copy can be made on different threads.
+void RasteriseRows(const CopyGeometry& g, int w, int h, int rowBegin, int rowEnd, Uint32* out) {
+  const int ss = g.supersample;
+  const int sw = w * ss, sh = h * ss;
+  const int bandTop = rowBegin * ss, bandRows = (rowEnd - rowBegin) * ss;
+  // The band's samples, cleared to transparent black; kept per thread between copies.
+  thread_local std::vector<Uint32> samples;
+  samples.assign(static_cast<size_t>(sw) * static_cast<size_t>(bandRows), 0);
+  const std::vector<RasterVertex>& verts = g.vertices;
+  // Opaque triangles replace what is under them whether blended or not, and unblended ones
+  // fill faster, so runs of opaque triangles are drawn unblended.
   auto opaque = [&](size_t t) {
-    return verts[t].color.a == 255 && verts[t + 1].color.a == 255 && verts[t + 2].color.a == 255;
+    return verts[t].a == 255 && verts[t + 1].a == 255 && verts[t + 2].a == 255;
   };
   for (size_t first = 0; first + 3 <= verts.size();) {
     const bool runOpaque = opaque(first);
     size_t end = first + 3;
     while (end + 3 <= verts.size() && opaque(end) == runOpaque) end += 3;
-    SDL_SetRenderDrawBlendMode(r, runOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(r, nullptr, verts.data() + first, static_cast<int>(end - first), nullptr, 0);
+    FillTrianglesAsSdl(samples.data(), sw, sh, verts.data() + first, end - first, !runOpaque,
+                       bandTop, bandRows);
     first = end;
   }
-  SDL_RenderFlush(r);
-  out.assign(static_cast<size_t>(texels), 0);
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  const auto* base = static_cast<const uint8_t*>(surface->pixels);
+  // The average of each texel's samples. Dividing by the alpha sum goes through a table of
+  // reciprocals: for sums up to 16 x 255 and numerators under 2^20, floor(n * m >> 40) with
+  // m = floor(2^40 / d) + 1 is exactly n / d, and a copy has a few million of them.
+  static const std::vector<uint64_t> reciprocals = [] {
+    std::vector<uint64_t> table(16 * 255 + 1, 0);
+    for (size_t d = 1; d < table.size(); ++d) table[d] = (uint64_t{1} << 40) / d + 1;
+    return table;
+  }();
   const unsigned n = static_cast<unsigned>(ss * ss);
-  for (int y = 0; y < h; ++y) {
+  const unsigned shift = ss == 4 ? 4 : ss == 2 ? 2 : 0;
+  const unsigned full = 255 * n;
+  for (int y = rowBegin; y < rowEnd; ++y) {
+    Uint32* outRow = out + static_cast<size_t>(y) * static_cast<size_t>(w);
     for (int x = 0; x < w; ++x) {
       unsigned sum[4] = {0, 0, 0, 0};  // a, r, g, b (premultiplied)
       for (int sy = 0; sy < ss; ++sy) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            base + static_cast<size_t>(y * ss + sy) * static_cast<size_t>(surface->pitch));
+        const Uint32* row =
+            samples.data() + static_cast<size_t>((y - rowBegin) * ss + sy) * static_cast<size_t>(sw);
         for (int sx = 0; sx < ss; ++sx) {
           const Uint32 px = row[x * ss + sx];
           sum[0] += px >> 24;
@@ -214,17 +227,53 @@ bool RasteriseSprite(const Sprite& sprite, const Affine2& toTexel, int w, int h,
       }
       if (sum[0] == 0) continue;
       unsigned rgb[3];
-      for (int k = 0; k < 3; ++k) rgb[k] = std::min(255u, (sum[k + 1] * 255 + sum[0] / 2) / sum[0]);
-      unsigned a = (sum[0] + n / 2) / n;
+      if (sum[0] == full) {
+        // Every sample opaque: (c * 255 + 255 n / 2) / (255 n) is (c + n / 2) / n.
+        for (int k = 0; k < 3; ++k) rgb[k] = (sum[k + 1] + n / 2) >> shift;
+      } else {
+        const uint64_t inverse = reciprocals[sum[0]];
+        for (int k = 0; k < 3; ++k)
+          rgb[k] = std::min(255u, static_cast<unsigned>((uint64_t{sum[k + 1] * 255 + sum[0] / 2} * inverse) >> 40));
+      }
+      unsigned a = (sum[0] + n / 2) >> shift;
       if (a >= kOpaqueAlpha) a = 255;
-      out[static_cast<size_t>(y * w + x)] = (a << 24) | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+      outRow[x] = (a << 24) | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
     }
   }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(surface);
+  // A huge copy's samples are not kept for the next copy.
+  if (samples.capacity() > (size_t{1} << 20)) std::vector<Uint32>().swap(samples);
+}
+
+bool RasteriseSprite(const Sprite& sprite, const Affine2& toTexel, int w, int h,
+                     std::vector<Uint32>& out) {
+  thread_local CopyGeometry geometry;
+  BuildCopyGeometry(sprite, toTexel, w, h, geometry);
+  out.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  RasteriseRows(geometry, w, h, 0, h, out.data());
+  if (geometry.vertices.capacity() > (size_t{1} << 16)) geometry = {};  // a huge sprite's
   return true;
 }
+
+// A copy Prepare has laid out and will rasterise with the others of the scene, on worker
+// threads: the rasteriser draws into its own surfaces only, so copies are independent. Their
+// textures are made afterwards on the calling thread, in the order the copies were asked for.
+struct PendingCopy {
+  SpriteKey key;
+  const Sprite* sprite = nullptr;
+  CachedSprite copy;
+  std::vector<Uint32> pixels;
+  bool rasterised = false;
+  std::string error;  // why it could not be rasterised
+  // Large copies are rasterised in row bands by several threads; the first band to start
+  // lays out the geometry and the pixels, and the last to finish completes the copy.
+  CopyGeometry geometry;
+  std::unique_ptr<std::once_flag> laidOut = std::make_unique<std::once_flag>();
+  std::unique_ptr<std::atomic<int>> bandsLeft = std::make_unique<std::atomic<int>>(0);
+  std::unique_ptr<std::atomic<bool>> failed = std::make_unique<std::atomic<bool>>(false);
+};
+
+// Samples above which a copy is split into row bands, one per rasterising thread.
+constexpr int64_t kBandSamples = 256 * 1024;
 
 }  // namespace
 
@@ -429,46 +478,80 @@ struct SdlPainter::Impl {
     c.lastFrame = frame;
     if (preparing) {
       // Rasterised with the rest of the scene's copies when the walk is done (FinishPrepare).
-      if (pendingKeys.emplace(key, pending.size()).second)
-        pending.push_back(PendingCopy{key, &sprite, std::move(c), {}, false, {}});
+      if (pendingKeys.emplace(key, pending.size()).second) {
+        PendingCopy job;
+        job.key = key;
+        job.sprite = &sprite;
+        job.copy = std::move(c);
+        pending.push_back(std::move(job));
+      }
       deferredCopy = {};
       deferredCopy.deferred = true;
       return deferredCopy;
     }
     const Uint64 rasterStart = SDL_GetPerformanceCounter();
-    const bool rasterised = RasteriseSprite(sprite, c.toTexel, c.w, c.h, rasterPixels);
-    CachedSprite& stored =
-        StoreCopy(sprite, key, std::move(c), rasterised, rasterPixels, rasterised ? "" : SDL_GetError());
+    bool rasterised = false;
+    try {
+      rasterised = RasteriseSprite(sprite, c.toTexel, c.w, c.h, rasterPixels);
+    } catch (const std::bad_alloc&) {
+      rasterPixels = {};
+    }
+    CachedSprite& stored = StoreCopy(sprite, key, std::move(c), rasterised, rasterPixels,
+                                     rasterised ? "" : "out of memory for its pixels");
     rasterSeconds += static_cast<double>(SDL_GetPerformanceCounter() - rasterStart) /
                      static_cast<double>(SDL_GetPerformanceFrequency());
     return stored;
   }
 
-  // Makes the texture of a rasterised copy and files the copy under `key` (a copy that could
-  // not be made is filed too, without a texture, so it is not retried every frame).
+  // Files a rasterised copy under `key` (a copy that could not be made is filed too, so it is
+  // not retried every frame). A window's software painter blends copies straight from their
+  // pixels and makes a copy's texture only when SDL has to draw it (TextureOf); otherwise the
+  // texture is made now.
   CachedSprite& StoreCopy(const Sprite& sprite, const SpriteKey& key, CachedSprite c,
                           bool rasterised, std::vector<Uint32>& pixels, const std::string& error) {
-    if (rasterised) {
-      c.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                    c.w, c.h);
-      if (c.texture) {
-        SDL_UpdateTexture(c.texture, nullptr, pixels.data(), c.w * 4);
-        if (directWindow && c.w <= 0xffff) {
-          c.pixels = std::move(pixels);
-          FindSpans(c);
-        }
-        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
-        c.bytes = static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * (directWindow ? 8 : 4);
-      }
+    std::string why = rasterised ? "" : error;
+    if (rasterised && directWindow && c.w <= 0xffff) {
+      if (c.pixels.empty()) c.pixels = std::move(pixels);
+      if (c.spans.empty()) FindSpans(c);
+      c.made = true;
+      c.bytes = static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 4;
+    } else if (rasterised) {
+      c.texture = MakeCopyTexture(c.w, c.h, pixels.data());
+      c.made = c.texture != nullptr;
+      c.bytes = static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 4;
+      if (!c.made) why = SDL_GetError();
     }
-    if (!c.texture)
+    if (!c.made)
       Debug::LogWarning("sprite \"" + sprite.name + "\" is not drawn at " + std::to_string(c.w) +
-                        " x " + std::to_string(c.h) + " pixels: " +
-                        (rasterised ? std::string(SDL_GetError()) : error));
+                        " x " + std::to_string(c.h) + " pixels: " + why);
     if (spriteBytes + c.bytes > kSpriteCacheBytes) EvictSprites(frame);
     spriteBytes += c.bytes;
     return sprites.emplace(key, std::move(c)).first->second;
+  }
+
+  SDL_Texture* MakeCopyTexture(int w, int h, const Uint32* pixels) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+  }
+
+  // The copy's texture, made from its pixels on first use when it was kept as pixels only.
+  SDL_Texture* TextureOf(CachedSprite& c, const Sprite& sprite) {
+    if (c.texture || c.pixels.empty() || c.textureFailed) return c.texture;
+    c.texture = MakeCopyTexture(c.w, c.h, c.pixels.data());
+    if (!c.texture) {
+      c.textureFailed = true;
+      Debug::LogWarning("sprite \"" + sprite.name + "\" is not drawn at " + std::to_string(c.w) +
+                        " x " + std::to_string(c.h) + " pixels: " + SDL_GetError());
+      return nullptr;
+    }
+    const size_t more = static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 4;
+    c.bytes += more;
+    spriteBytes += more;
+    return c.texture;
   }
 
   // Rasterises the copies the Prepare walk asked for, largest first, on worker threads, then
@@ -481,19 +564,54 @@ struct SdlPainter::Impl {
     };
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return texels(a) > texels(b); });
+    const unsigned threads = static_cast<unsigned>(
+        std::min<size_t>({kMaxPrepareThreads, UsableCores(), std::max<size_t>(pending.size(), 1)}));
+    // The jobs: whole copies, largest first, a large one cut into bands of rows.
+    struct BandJob {
+      size_t copy;
+      int rowBegin, rowEnd;
+    };
+    std::vector<BandJob> jobs;
+    for (size_t i : order) {
+      PendingCopy& job = pending[i];
+      const int ss = SupersampleOf(job.copy.w, job.copy.h);
+      const int64_t samples = texels(i) * ss * ss;
+      const int bands = static_cast<int>(std::clamp<int64_t>(samples / kBandSamples, 1, std::max(1u, threads)));
+      job.bandsLeft->store(bands);
+      for (int b = 0; b < bands; ++b)
+        jobs.push_back({i, job.copy.h * b / bands, job.copy.h * (b + 1) / bands});
+    }
     std::atomic<size_t> next{0};
     auto work = [&] {
-      for (size_t n; (n = next.fetch_add(1)) < order.size();) {
-        PendingCopy& job = pending[order[n]];
-        job.rasterised =
-            RasteriseSprite(*job.sprite, job.copy.toTexel, job.copy.w, job.copy.h, job.pixels);
-        if (!job.rasterised) job.error = SDL_GetError();
+      for (size_t n; (n = next.fetch_add(1)) < jobs.size();) {
+        const BandJob& band = jobs[n];
+        PendingCopy& job = pending[band.copy];
+        try {
+          std::call_once(*job.laidOut, [&] {
+            BuildCopyGeometry(*job.sprite, job.copy.toTexel, job.copy.w, job.copy.h, job.geometry);
+            job.pixels.assign(static_cast<size_t>(job.copy.w) * static_cast<size_t>(job.copy.h), 0);
+          });
+          if (!job.failed->load())
+            RasteriseRows(job.geometry, job.copy.w, job.copy.h, band.rowBegin, band.rowEnd, job.pixels.data());
+        } catch (const std::bad_alloc&) {
+          job.failed->store(true);  // the copy is filed as not made, with the reason
+        }
+        if (job.bandsLeft->fetch_sub(1) != 1) continue;
+        // The copy's last band: it is whole.
+        job.geometry = {};
+        job.rasterised = !job.failed->load();
+        if (!job.rasterised) {
+          job.error = "out of memory for its pixels";
+          continue;
+        }
+        if (directWindow && job.copy.w <= 0xffff) {
+          job.copy.pixels = std::move(job.pixels);
+          FindSpans(job.copy);
+        }
       }
     };
-    const unsigned threads = static_cast<unsigned>(
-        std::min<size_t>({kMaxPrepareThreads, UsableCores(), pending.size()}));
     std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t) {
+    for (unsigned t = 1; t < std::min<size_t>(threads, jobs.size()); ++t) {
       try {
         helpers.emplace_back(work);
       } catch (const std::system_error&) {
@@ -566,7 +684,7 @@ struct SdlPainter::Impl {
       if ((e.w * StepScale(key.stepX) + 3) * (e.h * StepScale(key.stepY) + 3) > kMaxTurnedTexels)
         key.turn = -1;
     }
-    const CachedSprite& c = SpriteTexture(sprite, key);
+    CachedSprite& c = SpriteTexture(sprite, key);
     if (preparing) return;
     if (c.deferred) {
       // Its triangles for now, tinted; Paint sends the batch before the next item.
@@ -578,9 +696,7 @@ struct SdlPainter::Impl {
       }
       return;
     }
-    if (!c.texture) return;
-    SDL_SetTextureColorMod(c.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(c.texture, tint.a);
+    if (!c.made) return;
     // Where the copy's corners land: texel space back to sprite units, then to output.
     const Affine2 fromTexel = c.toTexel.Inverse();
     auto at = [&](float tx, float ty) {
@@ -615,10 +731,16 @@ struct SdlPainter::Impl {
                   (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0, tint);
         return;
       }
-      SDL_RenderCopyExF(renderer, c.texture, nullptr, &dst, 0, nullptr,
+      SDL_Texture* texture = TextureOf(c, sprite);
+      if (!texture) return;
+      SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+      SDL_SetTextureAlphaMod(texture, tint.a);
+      SDL_RenderCopyExF(renderer, texture, nullptr, &dst, 0, nullptr,
                         static_cast<SDL_RendererFlip>(flip));
       return;
     }
+    SDL_Texture* texture = TextureOf(c, sprite);
+    if (!texture) return;
     // Turned on a renderer that maps quads itself, or sheared: a textured quad.
     const Vec2 tl = at(0, 0), tr = at(w, 0), br = at(w, h), bl = at(0, h);
     const SDL_Vertex quad[4] = {{{tl.x, tl.y}, tint, {0, 0}},
@@ -626,9 +748,9 @@ struct SdlPainter::Impl {
                                 {{br.x, br.y}, tint, {1, 1}},
                                 {{bl.x, bl.y}, tint, {0, 1}}};
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(c.texture, 255);
-    SDL_RenderGeometry(renderer, c.texture, quad, 4, kQuad, 6);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderGeometry(renderer, texture, quad, 4, kQuad, 6);
   }
 
   // Blends a copy into the window surface, stretched to `dst` by nearest texel, mirrored as
@@ -645,8 +767,6 @@ struct SdlPainter::Impl {
       if (flipX) sx = c.w - 1 - sx;
       columns[static_cast<size_t>(x - x0)] = sx;
     }
-    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    const unsigned tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
     auto* base = static_cast<uint8_t*>(direct->pixels);
     for (int y = y0; y < y1; ++y) {
       int sy = static_cast<int>((2 * int64_t{y - dst.y} + 1) * c.h / (2 * int64_t{dst.h}));
@@ -660,29 +780,7 @@ struct SdlPainter::Impl {
       const int i1 = std::min(x1 - x0, static_cast<int>((int64_t{sx1} * dst.w + c.w - 1) / c.w) + 1 + dst.x - x0);
       const Uint32* srcRow = c.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(c.w);
       auto* out = reinterpret_cast<Uint32*>(base + static_cast<size_t>(y) * static_cast<size_t>(direct->pitch)) + x0;
-      for (int i = i0; i < i1; ++i) {
-        const Uint32 s = srcRow[columns[static_cast<size_t>(i)]];
-        unsigned a = s >> 24;
-        if (a == 0) continue;
-        unsigned r = (s >> 16) & 0xff, g = (s >> 8) & 0xff, b = s & 0xff;
-        if (!plain) {
-          a = a * ta / 255;
-          r = r * tr / 255;
-          g = g * tg / 255;
-          b = b * tb / 255;
-          if (a == 0) continue;
-        }
-        if (a == 255) {
-          out[i] = 0xff000000u | (r << 16) | (g << 8) | b;
-          continue;
-        }
-        const Uint32 d = out[i];
-        const unsigned na = 255 - a;
-        r = (r * a + ((d >> 16) & 0xff) * na) / 255;
-        g = (g * a + ((d >> 8) & 0xff) * na) / 255;
-        b = (b * a + (d & 0xff) * na) / 255;
-        out[i] = 0xff000000u | (r << 16) | (g << 8) | b;
-      }
+      BlendCopyRow(srcRow, columns.data(), out, i0, i1, tint.r, tint.g, tint.b, tint.a);
     }
   }
 
@@ -765,7 +863,9 @@ const std::string& SdlPainter::fontError() const {
 void SdlPainter::EndFrame() {
   ++impl_->frame;
   impl_->Evict(impl_->frame - kTextKeepFrames);
-  impl_->EvictSprites(impl_->frame - kSpriteKeepFrames);
+  // A busy battle keeps thousands of copies; walking them all every frame cost more than the
+  // memory a copy holds a few frames longer.
+  if (impl_->frame % kSpriteEvictEveryFrames == 0) impl_->EvictSprites(impl_->frame - kSpriteKeepFrames);
 }
 
 void SdlPainter::Prepare(const DrawList& list, const CameraView* view, Vec2 designSize,
