@@ -4,7 +4,7 @@
 # everything stays in minutes on two cores as modules are added. Both apply to every
 # bw_module and bw_test target by themselves; turn them off to check that each file still
 # compiles alone (-DBW_PCH=OFF -DBW_UNITY=OFF).
-# Clang refuses a reused header whose users differ in any flag (-pthread), so it is GCC's.
+# Clang refuses a reused header whose users differ in any flag, so it is GCC's.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(bw_pch_default ON)
 else()
@@ -31,6 +31,24 @@ check_linker_flag(CXX -fuse-ld=lld BW_HAVE_LLD)
 if(BW_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
+
+# GCC takes a precompiled header only into a compile that defines no macro the header's
+# compile did not, among those the standard headers test. Two kinds of flag came from the
+# libraries and made each target that links them compile the whole header for itself
+# (7 copies of 116 MB, a minute of CPU) or, for test binaries, do without it:
+# - -pthread (libsecret, GTK, SDL2_mixer, Threads): every target compiles with it instead,
+#   harmless for the rest since every program here starts threads anyway;
+# - -D_DEFAULT_SOURCE -D_XOPEN_SOURCE=600 (SDL2_mixer's pkg-config): no-ops in C++, where g++
+#   predefines _GNU_SOURCE and glibc's features.h sets both from that. Dropped from the
+#   library's flags by bw_drop_feature_macros (with its -D_REENTRANT, which -pthread sets).
+add_compile_options(-pthread)
+function(bw_drop_feature_macros target)
+  get_target_property(opts ${target} INTERFACE_COMPILE_OPTIONS)
+  if(opts)
+    list(FILTER opts EXCLUDE REGEX "^-D(_DEFAULT_SOURCE|_XOPEN_SOURCE(=.*)?|_REENTRANT)$")
+    set_target_properties(${target} PROPERTIES INTERFACE_COMPILE_OPTIONS "${opts}")
+  endif()
+endfunction()
 
 # The targets whose precompiled headers the modules and tests reuse. They carry the same
 # flags as their users (C++20, the warnings) so the compiler accepts the header for them.
@@ -61,15 +79,17 @@ endfunction()
 set(BW_TEST_OPTIMIZE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 
 # A shared header is refused (GCC says so with -Winvalid-pch) by a target whose flags change
-# what the standard headers mean (-pthread, -D_DEFAULT_SOURCE from a library's pkg-config);
-# such a target falls back to plain includes, slower but correct, so that is not an error.
+# what the standard headers mean (a feature macro from a library's pkg-config, see above);
+# such a target falls back to plain includes, slower but correct, so that is not an error,
+# but the warning names the macro to drop.
 if(BW_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(bw_warnings INTERFACE -Wno-error=invalid-pch)
 endif()
 
 # bw_speed_up(TARGET [TEST] [OWN_PCH]): the precompiled header and unity batches for one
-# target. OWN_PCH: the target's flags differ from the modules' (private libraries with
-# compile flags of their own), so it compiles the same header for itself.
+# target. TEST: compiled like the test binaries (GoogleTest, BW_TEST_OPTIMIZE). OWN_PCH: the
+# target's flags differ from the modules' in a way that matters to the header (a macro the
+# standard headers test), so it compiles the same header for itself.
 function(bw_speed_up target)
   cmake_parse_arguments(S "TEST;OWN_PCH" "" "" ${ARGN})
   if(BW_PCH)
@@ -95,11 +115,7 @@ function(bw_module name dir)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${BW_SRC_ROOT})
   target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE bw_warnings ${M_PRIVATE_DEPS})
-  if(M_PRIVATE_DEPS)
-    bw_speed_up(${name} OWN_PCH)
-  else()
-    bw_speed_up(${name})
-  endif()
+  bw_speed_up(${name})
 endfunction()
 
 # bw_test(NAME DIR [DEPS ...]): one GoogleTest binary for a test folder.
