@@ -32,6 +32,11 @@ if(BW_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Static libraries as thin archives: the .a names its object files instead of holding a
+# second copy of them (about 150 MB of the release build folder, written for nothing).
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+
 # GCC takes a precompiled header only into a compile that defines no macro the header's
 # compile did not, among those the standard headers test. Two kinds of flag came from the
 # libraries and made each target that links them compile the whole header for itself
