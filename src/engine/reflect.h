@@ -12,7 +12,9 @@
 // Values cross as JSON through FieldCodec<T>; decoding is strict and reports what it expected.
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -316,21 +318,58 @@ struct FieldCodec<TemplateRef> {
 
 // ---- the description ------------------------------------------------------------------
 
+namespace detail {
+// A member pointer (of data or of a function), or nothing for a capture-less getter, kept
+// as bytes beside the one function that knows its type. It stands where std::function
+// stood: a description holds about a thousand of these, and std::function instantiated a
+// handler and a manager class for each of them in every file that builds the description,
+// which was a tenth of the whole build. Here one plain function serves every entry of the
+// same class and member type.
+template <class Sig>
+class Thunk;
+template <class R, class... A>
+class Thunk<R(A...)> {
+ public:
+  using Call = R (*)(const unsigned char* target, A... args);
+  Thunk() = default;
+  template <class Target>
+  Thunk(Call call, const Target& target) : call_(call) {
+    static_assert(std::is_trivially_copyable_v<Target> && sizeof(Target) <= sizeof(target_),
+                  "a described entry is a member pointer");
+    std::memcpy(target_, &target, sizeof(Target));
+  }
+  explicit Thunk(Call call) : call_(call) {}
+  R operator()(A... args) const { return call_(target_, std::forward<A>(args)...); }
+  explicit operator bool() const { return call_ != nullptr; }
+
+ private:
+  Call call_ = nullptr;
+  unsigned char target_[2 * sizeof(void*)] = {};
+};
+
+template <class P>
+P TargetAs(const unsigned char* target) {
+  P p;
+  std::memcpy(&p, target, sizeof(P));
+  return p;
+}
+}  // namespace detail
+
 struct FieldInfo {
   std::string name;
-  std::function<json(const void* self)> get;
-  std::function<void(void* self, const json& value, RefResolver& refs)> set;
+  detail::Thunk<json(const void* self)> get;
+  detail::Thunk<void(void* self, const json& value, RefResolver& refs)> set;
 };
 
 struct MethodInfo {
   std::string name;
   size_t arity = 0;
-  std::function<json(void* self, const json& args, RefResolver& refs)> call;
+  detail::Thunk<json(void* self, const json& args, RefResolver& refs)> call;
 };
 
 struct MessageInfo {
   std::string name;
-  std::function<void(Component& self, int32_t arg)> invoke;
+  detail::Thunk<void(Component& self, int32_t arg)> invoke;
 };
 
 class TypeInfo {
@@ -350,7 +389,7 @@ class TypeInfo {
   const MethodInfo* FindMethod(std::string_view method) const;
   const MessageInfo* FindMessage(std::string_view message) const;
   const std::vector<MethodInfo>& methods() const { return methods_; }
-  bool IsComponent() const { return static_cast<bool>(create_); }
+  bool IsComponent() const { return create_ != nullptr; }
   std::unique_ptr<Component> Create() const { return create_ ? create_() : nullptr; }
   void* Self(Component& c) const { return self_(c); }
 
@@ -367,8 +406,8 @@ class TypeInfo {
   std::vector<FieldInfo> fields_;
   std::vector<MethodInfo> methods_;
   std::vector<MessageInfo> messages_;
-  std::function<std::unique_ptr<Component>()> create_;
-  std::function<void*(Component&)> self_;
+  std::unique_ptr<Component> (*create_)() = nullptr;
+  void* (*self_)(Component&) = nullptr;
 };
 
 namespace detail {
@@ -389,6 +428,44 @@ Tuple DecodeArgs(const json& args, RefResolver& r, std::index_sequence<I...>) {
   return t;
 }
 void CheckArity(const json& args, size_t arity);
+
+// The functions behind the thunks, one per described class and member type (not per entry).
+template <class T, class M>
+json GetMember(const unsigned char* target, const void* self) {
+  return FieldCodec<M>::Encode(static_cast<const T*>(self)->*TargetAs<M T::*>(target));
+}
+template <class T, class M>
+void SetMember(const unsigned char* target, void* self, const json& value, RefResolver& r) {
+  FieldCodec<M>::Decode(value, static_cast<T*>(self)->*TargetAs<M T::*>(target), r);
+}
+template <class T, class Get>
+json GetProperty(const unsigned char*, const void* self) {
+  const T& obj = *static_cast<const T*>(self);
+  using R = std::decay_t<decltype(Get{}(obj))>;
+  return FieldCodec<R>::Encode(Get{}(obj));
+}
+template <class T, class Fn, class R, class... Args>
+json CallMethod(const unsigned char* target, void* self, const json& args, RefResolver& r) {
+  CheckArity(args, sizeof...(Args));
+  using Tuple = std::tuple<std::decay_t<Args>...>;
+  Tuple t = DecodeArgs<Tuple>(args, r, std::index_sequence_for<Args...>{});
+  T& obj = *static_cast<T*>(self);
+  const Fn fn = TargetAs<Fn>(target);
+  if constexpr (std::is_void_v<R>) {
+    std::apply([&](auto&... a) { (obj.*fn)(a...); }, t);
+    return nullptr;
+  } else {
+    return FieldCodec<std::decay_t<R>>::Encode(std::apply([&](auto&... a) -> R { return (obj.*fn)(a...); }, t));
+  }
+}
+template <class T>
+void InvokeMessage(const unsigned char* target, Component& c, int32_t arg) {
+  (static_cast<T&>(c).*TargetAs<void (T::*)(int32_t)>(target))(arg);
+}
+template <class T>
+void InvokeBareMessage(const unsigned char* target, Component& c, int32_t) {
+  (static_cast<T&>(c).*TargetAs<void (T::*)()>(target))();
+}
 }  // namespace detail
 
 template <class T>
@@ -399,67 +476,52 @@ class TypeBuilder {
   template <class C, class M>
   TypeBuilder& Field(std::string name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>, "field of another class");
-    info_.fields_.push_back(FieldInfo{
-        std::move(name),
-        [member](const void* self) { return FieldCodec<M>::Encode(static_cast<const T*>(self)->*member); },
-        [member](void* self, const json& v, RefResolver& r) {
-          FieldCodec<M>::Decode(v, static_cast<T*>(self)->*member, r);
-        }});
+    M T::*const own = member;  // a base's field, reached from the described class
+    info_.fields_.push_back(FieldInfo{std::move(name), {&detail::GetMember<T, M>, own},
+                                      {&detail::SetMember<T, M>, own}});
     return *this;
   }
 
-  // A computed field: get-only when no setter is given.
+  // A computed field: get-only. The getter captures nothing (it is remade at each read).
   template <class Get>
-  TypeBuilder& Property(std::string name, Get getter) {
-    info_.fields_.push_back(FieldInfo{
-        std::move(name),
-        [getter](const void* self) {
-          using R = std::decay_t<decltype(getter(*static_cast<const T*>(self)))>;
-          return FieldCodec<R>::Encode(getter(*static_cast<const T*>(self)));
-        },
-        {}});
+  TypeBuilder& Property(std::string name, Get) {
+    static_assert(std::is_empty_v<Get> && std::is_default_constructible_v<Get>,
+                  "a property's getter is a lambda that captures nothing");
+    FieldInfo f;
+    f.name = std::move(name);
+    f.get = decltype(f.get)(&detail::GetProperty<T, Get>);
+    info_.fields_.push_back(std::move(f));
     return *this;
   }
 
   template <class C, class R, class... Args>
   TypeBuilder& Method(std::string name, R (C::*fn)(Args...)) {
-    return AddMethod<R, Args...>(std::move(name), [fn](T& self, Args... a) -> R { return (self.*fn)(std::forward<Args>(a)...); });
+    using Fn = R (T::*)(Args...);
+    return AddMethod(std::move(name), sizeof...(Args), &detail::CallMethod<T, Fn, R, Args...>, Fn{fn});
   }
   template <class C, class R, class... Args>
   TypeBuilder& Method(std::string name, R (C::*fn)(Args...) const) {
-    return AddMethod<R, Args...>(std::move(name), [fn](T& self, Args... a) -> R { return (self.*fn)(std::forward<Args>(a)...); });
+    using Fn = R (T::*)(Args...) const;
+    return AddMethod(std::move(name), sizeof...(Args), &detail::CallMethod<T, Fn, R, Args...>, Fn{fn});
   }
 
   template <class C>
   TypeBuilder& Message(std::string name, void (C::*fn)(int32_t)) {
-    info_.messages_.push_back(MessageInfo{std::move(name), [fn](Component& c, int32_t arg) {
-                                            (static_cast<T&>(c).*fn)(arg);
-                                          }});
+    const auto own = static_cast<void (T::*)(int32_t)>(fn);
+    info_.messages_.push_back(MessageInfo{std::move(name), {&detail::InvokeMessage<T>, own}});
     return *this;
   }
   template <class C>
   TypeBuilder& Message(std::string name, void (C::*fn)()) {
-    info_.messages_.push_back(
-        MessageInfo{std::move(name), [fn](Component& c, int32_t) { (static_cast<T&>(c).*fn)(); }});
+    const auto own = static_cast<void (T::*)()>(fn);
+    info_.messages_.push_back(MessageInfo{std::move(name), {&detail::InvokeBareMessage<T>, own}});
     return *this;
   }
 
  private:
-  template <class R, class... Args, class F>
-  TypeBuilder& AddMethod(std::string name, F f) {
-    using Tuple = std::tuple<std::decay_t<Args>...>;
-    info_.methods_.push_back(MethodInfo{
-        std::move(name), sizeof...(Args), [f](void* self, const json& args, RefResolver& r) -> json {
-          detail::CheckArity(args, sizeof...(Args));
-          Tuple t = detail::DecodeArgs<Tuple>(args, r, std::index_sequence_for<Args...>{});
-          T& obj = *static_cast<T*>(self);
-          if constexpr (std::is_void_v<R>) {
-            std::apply([&](auto&... a) { f(obj, a...); }, t);
-            return nullptr;
-          } else {
-            return FieldCodec<std::decay_t<R>>::Encode(std::apply([&](auto&... a) { return f(obj, a...); }, t));
-          }
-        }});
+  template <class Fn>
+  TypeBuilder& AddMethod(std::string name, size_t arity, decltype(MethodInfo::call)::Call call, Fn fn) {
+    info_.methods_.push_back(MethodInfo{std::move(name), arity, {call, fn}});
     return *this;
   }
   TypeInfo& info_;
@@ -475,7 +537,7 @@ TypeInfo TypeInfo::Build(std::string_view name, const TypeInfo* base) {
   info.base_ = base;
   if constexpr (std::is_base_of_v<Component, T>) {
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-      info.create_ = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+      info.create_ = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     info.self_ = [](Component& c) -> void* { return static_cast<T*>(&c); };
   }
   if constexpr (Describable<T>) {
