@@ -136,7 +136,16 @@ void Skeleton::BeginPose() {
 
 void Skeleton::UpdateWorldTransform() {
   for (auto& b : bones_) {
-    const Affine2 local = Affine2::TRS({b.x, b.y}, b.rotation, {b.scaleX, b.scaleY});
+    // Affine2::TRS, with the angle's cosine and sine kept from the last frame when the angle
+    // is the same (the same numbers, without a sincos per bone per frame).
+    if (!(b.rotation == b.trigRotation_)) {
+      const Affine2 turn = Affine2::TRS({0, 0}, b.rotation, {1, 1});
+      b.trigRotation_ = b.rotation;
+      b.cos_ = turn.a;
+      b.sin_ = turn.b;
+    }
+    const Affine2 local{b.cos_ * b.scaleX, b.sin_ * b.scaleX, -b.sin_ * b.scaleY,
+                        b.cos_ * b.scaleY, b.x,              b.y};
     b.world = b.parent >= 0 ? bones_[static_cast<size_t>(b.parent)].world * local : local;
   }
 }
