@@ -280,11 +280,13 @@ bool PhysicsWorld::SetPosition(ShapeId id, Vec2 center) {
 bool PhysicsWorld::SetGeometry(ShapeId id, const ShapeGeometry& geometry) {
   Shape* s = ResolveForSet(id, "SetGeometry");
   if (!s) return false;
+  // The usual case first: what the shape already has was checked when it was set (a value
+  // with a NaN never compares equal, so it still reaches the check).
+  if (s->def.geometry == geometry) return true;
   if (const char* error = GeometryError(geometry)) {
     Debug::LogError(std::string("PhysicsWorld: SetGeometry with ") + error + " " + IdText(id));
     return false;
   }
-  if (s->def.geometry == geometry) return true;
   const Vec2 displacement = geometry.center - s->def.geometry.center;
   s->def.geometry = geometry;
   geometries_[id.index] = geometry;
@@ -326,6 +328,11 @@ bool PhysicsWorld::SetObserved(ShapeId id, bool observed) {
   if (!s) return false;
   if (s->def.observed == observed) return true;
   s->def.observed = observed;
+  if (s->proxy >= 0) {
+    // Into the other tree of its layer, as for a layer change.
+    DestroyProxy(id.index);
+    CreateProxy(id.index);
+  }
   MarkChanged(id.index, true);
   return true;
 }
@@ -390,19 +397,19 @@ bool PhysicsWorld::ShouldCollide(const Shape& a, const Shape& b) const {
   return (layerCollision_[a.def.layer] >> b.def.layer) & 1u;
 }
 
-b2DynamicTree& PhysicsWorld::TreeOf(int32_t layer) {
-  auto& tree = trees_[layer];
+b2DynamicTree& PhysicsWorld::TreeOf(int32_t treeIndex) {
+  auto& tree = trees_[treeIndex];
   if (!tree) {
     tree = std::make_unique<b2DynamicTree>();
-    treeLayers_ |= 1u << layer;
+    treeMask_ |= uint64_t{1} << treeIndex;
   }
   return *tree;
 }
 
 void PhysicsWorld::CreateProxy(uint32_t index) {
   Shape& s = shapes_[index];
-  b2DynamicTree& tree = TreeOf(s.def.layer);
-  s.proxyLayer = s.def.layer;
+  s.proxyTree = TreeIndex(s.def);
+  b2DynamicTree& tree = TreeOf(s.proxyTree);
   s.proxy = tree.CreateProxy(BoundsOf(s.def.geometry), ProxyData(index));
   fatBoxes_[index] = tree.GetFatAABB(s.proxy);
   BufferMove(index);
@@ -411,7 +418,7 @@ void PhysicsWorld::CreateProxy(uint32_t index) {
 void PhysicsWorld::MoveProxy(uint32_t index, Vec2 displacement) {
   Shape& s = shapes_[index];
   if (s.proxy < 0) return;
-  b2DynamicTree& tree = *trees_[s.proxyLayer];
+  b2DynamicTree& tree = *trees_[s.proxyTree];
   if (tree.MoveProxy(s.proxy, BoundsOf(s.def.geometry), ToB2(displacement))) {
     fatBoxes_[index] = tree.GetFatAABB(s.proxy);
     BufferMove(index);
@@ -421,7 +428,7 @@ void PhysicsWorld::MoveProxy(uint32_t index, Vec2 displacement) {
 void PhysicsWorld::DestroyProxy(uint32_t index) {
   Shape& s = shapes_[index];
   if (s.proxy < 0) return;
-  trees_[s.proxyLayer]->DestroyProxy(s.proxy);
+  trees_[s.proxyTree]->DestroyProxy(s.proxy);
   s.proxy = -1;
 }
 
@@ -538,9 +545,13 @@ void PhysicsWorld::FindNewPairs() {
   for (uint32_t index : moveBuffer_) {
     const Shape& s = shapes_[index];
     if (s.proxy < 0) continue;
-    // Only the trees of layers this shape's layer collides with.
-    for (uint32_t layers = layerCollision_[s.def.layer] & treeLayers_; layers != 0; layers &= layers - 1) {
-      const b2DynamicTree& tree = *trees_[std::countr_zero(layers)];
+    // Only the trees of layers this shape's layer collides with, and for a shape nobody
+    // hears only their observed halves.
+    const uint32_t collides = layerCollision_[s.def.layer];
+    uint64_t trees = (uint64_t{collides} << LayerMask::kLayerCount) & treeMask_;
+    if (s.def.observed) trees |= collides & treeMask_;
+    for (; trees != 0; trees &= trees - 1) {
+      const b2DynamicTree& tree = *trees_[std::countr_zero(trees)];
       PairQuery query{this, &tree, index};
       tree.Query(&query, fatBoxes_[index]);
     }
@@ -629,8 +640,8 @@ std::optional<SegmentHit> PhysicsWorld::SegmentCast(Vec2 from, Vec2 to, uint32_t
   input.p2 = ToB2(to);
   // The layers' trees one after another; each starts clipped to the best hit so far, which
   // finds the same hit as one walk over all of them.
-  for (uint32_t layers = layerMask & treeLayers_; layers != 0; layers &= layers - 1) {
-    cast.tree = trees_[std::countr_zero(layers)].get();
+  for (uint64_t trees = TreesOfLayers(layerMask); trees != 0; trees &= trees - 1) {
+    cast.tree = trees_[std::countr_zero(trees)].get();
     input.maxFraction =
         cast.bestSerial == 0 ? 1.0f : std::max(cast.bestFraction, std::numeric_limits<float>::min());
     cast.tree->RayCast(&cast, input);
@@ -682,8 +693,8 @@ std::vector<SegmentHit> PhysicsWorld::SegmentCastAll(Vec2 from, Vec2 to, uint32_
   input.p1 = ToB2(from);
   input.p2 = ToB2(to);
   input.maxFraction = 1;
-  for (uint32_t layers = layerMask & treeLayers_; layers != 0; layers &= layers - 1) {
-    cast.tree = trees_[std::countr_zero(layers)].get();
+  for (uint64_t trees = TreesOfLayers(layerMask); trees != 0; trees &= trees - 1) {
+    cast.tree = trees_[std::countr_zero(trees)].get();
     cast.tree->RayCast(&cast, input);
   }
   std::sort(cast.found.begin(), cast.found.end(), [](const Hit& x, const Hit& y) {
@@ -723,8 +734,8 @@ std::vector<ShapeId> PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask) 
   PointQuery query{this, nullptr, point, layerMask, {}};
   b2AABB box;
   box.lowerBound = box.upperBound = ToB2(point);
-  for (uint32_t layers = layerMask & treeLayers_; layers != 0; layers &= layers - 1) {
-    query.tree = trees_[std::countr_zero(layers)].get();
+  for (uint64_t trees = TreesOfLayers(layerMask); trees != 0; trees &= trees - 1) {
+    query.tree = trees_[std::countr_zero(trees)].get();
     query.tree->Query(&query, box);
   }
   std::sort(query.found.begin(), query.found.end());

@@ -350,9 +350,13 @@ void AnimationState::Apply(Skeleton& skeleton) const {
     if (!entry || !entry->started_) continue;
     const float t = entry->AnimationTime();
     const FigureAnimation& anim = *entry->animation_;
+    const size_t timelines =
+        anim.boneTimelines.size() + anim.attachmentTimelines.size() + anim.colorTimelines.size();
+    if (entry->keyHints_.size() != timelines) entry->keyHints_.assign(timelines, -2);
+    int32_t* hint = entry->keyHints_.data();
     for (auto& tl : anim.boneTimelines) {
       Bone& b = bones[static_cast<size_t>(tl.bone)];
-      const Vec2 v = tl.Sample(t);
+      const Vec2 v = tl.Sample(t, *hint++);
       switch (tl.property) {
         case BoneProperty::Translate:
           b.x = b.data->x + v.x;
@@ -368,9 +372,10 @@ void AnimationState::Apply(Skeleton& skeleton) const {
       }
     }
     for (auto& tl : anim.attachmentTimelines)
-      if (const AttachmentKey* k = tl.KeyAt(t))
+      if (const AttachmentKey* k = tl.KeyAt(t, *hint++))
         slots[static_cast<size_t>(tl.slot)].attachment = k->attachment;
-    for (auto& tl : anim.colorTimelines) slots[static_cast<size_t>(tl.slot)].color = tl.Sample(t);
+    for (auto& tl : anim.colorTimelines)
+      slots[static_cast<size_t>(tl.slot)].color = tl.Sample(t, *hint++);
   }
 }
 

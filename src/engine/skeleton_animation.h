@@ -163,6 +163,9 @@ class TrackEntry {
   bool started_ = false;
   bool ended_ = false;
   bool fresh_ = true;  // no frame played yet: events at time 0 are due
+  // Per timeline of the animation (bone, then attachment, then colour timelines): the key
+  // the last pose used, where the next pose's search starts.
+  mutable std::vector<int32_t> keyHints_;
 };
 
 class AnimationState {
