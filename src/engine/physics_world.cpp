@@ -64,9 +64,8 @@ float DistanceSquaredToBox(Vec2 p, const ShapeGeometry& box) {
   return dx * dx + dy * dy;
 }
 
-// Strict overlap: the interiors intersect.
-bool Overlaps(const ShapeGeometry& a, const ShapeGeometry& b) {
-  if (!HasArea(a) || !HasArea(b)) return false;
+// Strict overlap of two shapes that both have area: the interiors intersect.
+bool AreasOverlap(const ShapeGeometry& a, const ShapeGeometry& b) {
   if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box) {
     return std::fabs(a.center.x - b.center.x) < a.halfExtents.x + b.halfExtents.x &&
            std::fabs(a.center.y - b.center.y) < a.halfExtents.y + b.halfExtents.y;
@@ -210,10 +209,12 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDef& def) {
     changedStep_.push_back(0);
     fatBoxes_.emplace_back();
     geometries_.emplace_back();
+    hasArea_.push_back(0);
   }
   Shape& s = shapes_[index];
   s.def = def;
   geometries_[index] = def.geometry;
+  hasArea_[index] = HasArea(def.geometry);
   s.serial = nextSerial_++;
   s.proxy = -1;
   changedStep_[index] = stepCount_ + 1;
@@ -290,6 +291,7 @@ bool PhysicsWorld::SetGeometry(ShapeId id, const ShapeGeometry& geometry) {
   const Vec2 displacement = geometry.center - s->def.geometry.center;
   s->def.geometry = geometry;
   geometries_[id.index] = geometry;
+  hasArea_[id.index] = HasArea(geometry);
   MarkChanged(id.index, false);
   MoveProxy(id.index, displacement);
   return true;
@@ -418,8 +420,12 @@ void PhysicsWorld::CreateProxy(uint32_t index) {
 void PhysicsWorld::MoveProxy(uint32_t index, Vec2 displacement) {
   Shape& s = shapes_[index];
   if (s.proxy < 0) return;
+  // Still inside its enlarged box: nothing for the tree to do (the tree would only shrink a
+  // box grown by a fast move, which finds no pair that the larger box misses).
+  const b2AABB bounds = BoundsOf(s.def.geometry);
+  if (fatBoxes_[index].Contains(bounds)) return;
   b2DynamicTree& tree = *trees_[s.proxyTree];
-  if (tree.MoveProxy(s.proxy, BoundsOf(s.def.geometry), ToB2(displacement))) {
+  if (tree.MoveProxy(s.proxy, bounds, ToB2(displacement))) {
     fatBoxes_[index] = tree.GetFatAABB(s.proxy);
     BufferMove(index);
   }
@@ -581,7 +587,9 @@ void PhysicsWorld::UpdateContacts() {
     }
     c.fresh = false;
     c.refilter = false;
-    const bool touching = Overlaps(geometries_[c.shapeA], geometries_[c.shapeB]);
+    // Strict overlap: the interiors intersect (a shape without area has none).
+    const bool touching = hasArea_[c.shapeA] && hasArea_[c.shapeB] &&
+                          AreasOverlap(geometries_[c.shapeA], geometries_[c.shapeB]);
     if (touching == c.touching) continue;
     c.touching = touching;
     if (touching) {

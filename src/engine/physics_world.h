@@ -231,6 +231,7 @@ class PhysicsWorld {
   // contacts reads a small dense array.
   std::vector<b2AABB> fatBoxes_;
   std::vector<ShapeGeometry> geometries_;  // per slot, a copy of def.geometry for the same sweep
+  std::vector<uint8_t> hasArea_;           // per slot, whether that geometry has an interior
   std::vector<uint32_t> freeShapes_;
   std::vector<Contact> contacts_;
   std::vector<int32_t> freeContacts_;
