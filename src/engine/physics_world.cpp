@@ -207,6 +207,7 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDef& def) {
     index = static_cast<uint32_t>(shapes_.size());
     shapes_.emplace_back();
     changedStep_.push_back(0);
+    fatChangedStep_.push_back(0);
     fatBoxes_.emplace_back();
     geometries_.emplace_back();
     hasArea_.push_back(0);
@@ -414,6 +415,7 @@ void PhysicsWorld::CreateProxy(uint32_t index) {
   b2DynamicTree& tree = TreeOf(s.proxyTree);
   s.proxy = tree.CreateProxy(BoundsOf(s.def.geometry), ProxyData(index));
   fatBoxes_[index] = tree.GetFatAABB(s.proxy);
+  fatChangedStep_[index] = stepCount_ + 1;
   BufferMove(index);
 }
 
@@ -427,6 +429,7 @@ void PhysicsWorld::MoveProxy(uint32_t index, Vec2 displacement) {
   b2DynamicTree& tree = *trees_[s.proxyTree];
   if (tree.MoveProxy(s.proxy, bounds, ToB2(displacement))) {
     fatBoxes_[index] = tree.GetFatAABB(s.proxy);
+    fatChangedStep_[index] = stepCount_ + 1;
     BufferMove(index);
   }
 }
@@ -580,8 +583,12 @@ void PhysicsWorld::UpdateContacts() {
     const Shape& a = shapes_[c.shapeA];
     const Shape& b = shapes_[c.shapeB];
     const auto ci = static_cast<int32_t>(i);
+    // The enlarged boxes of a pair that survived the last step overlapped then; they can
+    // only have parted if one of them was set anew since.
+    const bool fatChanged = c.fresh || refilter || fatChangedStep_[c.shapeA] == stepCount_ ||
+                            fatChangedStep_[c.shapeB] == stepCount_;
     if ((refilter && !ShouldCollide(a, b)) ||
-        !b2TestOverlap(fatBoxes_[c.shapeA], fatBoxes_[c.shapeB])) {
+        (fatChanged && !b2TestOverlap(fatBoxes_[c.shapeA], fatBoxes_[c.shapeB]))) {
       DestroyContact(ci, stepEnds_);
       continue;
     }

@@ -238,6 +238,8 @@ class PhysicsWorld {
   // Per slot: the step its geometry or filter last changed for. Kept apart from Shape so the
   // per-step sweep over contacts reads a small dense array.
   std::vector<uint64_t> changedStep_;
+  // Per slot: the step its enlarged box was last set for (proxy made or re-inserted).
+  std::vector<uint64_t> fatChangedStep_;
   std::vector<uint32_t> moveBuffer_;
   std::vector<KeyedEvent> pendingEnds_;  // ended between steps (disable, destroy)
   std::vector<KeyedEvent> stepBegins_;

@@ -301,7 +301,9 @@ void AnimationState::Update(float dt) {
   for (auto& [index, track] : tracks_) {
     float remaining = dt;
     while (track.current) {
-      auto entry = track.current;
+      // A reference, not a copy (a copy is two atomic count changes per track per frame):
+      // nothing below replaces track.current before the handover, which holds its own copy.
+      const std::shared_ptr<TrackEntry>& entry = track.current;
       if (!entry->started_) {
         if (entry->delay > remaining) {
           entry->delay -= remaining;
@@ -316,19 +318,21 @@ void AnimationState::Update(float dt) {
       float to = from + remaining * entry->timeScale;
       const bool includeFrom = entry->fresh_;
       entry->fresh_ = false;
-      std::shared_ptr<TrackEntry> next = track.queue.empty() ? nullptr : track.queue.front();
-      if (!next || to + kTimeEpsilon < next->startAt_) {
+      const TrackEntry* queued = track.queue.empty() ? nullptr : track.queue.front().get();
+      if (!queued || to + kTimeEpsilon < queued->startAt_) {
         QueueEvents(entry, from, to, includeFrom);
         entry->trackTime_ = to;
         break;
       }
       // Play up to the handover, then give the rest of the frame to the next entry.
+      const std::shared_ptr<TrackEntry> ending = entry;
+      const std::shared_ptr<TrackEntry> next = track.queue.front();
       to = std::max(from, next->startAt_);
-      QueueEvents(entry, from, to, includeFrom);
-      entry->trackTime_ = to;
-      const float used = entry->timeScale > 0 ? (to - from) / entry->timeScale : 0.0f;
+      QueueEvents(ending, from, to, includeFrom);
+      ending->trackTime_ = to;
+      const float used = ending->timeScale > 0 ? (to - from) / ending->timeScale : 0.0f;
       remaining = std::max(0.0f, remaining - used);
-      End(entry);
+      End(ending);
       track.queue.erase(track.queue.begin());
       track.current = next;
       Begin(*next);
