@@ -13,6 +13,7 @@
 namespace engine {
 
 class GameObject;
+class Canvas;
 class Collider2D;
 class Renderer;
 class TypeInfo;
@@ -72,6 +73,8 @@ class Component : public Object {
   // What drawing asks of every component, answered without a dynamic_cast.
   virtual Renderer* AsRenderer() { return nullptr; }
   virtual UIGraphic* AsUIGraphic() { return nullptr; }
+  // And what the pointer's hit test asks of every component of every object, each frame.
+  virtual Canvas* AsCanvas() { return nullptr; }
 
   // Physics: delivered after the physics step, exits before enters.
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}

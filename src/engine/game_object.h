@@ -37,7 +37,11 @@ class GameObject : public Object {
   Vec2 InverseTransformPoint(Vec2 world) const;
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Inline while nothing was activated or re-parented since the last answer (every component
+  // of the scene asks it several times a frame).
+  bool activeInHierarchy() const {
+    return activeStamp_ == hierarchyStamp_ ? activeCached_ : ComputeActiveInHierarchy();
+  }
   void SetActive(bool active);
 
   GameObject* parent() const { return parent_; }
@@ -123,6 +127,9 @@ class GameObject : public Object {
   // Called after any change of an activeSelf_ or a parent_: cached activeInHierarchy
   // answers are then asked again.
   static void HierarchyChanged();
+  bool ComputeActiveInHierarchy() const;
+  // Bumped by every activation and re-parenting anywhere, so a cached answer can never be stale.
+  static inline uint64_t hierarchyStamp_ = 1;
 
   GameObject* parent_ = nullptr;
   World* world_ = nullptr;
