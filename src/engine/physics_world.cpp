@@ -422,10 +422,7 @@ void PhysicsWorld::CreateProxy(uint32_t index) {
 void PhysicsWorld::MoveProxy(uint32_t index, Vec2 displacement) {
   Shape& s = shapes_[index];
   if (s.proxy < 0) return;
-  // Still inside its enlarged box: nothing for the tree to do (the tree would only shrink a
-  // box grown by a fast move, which finds no pair that the larger box misses).
   const b2AABB bounds = BoundsOf(s.def.geometry);
-  if (fatBoxes_[index].Contains(bounds)) return;
   b2DynamicTree& tree = *trees_[s.proxyTree];
   if (tree.MoveProxy(s.proxy, bounds, ToB2(displacement))) {
     fatBoxes_[index] = tree.GetFatAABB(s.proxy);
