@@ -66,6 +66,12 @@ float GameObject::rotation() const {
 }
 
 
+bool DescribedAs(const Component& component, const TypeInfo& type) {
+  for (const TypeInfo* t = &component.GetTypeInfo(); t; t = t->base())
+    if (t == &type) return true;
+  return false;
+}
+
 void GameObject::HierarchyChanged() {
   ++hierarchyStamp_;
 }
