@@ -25,7 +25,7 @@ bool DescribedAs(const Component& component, const TypeInfo& type);
 // the game looks components up by type many times a frame.
 template <class T>
 T* ComponentAs(Component* component) {
-  if constexpr (std::is_base_of_v<Component, T>) {
+  if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
     if constexpr (std::is_same_v<decltype(&T::GetTypeInfo), const TypeInfo& (T::*)() const>) {
       return DescribedAs(*component, T::StaticTypeInfo()) ? static_cast<T*>(component) : nullptr;
     }
