@@ -345,14 +345,33 @@ const AnimatorController* Animator::GetController() {
   return controller_.get();
 }
 
+namespace {
+// The storage of an inline controller object, or null for a name or nothing.
+const void* InlineControllerStorage(const nlohmann::json& spec) {
+  return spec.is_object() ? &spec.get_ref<const nlohmann::json::object_t&>() : nullptr;
+}
+}  // namespace
+
+bool Animator::SpecChanged() {
+  // Asked every frame. An inline controller keeps its storage until `controller` is assigned
+  // again, so while the storage is the one last read nothing can have changed and the deep
+  // comparison (a walk of the whole controller) is skipped. A name compares as text.
+  const void* storage = InlineControllerStorage(controller);
+  if (storage && storage == loadedStorage_) return false;
+  if (loadedSpec_ != controller) return true;
+  loadedStorage_ = storage;  // assigned an equal controller: nothing to load again
+  return false;
+}
+
 bool Animator::Ready() {
-  if (!fromCode_ && (!loaded_ || loadedSpec_ != controller)) Load();
+  if (!fromCode_ && (!loaded_ || SpecChanged())) Load();
   return controller_ != nullptr;
 }
 
 void Animator::Load() {
   loaded_ = true;
   loadedSpec_ = controller;
+  loadedStorage_ = InlineControllerStorage(controller);
   std::shared_ptr<const AnimatorController> c;
   try {
     if (controller.is_string() && !controller.get<std::string>().empty()) {

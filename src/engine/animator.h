@@ -131,7 +131,8 @@ class AnimatorController {
 class Animator : public Component {
   BW_COMPONENT(Animator, ::engine::Component)
  public:
-  // A controller's content name, or the controller itself inline as an object.
+  // A controller's content name, or the controller itself inline as an object. Read again
+  // when assigned a different value (an inline controller edited in place is not re-read).
   nlohmann::json controller;
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
   float speed = 1;
@@ -178,6 +179,7 @@ class Animator : public Component {
 
  private:
   bool Ready();
+  bool SpecChanged();
   void Load();
   void Reset(std::shared_ptr<const AnimatorController> c);
   void Enter(int32_t state, float normalizedTime);
@@ -191,6 +193,7 @@ class Animator : public Component {
 
   std::shared_ptr<const AnimatorController> controller_;
   nlohmann::json loadedSpec_;
+  const void* loadedStorage_ = nullptr;  // the inline controller object loadedSpec_ was read from
   bool loaded_ = false;
   bool fromCode_ = false;
   std::vector<bool> values_;  // per parameter: bool value or trigger set

@@ -19,6 +19,8 @@ class Canvas : public Component {
   Vec2 designResolution{1280, 720};
   int32_t sortingOrder = 0;
 
+  Canvas* AsCanvas() override { return this; }
+
   template <class B>
   static void Describe(B& b) {
     b.Field("designResolution", &Canvas::designResolution);

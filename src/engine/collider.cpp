@@ -28,8 +28,10 @@ ShapeGeometry BoxCollider2D::WorldGeometry() const {
   // Boxes stay axis-aligned: the battle never turns a collider, so rotation only moves the
   // centre (through the offset) and a quarter turn swaps the extents.
   Vec2 half{std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f};
-  const float turns = std::fmod(std::fabs(o->rotation()), 180.0f);
-  if (turns > 45.0f && turns < 135.0f) std::swap(half.x, half.y);
+  if (const float r = o->rotation(); r != 0) {  // most colliders never turn: no fmod for them
+    const float turns = std::fmod(std::fabs(r), 180.0f);
+    if (turns > 45.0f && turns < 135.0f) std::swap(half.x, half.y);
+  }
   return ShapeGeometry::Box(center, half);
 }
 

@@ -13,6 +13,7 @@
 namespace engine {
 
 class GameObject;
+class Canvas;
 class Collider2D;
 class Renderer;
 class TypeInfo;
@@ -61,9 +62,19 @@ class Component : public Object {
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationQuit() {}
 
+  // The per-frame passes the component's class has work in: bits of kUpdatePass and
+  // kLateUpdatePass. BW_COMPONENT answers from the class itself (whether it overrides the
+  // callback); any other class is taken to have work in both. The frame step leaves a
+  // component out of a pass it has no work in, which changes nothing but the cost.
+  static constexpr uint8_t kUpdatePass = 1;
+  static constexpr uint8_t kLateUpdatePass = 2;
+  virtual uint8_t FramePasses() const { return kUpdatePass | kLateUpdatePass; }
+
   // What drawing asks of every component, answered without a dynamic_cast.
   virtual Renderer* AsRenderer() { return nullptr; }
   virtual UIGraphic* AsUIGraphic() { return nullptr; }
+  // And what the pointer's hit test asks of every component of every object, each frame.
+  virtual Canvas* AsCanvas() { return nullptr; }
 
   // Physics: delivered after the physics step, exits before enters.
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
@@ -97,6 +108,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet balanced by OnDisable
   bool destroyed_ = false;
+  uint8_t framePasses_ = 0xff;  // FramePasses(), asked once; 0xff until then
   std::vector<CoroutineHandle> coroutines_;
 };
 

@@ -24,10 +24,29 @@ int32_t KeyIndexAt(const std::vector<Key>& keys, float time) {
                              [](float t, const Key& k) { return t < k.time; });
   return static_cast<int32_t>(it - keys.begin()) - 1;
 }
+
+// KeyIndexAt, answered from `hint` when the hint is still the last key at or before `time`
+// (the same index, since key times never decrease), else searched and stored in it.
+template <class Key>
+int32_t HintedKeyIndexAt(const std::vector<Key>& keys, float time, int32_t& hint) {
+  const auto n = static_cast<int32_t>(keys.size());
+  const int32_t h = hint;
+  if (h >= -1 && h < n && (h < 0 || keys[static_cast<size_t>(h)].time <= time) &&
+      (h + 1 >= n || time < keys[static_cast<size_t>(h) + 1].time)) {
+    return h;
+  }
+  hint = KeyIndexAt(keys, time);
+  return hint;
+}
 }  // namespace
 
 Vec2 BoneTimeline::Sample(float time) const {
-  const int32_t i = KeyIndexAt(keys, time);
+  int32_t hint = -2;
+  return Sample(time, hint);
+}
+
+Vec2 BoneTimeline::Sample(float time, int32_t& hint) const {
+  const int32_t i = HintedKeyIndexAt(keys, time, hint);
   if (i < 0) return {keys.front().x, keys.front().y};
   const BoneKey& k = keys[static_cast<size_t>(i)];
   if (static_cast<size_t>(i) + 1 >= keys.size() || k.curve == CurveType::Stepped) return {k.x, k.y};
@@ -37,12 +56,22 @@ Vec2 BoneTimeline::Sample(float time) const {
 }
 
 const AttachmentKey* AttachmentTimeline::KeyAt(float time) const {
-  const int32_t i = KeyIndexAt(keys, time);
+  int32_t hint = -2;
+  return KeyAt(time, hint);
+}
+
+const AttachmentKey* AttachmentTimeline::KeyAt(float time, int32_t& hint) const {
+  const int32_t i = HintedKeyIndexAt(keys, time, hint);
   return i < 0 ? nullptr : &keys[static_cast<size_t>(i)];
 }
 
 Color ColorTimeline::Sample(float time) const {
-  const int32_t i = KeyIndexAt(keys, time);
+  int32_t hint = -2;
+  return Sample(time, hint);
+}
+
+Color ColorTimeline::Sample(float time, int32_t& hint) const {
+  const int32_t i = HintedKeyIndexAt(keys, time, hint);
   if (i < 0) return keys.front().color;
   const ColorKey& k = keys[static_cast<size_t>(i)];
   if (static_cast<size_t>(i) + 1 >= keys.size() || k.curve == CurveType::Stepped) return k.color;

@@ -92,6 +92,9 @@ struct BoneTimeline {
   std::vector<BoneKey> keys;  // increasing times, at least one
   // The keyed value at a time; before the first key, the first key's value.
   Vec2 Sample(float time) const;
+  // The same, starting from the key found last time (`hint`, updated): frames play forward,
+  // so the key in force is mostly the one of the frame before.
+  Vec2 Sample(float time, int32_t& hint) const;
 };
 
 struct AttachmentKey {
@@ -104,6 +107,7 @@ struct AttachmentTimeline {
   std::vector<AttachmentKey> keys;
   // The key in force at a time, or nullptr before the first key (the slot is left alone).
   const AttachmentKey* KeyAt(float time) const;
+  const AttachmentKey* KeyAt(float time, int32_t& hint) const;
 };
 
 struct ColorKey {
@@ -116,6 +120,7 @@ struct ColorTimeline {
   int32_t slot = 0;
   std::vector<ColorKey> keys;
   Color Sample(float time) const;
+  Color Sample(float time, int32_t& hint) const;
 };
 
 struct FigureEvent {

@@ -65,19 +65,20 @@ float GameObject::rotation() const {
   return r;
 }
 
-namespace {
-// Bumped by every activation and re-parenting anywhere, so a cached answer can never be stale.
-uint64_t g_hierarchyStamp = 1;
-}  // namespace
+
+bool DescribedAs(const Component& component, const TypeInfo& type) {
+  for (const TypeInfo* t = &component.GetTypeInfo(); t; t = t->base())
+    if (t == &type) return true;
+  return false;
+}
 
 void GameObject::HierarchyChanged() {
-  ++g_hierarchyStamp;
+  ++hierarchyStamp_;
 }
 
 // Asked for every component several times a frame; the walk up the parents is done once per
 // change of the hierarchy.
-bool GameObject::activeInHierarchy() const {
-  if (activeStamp_ == g_hierarchyStamp) return activeCached_;
+bool GameObject::ComputeActiveInHierarchy() const {
   bool active = true;
   for (const GameObject* o = this; o; o = o->parent_)
     if (!o->activeSelf_) {
@@ -85,7 +86,7 @@ bool GameObject::activeInHierarchy() const {
       break;
     }
   activeCached_ = active;
-  activeStamp_ = g_hierarchyStamp;
+  activeStamp_ = hierarchyStamp_;
   return active;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math.h"
@@ -13,7 +14,24 @@
 namespace engine {
 
 class Component;
+class TypeInfo;
 class World;
+
+// Whether a component's type description is `type` or derives from it.
+bool DescribedAs(const Component& component, const TypeInfo& type);
+
+// dynamic_cast<T*> for components, answered from the type descriptions when T has its own
+// (BW_COMPONENT): a failed dynamic_cast walks the class hierarchy comparing type names, and
+// the game looks components up by type many times a frame.
+template <class T>
+T* ComponentAs(Component* component) {
+  if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
+    if constexpr (std::is_same_v<decltype(&T::GetTypeInfo), const TypeInfo& (T::*)() const>) {
+      return DescribedAs(*component, T::StaticTypeInfo()) ? static_cast<T*>(component) : nullptr;
+    }
+  }
+  return dynamic_cast<T*>(component);
+}
 
 class GameObject : public Object {
  public:
@@ -37,7 +55,11 @@ class GameObject : public Object {
   Vec2 InverseTransformPoint(Vec2 world) const;
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Inline while nothing was activated or re-parented since the last answer (every component
+  // of the scene asks it several times a frame).
+  bool activeInHierarchy() const {
+    return activeStamp_ == hierarchyStamp_ ? activeCached_ : ComputeActiveInHierarchy();
+  }
   void SetActive(bool active);
 
   GameObject* parent() const { return parent_; }
@@ -64,14 +86,14 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   template <class T>
@@ -116,13 +138,16 @@ class GameObject : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
   void PropagateActive(bool nowActive);
   // Called after any change of an activeSelf_ or a parent_: cached activeInHierarchy
   // answers are then asked again.
   static void HierarchyChanged();
+  bool ComputeActiveInHierarchy() const;
+  // Bumped by every activation and re-parenting anywhere, so a cached answer can never be stale.
+  static inline uint64_t hierarchyStamp_ = 1;
 
   GameObject* parent_ = nullptr;
   World* world_ = nullptr;

@@ -22,14 +22,6 @@ std::vector<uint32_t>& HandleTable::FreeList() {
   return free;
 }
 
-Object* HandleTable::Resolve(uint32_t index, uint32_t generation) {
-  if (index == 0) return nullptr;
-  auto& slots = Slots();
-  if (index >= slots.size()) return nullptr;
-  const Slot& s = slots[index];
-  return s.generation == generation ? s.object : nullptr;
-}
-
 Object* HandleTable::FindBySerial(int64_t serial) {
   auto it = SerialIndex().find(serial);
   if (it == SerialIndex().end()) return nullptr;
@@ -47,6 +39,8 @@ Object::Object() {
   } else {
     slot_ = static_cast<uint32_t>(slots.size());
     slots.emplace_back();
+    HandleTable::table_ = slots.data();
+    HandleTable::tableSize_ = static_cast<uint32_t>(slots.size());
   }
   slots[slot_].object = this;
   generation_ = slots[slot_].generation;

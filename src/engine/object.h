@@ -30,7 +30,13 @@ class Object {
 // always empty. Freed slots are reused with a bumped generation.
 class HandleTable {
  public:
-  static Object* Resolve(uint32_t index, uint32_t generation);
+  // Inline: every handle read in a frame comes here (tens of thousands a frame in a full
+  // battle). Slot 0 holds no object, and a null handle's generation 0 matches no slot.
+  static Object* Resolve(uint32_t index, uint32_t generation) {
+    if (index >= tableSize_) return nullptr;
+    const Slot& s = table_[index];
+    return s.generation == generation ? s.object : nullptr;
+  }
   static Object* FindBySerial(int64_t serial);
   static size_t LiveCount();
 
@@ -42,6 +48,10 @@ class HandleTable {
   };
   static std::vector<Slot>& Slots();
   static std::vector<uint32_t>& FreeList();
+  // The slots' storage as Resolve reads it, refreshed whenever the table grows. Plain
+  // constant-initialised values, so reads need no guard of a function-local static.
+  static inline const Slot* table_ = nullptr;
+  static inline uint32_t tableSize_ = 0;
 };
 
 // A weak reference to an object or component. Reads as empty once its target is destroyed

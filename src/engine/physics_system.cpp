@@ -128,9 +128,23 @@ void PhysicsSystem::Step() {
   for (auto& h : colliders_)
     if (Collider2D* c = h.Get(); c && !c->shape_.IsNull()) Sync(*c);
   world_.Step();
-  // Copies: callbacks may enable, disable or destroy colliders, which changes the lists.
-  const std::vector<OverlapEvent> ends = world_.EndEvents();
-  const std::vector<OverlapEvent> begins = world_.BeginEvents();
+  // Copies: callbacks may enable, disable or destroy colliders, which changes the lists. The
+  // copies' storage is kept from step to step (taken out, so a nested step cannot share it).
+  std::vector<OverlapEvent> ends = std::move(endsScratch_);
+  std::vector<OverlapEvent> begins = std::move(beginsScratch_);
+  ends.assign(world_.EndEvents().begin(), world_.EndEvents().end());
+  begins.assign(world_.BeginEvents().begin(), world_.BeginEvents().end());
+  struct KeepScratch {
+    PhysicsSystem& system;
+    std::vector<OverlapEvent>& ends;
+    std::vector<OverlapEvent>& begins;
+    ~KeepScratch() {
+      ends.clear();
+      begins.clear();
+      system.endsScratch_ = std::move(ends);
+      system.beginsScratch_ = std::move(begins);
+    }
+  } keep{*this, ends, begins};
   for (const OverlapEvent& e : ends) {
     if (!RemoveTouching({e.userA, e.userB})) continue;  // already ended when a side was disabled
     Collider2D* a = FromKey(e.userA);

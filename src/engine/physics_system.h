@@ -67,6 +67,9 @@ class PhysicsSystem {
   // Overlapping pairs we have announced, keyed by the colliders' handle keys (older first),
   // filed under both sides so a collider finds its own pairs without a walk over all of them.
   std::unordered_map<uint64_t, std::vector<Pair>> touching_;
+  // Step()'s copies of the event lists, kept for their capacity.
+  std::vector<OverlapEvent> endsScratch_;
+  std::vector<OverlapEvent> beginsScratch_;
 };
 
 // Static queries on the current world, in the style game code is written in.

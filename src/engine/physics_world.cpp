@@ -64,9 +64,8 @@ float DistanceSquaredToBox(Vec2 p, const ShapeGeometry& box) {
   return dx * dx + dy * dy;
 }
 
-// Strict overlap: the interiors intersect.
-bool Overlaps(const ShapeGeometry& a, const ShapeGeometry& b) {
-  if (!HasArea(a) || !HasArea(b)) return false;
+// Strict overlap of two shapes that both have area: the interiors intersect.
+bool AreasOverlap(const ShapeGeometry& a, const ShapeGeometry& b) {
   if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box) {
     return std::fabs(a.center.x - b.center.x) < a.halfExtents.x + b.halfExtents.x &&
            std::fabs(a.center.y - b.center.y) < a.halfExtents.y + b.halfExtents.y;
@@ -208,12 +207,15 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDef& def) {
     index = static_cast<uint32_t>(shapes_.size());
     shapes_.emplace_back();
     changedStep_.push_back(0);
+    fatChangedStep_.push_back(0);
     fatBoxes_.emplace_back();
     geometries_.emplace_back();
+    hasArea_.push_back(0);
   }
   Shape& s = shapes_[index];
   s.def = def;
   geometries_[index] = def.geometry;
+  hasArea_[index] = HasArea(def.geometry);
   s.serial = nextSerial_++;
   s.proxy = -1;
   changedStep_[index] = stepCount_ + 1;
@@ -280,14 +282,17 @@ bool PhysicsWorld::SetPosition(ShapeId id, Vec2 center) {
 bool PhysicsWorld::SetGeometry(ShapeId id, const ShapeGeometry& geometry) {
   Shape* s = ResolveForSet(id, "SetGeometry");
   if (!s) return false;
+  // The usual case first: what the shape already has was checked when it was set (a value
+  // with a NaN never compares equal, so it still reaches the check).
+  if (s->def.geometry == geometry) return true;
   if (const char* error = GeometryError(geometry)) {
     Debug::LogError(std::string("PhysicsWorld: SetGeometry with ") + error + " " + IdText(id));
     return false;
   }
-  if (s->def.geometry == geometry) return true;
   const Vec2 displacement = geometry.center - s->def.geometry.center;
   s->def.geometry = geometry;
   geometries_[id.index] = geometry;
+  hasArea_[id.index] = HasArea(geometry);
   MarkChanged(id.index, false);
   MoveProxy(id.index, displacement);
   return true;
@@ -326,6 +331,11 @@ bool PhysicsWorld::SetObserved(ShapeId id, bool observed) {
   if (!s) return false;
   if (s->def.observed == observed) return true;
   s->def.observed = observed;
+  if (s->proxy >= 0) {
+    // Into the other tree of its layer, as for a layer change.
+    DestroyProxy(id.index);
+    CreateProxy(id.index);
+  }
   MarkChanged(id.index, true);
   return true;
 }
@@ -390,30 +400,33 @@ bool PhysicsWorld::ShouldCollide(const Shape& a, const Shape& b) const {
   return (layerCollision_[a.def.layer] >> b.def.layer) & 1u;
 }
 
-b2DynamicTree& PhysicsWorld::TreeOf(int32_t layer) {
-  auto& tree = trees_[layer];
+b2DynamicTree& PhysicsWorld::TreeOf(int32_t treeIndex) {
+  auto& tree = trees_[treeIndex];
   if (!tree) {
     tree = std::make_unique<b2DynamicTree>();
-    treeLayers_ |= 1u << layer;
+    treeMask_ |= uint64_t{1} << treeIndex;
   }
   return *tree;
 }
 
 void PhysicsWorld::CreateProxy(uint32_t index) {
   Shape& s = shapes_[index];
-  b2DynamicTree& tree = TreeOf(s.def.layer);
-  s.proxyLayer = s.def.layer;
+  s.proxyTree = TreeIndex(s.def);
+  b2DynamicTree& tree = TreeOf(s.proxyTree);
   s.proxy = tree.CreateProxy(BoundsOf(s.def.geometry), ProxyData(index));
   fatBoxes_[index] = tree.GetFatAABB(s.proxy);
+  fatChangedStep_[index] = stepCount_ + 1;
   BufferMove(index);
 }
 
 void PhysicsWorld::MoveProxy(uint32_t index, Vec2 displacement) {
   Shape& s = shapes_[index];
   if (s.proxy < 0) return;
-  b2DynamicTree& tree = *trees_[s.proxyLayer];
-  if (tree.MoveProxy(s.proxy, BoundsOf(s.def.geometry), ToB2(displacement))) {
+  const b2AABB bounds = BoundsOf(s.def.geometry);
+  b2DynamicTree& tree = *trees_[s.proxyTree];
+  if (tree.MoveProxy(s.proxy, bounds, ToB2(displacement))) {
     fatBoxes_[index] = tree.GetFatAABB(s.proxy);
+    fatChangedStep_[index] = stepCount_ + 1;
     BufferMove(index);
   }
 }
@@ -421,7 +434,7 @@ void PhysicsWorld::MoveProxy(uint32_t index, Vec2 displacement) {
 void PhysicsWorld::DestroyProxy(uint32_t index) {
   Shape& s = shapes_[index];
   if (s.proxy < 0) return;
-  trees_[s.proxyLayer]->DestroyProxy(s.proxy);
+  trees_[s.proxyTree]->DestroyProxy(s.proxy);
   s.proxy = -1;
 }
 
@@ -538,9 +551,13 @@ void PhysicsWorld::FindNewPairs() {
   for (uint32_t index : moveBuffer_) {
     const Shape& s = shapes_[index];
     if (s.proxy < 0) continue;
-    // Only the trees of layers this shape's layer collides with.
-    for (uint32_t layers = layerCollision_[s.def.layer] & treeLayers_; layers != 0; layers &= layers - 1) {
-      const b2DynamicTree& tree = *trees_[std::countr_zero(layers)];
+    // Only the trees of layers this shape's layer collides with, and for a shape nobody
+    // hears only their observed halves.
+    const uint32_t collides = layerCollision_[s.def.layer];
+    uint64_t trees = (uint64_t{collides} << LayerMask::kLayerCount) & treeMask_;
+    if (s.def.observed) trees |= collides & treeMask_;
+    for (; trees != 0; trees &= trees - 1) {
+      const b2DynamicTree& tree = *trees_[std::countr_zero(trees)];
       PairQuery query{this, &tree, index};
       tree.Query(&query, fatBoxes_[index]);
     }
@@ -563,14 +580,20 @@ void PhysicsWorld::UpdateContacts() {
     const Shape& a = shapes_[c.shapeA];
     const Shape& b = shapes_[c.shapeB];
     const auto ci = static_cast<int32_t>(i);
+    // The enlarged boxes of a pair that survived the last step overlapped then; they can
+    // only have parted if one of them was set anew since.
+    const bool fatChanged = c.fresh || refilter || fatChangedStep_[c.shapeA] == stepCount_ ||
+                            fatChangedStep_[c.shapeB] == stepCount_;
     if ((refilter && !ShouldCollide(a, b)) ||
-        !b2TestOverlap(fatBoxes_[c.shapeA], fatBoxes_[c.shapeB])) {
+        (fatChanged && !b2TestOverlap(fatBoxes_[c.shapeA], fatBoxes_[c.shapeB]))) {
       DestroyContact(ci, stepEnds_);
       continue;
     }
     c.fresh = false;
     c.refilter = false;
-    const bool touching = Overlaps(geometries_[c.shapeA], geometries_[c.shapeB]);
+    // Strict overlap: the interiors intersect (a shape without area has none).
+    const bool touching = hasArea_[c.shapeA] && hasArea_[c.shapeB] &&
+                          AreasOverlap(geometries_[c.shapeA], geometries_[c.shapeB]);
     if (touching == c.touching) continue;
     c.touching = touching;
     if (touching) {
@@ -629,8 +652,8 @@ std::optional<SegmentHit> PhysicsWorld::SegmentCast(Vec2 from, Vec2 to, uint32_t
   input.p2 = ToB2(to);
   // The layers' trees one after another; each starts clipped to the best hit so far, which
   // finds the same hit as one walk over all of them.
-  for (uint32_t layers = layerMask & treeLayers_; layers != 0; layers &= layers - 1) {
-    cast.tree = trees_[std::countr_zero(layers)].get();
+  for (uint64_t trees = TreesOfLayers(layerMask); trees != 0; trees &= trees - 1) {
+    cast.tree = trees_[std::countr_zero(trees)].get();
     input.maxFraction =
         cast.bestSerial == 0 ? 1.0f : std::max(cast.bestFraction, std::numeric_limits<float>::min());
     cast.tree->RayCast(&cast, input);
@@ -682,8 +705,8 @@ std::vector<SegmentHit> PhysicsWorld::SegmentCastAll(Vec2 from, Vec2 to, uint32_
   input.p1 = ToB2(from);
   input.p2 = ToB2(to);
   input.maxFraction = 1;
-  for (uint32_t layers = layerMask & treeLayers_; layers != 0; layers &= layers - 1) {
-    cast.tree = trees_[std::countr_zero(layers)].get();
+  for (uint64_t trees = TreesOfLayers(layerMask); trees != 0; trees &= trees - 1) {
+    cast.tree = trees_[std::countr_zero(trees)].get();
     cast.tree->RayCast(&cast, input);
   }
   std::sort(cast.found.begin(), cast.found.end(), [](const Hit& x, const Hit& y) {
@@ -723,8 +746,8 @@ std::vector<ShapeId> PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask) 
   PointQuery query{this, nullptr, point, layerMask, {}};
   b2AABB box;
   box.lowerBound = box.upperBound = ToB2(point);
-  for (uint32_t layers = layerMask & treeLayers_; layers != 0; layers &= layers - 1) {
-    query.tree = trees_[std::countr_zero(layers)].get();
+  for (uint64_t trees = TreesOfLayers(layerMask); trees != 0; trees &= trees - 1) {
+    query.tree = trees_[std::countr_zero(trees)].get();
     query.tree->Query(&query, box);
   }
   std::sort(query.found.begin(), query.found.end());

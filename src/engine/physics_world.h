@@ -170,7 +170,7 @@ class PhysicsWorld {
     uint64_t serial = 0;  // 0 while the slot is free
     uint32_t generation = 1;
     int32_t proxy = -1;       // broad-phase proxy; only enabled shapes have one
-    int32_t proxyLayer = 0;   // the layer whose tree holds the proxy
+    int32_t proxyTree = 0;    // the tree that holds the proxy (TreeIndex)
     bool inMoveBuffer = false;
     // The shape's candidate pairs with the other shape's slot, so looking a pair up reads
     // this list only; a few dozen at most in a crowded lane, so searched linearly.
@@ -198,7 +198,16 @@ class PhysicsWorld {
   Shape* ResolveForSet(ShapeId id, const char* operation);
   ShapeId IdOf(uint32_t index) const;
   bool ShouldCollide(const Shape& a, const Shape& b) const;
-  b2DynamicTree& TreeOf(int32_t layer);
+  // Observed and unobserved shapes of a layer live in two trees: a shape nobody hears pairs
+  // only with observed ones, so its new-pair query skips the (often crowded) other tree.
+  static int32_t TreeIndex(const ShapeDef& def) {
+    return def.layer + (def.observed ? LayerMask::kLayerCount : 0);
+  }
+  // Bits of the trees that hold the given layers (both halves).
+  uint64_t TreesOfLayers(uint32_t layerMask) const {
+    return ((uint64_t{layerMask} << LayerMask::kLayerCount) | layerMask) & treeMask_;
+  }
+  b2DynamicTree& TreeOf(int32_t treeIndex);
   void CreateProxy(uint32_t index);
   void MoveProxy(uint32_t index, Vec2 displacement);
   void DestroyProxy(uint32_t index);
@@ -212,21 +221,25 @@ class PhysicsWorld {
   KeyedEvent MakeEvent(uint32_t indexA, uint32_t indexB) const;
   static void Publish(std::vector<KeyedEvent>& from, std::vector<OverlapEvent>& to);
 
-  // One broad-phase tree per layer, made when the layer gets its first shape, so a cast
-  // filtered to a layer walks that layer's shapes only.
-  std::unique_ptr<b2DynamicTree> trees_[LayerMask::kLayerCount];
-  uint32_t treeLayers_ = 0;  // bit per layer that has a tree
+  // Broad-phase trees per layer (unobserved shapes at the layer's index, observed ones 32
+  // further), each made when it gets its first shape, so a cast filtered to a layer walks
+  // that layer's shapes only.
+  std::unique_ptr<b2DynamicTree> trees_[2 * LayerMask::kLayerCount];
+  uint64_t treeMask_ = 0;  // bit per tree that exists
   std::vector<Shape> shapes_;
   // Per slot: the proxy's enlarged box, kept beside the tree's so the per-step sweep over
   // contacts reads a small dense array.
   std::vector<b2AABB> fatBoxes_;
   std::vector<ShapeGeometry> geometries_;  // per slot, a copy of def.geometry for the same sweep
+  std::vector<uint8_t> hasArea_;           // per slot, whether that geometry has an interior
   std::vector<uint32_t> freeShapes_;
   std::vector<Contact> contacts_;
   std::vector<int32_t> freeContacts_;
   // Per slot: the step its geometry or filter last changed for. Kept apart from Shape so the
   // per-step sweep over contacts reads a small dense array.
   std::vector<uint64_t> changedStep_;
+  // Per slot: the step its enlarged box was last set for (proxy made or re-inserted).
+  std::vector<uint64_t> fatChangedStep_;
   std::vector<uint32_t> moveBuffer_;
   std::vector<KeyedEvent> pendingEnds_;  // ended between steps (disable, destroy)
   std::vector<KeyedEvent> stepBegins_;

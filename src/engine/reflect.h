@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -591,6 +592,14 @@ class TypeRegistry {
     using Unhandled = void (::engine::Component::*)(::engine::Collider2D&);                \
     return !std::is_same_v<decltype(&Class::OnTriggerEnter2D), Unhandled> ||               \
            !std::is_same_v<decltype(&Class::OnTriggerExit2D), Unhandled>;                  \
+  }                                                                                        \
+  uint8_t FramePasses() const override {                                                   \
+    /* A subclass without its own BW_COMPONENT may override what this class does not. */   \
+    if (typeid(*this) != typeid(Class)) return kUpdatePass | kLateUpdatePass;              \
+    using Idle = void (::engine::Component::*)();                                          \
+    return static_cast<uint8_t>(                                                           \
+        (std::is_same_v<decltype(&Class::Update), Idle> ? 0 : kUpdatePass) |               \
+        (std::is_same_v<decltype(&Class::LateUpdate), Idle> ? 0 : kLateUpdatePass));       \
   }                                                                                        \
                                                                                            \
  private:

@@ -136,7 +136,16 @@ void Skeleton::BeginPose() {
 
 void Skeleton::UpdateWorldTransform() {
   for (auto& b : bones_) {
-    const Affine2 local = Affine2::TRS({b.x, b.y}, b.rotation, {b.scaleX, b.scaleY});
+    // Affine2::TRS, with the angle's cosine and sine kept from the last frame when the angle
+    // is the same (the same numbers, without a sincos per bone per frame).
+    if (!(b.rotation == b.trigRotation_)) {
+      const Affine2 turn = Affine2::TRS({0, 0}, b.rotation, {1, 1});
+      b.trigRotation_ = b.rotation;
+      b.cos_ = turn.a;
+      b.sin_ = turn.b;
+    }
+    const Affine2 local{b.cos_ * b.scaleX, b.sin_ * b.scaleX, -b.sin_ * b.scaleY,
+                        b.cos_ * b.scaleY, b.x,              b.y};
     b.world = b.parent >= 0 ? bones_[static_cast<size_t>(b.parent)].world * local : local;
   }
 }
@@ -292,7 +301,9 @@ void AnimationState::Update(float dt) {
   for (auto& [index, track] : tracks_) {
     float remaining = dt;
     while (track.current) {
-      auto entry = track.current;
+      // A reference, not a copy (a copy is two atomic count changes per track per frame):
+      // nothing below replaces track.current before the handover, which holds its own copy.
+      const std::shared_ptr<TrackEntry>& entry = track.current;
       if (!entry->started_) {
         if (entry->delay > remaining) {
           entry->delay -= remaining;
@@ -307,19 +318,21 @@ void AnimationState::Update(float dt) {
       float to = from + remaining * entry->timeScale;
       const bool includeFrom = entry->fresh_;
       entry->fresh_ = false;
-      std::shared_ptr<TrackEntry> next = track.queue.empty() ? nullptr : track.queue.front();
-      if (!next || to + kTimeEpsilon < next->startAt_) {
+      const TrackEntry* queued = track.queue.empty() ? nullptr : track.queue.front().get();
+      if (!queued || to + kTimeEpsilon < queued->startAt_) {
         QueueEvents(entry, from, to, includeFrom);
         entry->trackTime_ = to;
         break;
       }
       // Play up to the handover, then give the rest of the frame to the next entry.
+      const std::shared_ptr<TrackEntry> ending = entry;
+      const std::shared_ptr<TrackEntry> next = track.queue.front();
       to = std::max(from, next->startAt_);
-      QueueEvents(entry, from, to, includeFrom);
-      entry->trackTime_ = to;
-      const float used = entry->timeScale > 0 ? (to - from) / entry->timeScale : 0.0f;
+      QueueEvents(ending, from, to, includeFrom);
+      ending->trackTime_ = to;
+      const float used = ending->timeScale > 0 ? (to - from) / ending->timeScale : 0.0f;
       remaining = std::max(0.0f, remaining - used);
-      End(entry);
+      End(ending);
       track.queue.erase(track.queue.begin());
       track.current = next;
       Begin(*next);
@@ -341,9 +354,13 @@ void AnimationState::Apply(Skeleton& skeleton) const {
     if (!entry || !entry->started_) continue;
     const float t = entry->AnimationTime();
     const FigureAnimation& anim = *entry->animation_;
+    const size_t timelines =
+        anim.boneTimelines.size() + anim.attachmentTimelines.size() + anim.colorTimelines.size();
+    if (entry->keyHints_.size() != timelines) entry->keyHints_.assign(timelines, -2);
+    int32_t* hint = entry->keyHints_.data();
     for (auto& tl : anim.boneTimelines) {
       Bone& b = bones[static_cast<size_t>(tl.bone)];
-      const Vec2 v = tl.Sample(t);
+      const Vec2 v = tl.Sample(t, *hint++);
       switch (tl.property) {
         case BoneProperty::Translate:
           b.x = b.data->x + v.x;
@@ -359,9 +376,10 @@ void AnimationState::Apply(Skeleton& skeleton) const {
       }
     }
     for (auto& tl : anim.attachmentTimelines)
-      if (const AttachmentKey* k = tl.KeyAt(t))
+      if (const AttachmentKey* k = tl.KeyAt(t, *hint++))
         slots[static_cast<size_t>(tl.slot)].attachment = k->attachment;
-    for (auto& tl : anim.colorTimelines) slots[static_cast<size_t>(tl.slot)].color = tl.Sample(t);
+    for (auto& tl : anim.colorTimelines)
+      slots[static_cast<size_t>(tl.slot)].color = tl.Sample(t, *hint++);
   }
 }
 

@@ -44,6 +44,14 @@ struct Bone {
   Vec2 WorldPosition() const { return {world.tx, world.ty}; }
   // Direction of the bone's x axis in the skeleton's space, degrees.
   float WorldRotation() const;
+
+ private:
+  friend class Skeleton;
+  // The rotation the cosine and sine below were taken of: most bones keep their angle from
+  // one frame to the next, so UpdateWorldTransform takes them again only when it changes.
+  float trigRotation_ = 0;
+  float cos_ = 1;
+  float sin_ = 0;
 };
 
 struct Slot {
@@ -155,6 +163,9 @@ class TrackEntry {
   bool started_ = false;
   bool ended_ = false;
   bool fresh_ = true;  // no frame played yet: events at time 0 are due
+  // Per timeline of the animation (bone, then attachment, then colour timelines): the key
+  // the last pose used, where the next pose's search starts.
+  mutable std::vector<int32_t> keyHints_;
 };
 
 class AnimationState {

@@ -35,14 +35,12 @@ struct RaycastLayers {
   }
 };
 
-// The object's first Canvas, as GetComponent<Canvas> finds it, read from the components' type
-// descriptions instead of a dynamic_cast per component: the pointer is tested against every
-// object of the scene each frame.
+// The object's first Canvas, as GetComponent<Canvas> finds it, asked of each component with
+// one virtual call instead of a dynamic_cast (or a walk of its type description): the
+// pointer is tested against every object of the scene each frame.
 Canvas* RaycastCanvasOf(const GameObject& o) {
-  const TypeInfo* canvas = &Canvas::StaticTypeInfo();
   for (auto& comp : o.components())
-    for (const TypeInfo* t = &comp->GetTypeInfo(); t; t = t->base())
-      if (t == canvas) return static_cast<Canvas*>(comp.get());
+    if (Canvas* c = comp->AsCanvas()) return c;
   return nullptr;
 }
 

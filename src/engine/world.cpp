@@ -22,6 +22,21 @@ void CollectActive(GameObject& o, std::vector<Handle<Component>>& out) {
 }
 }  // namespace
 
+// The same snapshot, split by pass, each part still in tree order: Start gets the components
+// not started yet, Update and LateUpdate those whose class has work in them.
+void World::CollectFrameLists(GameObject& o, FrameLists& out) {
+  if (!o.activeSelf()) return;
+  for (auto& c : o.components()) {
+    Component* comp = c.get();
+    if (comp->framePasses_ == 0xff) comp->framePasses_ = comp->FramePasses();
+    const Handle<Component> h(comp);
+    if (!comp->started_) out.start.push_back(h);
+    if (comp->framePasses_ & Component::kUpdatePass) out.update.push_back(h);
+    if (comp->framePasses_ & Component::kLateUpdatePass) out.lateUpdate.push_back(h);
+  }
+  for (size_t i = 0; i < o.childCount(); ++i) CollectFrameLists(*o.GetChild(i), out);
+}
+
 World::World() : physics_(std::make_unique<PhysicsSystem>()) {
   previous_ = g_current;
   g_current = this;
@@ -183,27 +198,27 @@ void World::Tick(float unscaledDt) {
     for (auto& t : due) Destroy(t.object.Get());
   }
 
-  std::vector<Handle<Component>> active = std::move(activeScratch_);
-  active.clear();
-  for (auto& r : roots_) CollectActive(*r, active);
-  for (auto& h : active) {
+  FrameLists active = std::move(activeScratch_);
+  active.Clear();
+  for (auto& r : roots_) CollectFrameLists(*r, active);
+  for (auto& h : active.start) {
     Component* c = h.Get();
     if (c && !c->started_ && c->isActiveAndEnabled()) {
       c->started_ = true;
       c->Start();
     }
   }
-  for (auto& h : active) {
+  for (auto& h : active.update) {
     Component* c = h.Get();
     if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
   }
   coroutines_.Tick();
-  for (auto& h : active) {
+  for (auto& h : active.lateUpdate) {
     Component* c = h.Get();
     if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
   }
   FlushDestroyed();
-  active.clear();
+  active.Clear();
   activeScratch_ = std::move(active);
 
   auto jobs = std::move(endOfFrame_);

@@ -93,6 +93,18 @@ class World {
   std::unique_ptr<GameObject> Detach(GameObject* object);
   void Attach(std::unique_ptr<GameObject> object, GameObject* parent);
   void SetWorld(GameObject& object);
+  // Tick's snapshot of the components of active objects, one list per pass.
+  struct FrameLists {
+    std::vector<Handle<Component>> start;
+    std::vector<Handle<Component>> update;
+    std::vector<Handle<Component>> lateUpdate;
+    void Clear() {
+      start.clear();
+      update.clear();
+      lateUpdate.clear();
+    }
+  };
+  static void CollectFrameLists(GameObject& o, FrameLists& out);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   CoroutineScheduler coroutines_;
@@ -105,7 +117,7 @@ class World {
   std::vector<TimedDestroy> timedObjects_;
   std::vector<Handle<Component>> pendingComponents_;
   std::vector<std::function<void()>> endOfFrame_;
-  std::vector<Handle<Component>> activeScratch_;  // Tick's snapshot, kept for its capacity
+  FrameLists activeScratch_;  // Tick's snapshot, kept for its capacity
   int walking_ = 0;
   World* previous_ = nullptr;
 };

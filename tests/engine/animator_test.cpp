@@ -289,6 +289,31 @@ TEST_F(AnimatorTest, InlineControllerAndAuthoredFields) {
   EXPECT_EQ(Animator::StaticTypeInfo().FindField("normalizedTime")->get(a), 0.25f);
 }
 
+TEST_F(AnimatorTest, InlineControllerIsReadAgainWhenAssignedADifferentOne) {
+  const auto spin = [](const char* state, float degrees) {
+    return nlohmann::json::parse(std::string(R"({"states": [{"name": ")") + state +
+                                 R"(", "clip": {"length": 1, "loop": true, "tracks": [
+        {"property": "localRotation", "keys": [{"time": 0, "value": 0}, {"time": 1, "value": )" +
+                                 std::to_string(degrees) + "}]}]}}]}");
+  };
+  root = world.CreateObject("Inline");
+  Animator* a = root->AddComponent<Animator>();
+  a->controller = spin("Slow", 40);
+  Run(5);  // 0.25 s into the clip
+  EXPECT_EQ(a->GetCurrentStateName(), "Slow");
+  EXPECT_NEAR(root->localRotation, 10.0f, 1e-3f);
+  // An equal controller assigned again changes nothing: the state plays on.
+  a->controller = spin("Slow", 40);
+  Run(5);
+  EXPECT_EQ(a->GetCurrentStateName(), "Slow");
+  EXPECT_NEAR(root->localRotation, 20.0f, 1e-3f);
+  // A different one is loaded and starts from its default state.
+  a->controller = spin("Fast", 400);
+  Run(5);
+  EXPECT_EQ(a->GetCurrentStateName(), "Fast");
+  EXPECT_NEAR(root->localRotation, 100.0f, 1e-2f);
+}
+
 struct BrokenController {
   const char* json;
   const char* field;

@@ -320,6 +320,42 @@ TEST(PhysicsWorld, PairsOfTwoUnobservedShapesAreNotTracked) {
   EXPECT_EQ(w.OverlapCount(), 2u);
 }
 
+TEST(PhysicsWorld, ObservedAndUnobservedShapesMeetInCastsQueriesAndMoves) {
+  PhysicsWorld w;
+  ShapeDef quiet;
+  quiet.geometry = ShapeGeometry::Box({2, 0}, {0.5f, 0.5f});
+  quiet.isTrigger = true;
+  quiet.observed = false;
+  quiet.userData = 1;
+  const ShapeId silent = w.CreateShape(quiet);  // older, unobserved
+  Box(w, 2, 0, 0.5f, 0.5f, true, 2);            // newer, observed, same place
+  quiet.geometry = ShapeGeometry::Box({6, 0}, {0.5f, 0.5f});
+  quiet.userData = 3;
+  w.CreateShape(quiet);
+  w.Step();
+  EXPECT_EQ(Users(w.BeginEvents()), (std::vector<Pair>{{1, 2}}));
+  // Equal distances go to the older shape whichever half of the layer it is in.
+  const auto first = w.SegmentCast({0, 0}, {10, 0});
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->userData, 1u);
+  EXPECT_EQ(Users(w.SegmentCastAll({0, 0}, {10, 0})), (std::vector<uint64_t>{1, 2, 3}));
+  EXPECT_EQ(Users(w, w.OverlapPoint({2, 0})), (std::vector<uint64_t>{1, 2}));
+  // A silent shape walking into an observed one is found by its own query, and leaving the
+  // silent one it meets on the way starts nothing.
+  Box(w, 4, 0, 0.5f, 0.5f, true, 4);
+  w.Step();
+  EXPECT_TRUE(w.BeginEvents().empty());
+  for (float x = 2; x <= 6.01f; x += 0.25f) {
+    ASSERT_TRUE(w.SetPosition(silent, {x, 0}));
+    w.Step();
+    for (const OverlapEvent& e : w.BeginEvents()) EXPECT_NE(e.userB, 3u) << "two silent shapes";
+  }
+  EXPECT_EQ(w.OverlapCount(), 0u);
+  ASSERT_TRUE(w.SetPosition(silent, {4, 0}));
+  w.Step();
+  EXPECT_EQ(Users(w.BeginEvents()), (std::vector<Pair>{{1, 4}}));
+}
+
 TEST(PhysicsWorld, ChangingLayerOrTriggerRefiltersExistingPairs) {
   PhysicsWorld w;
   w.SetLayerCollision(LayerMask::kMonsters, LayerMask::kUI, false);

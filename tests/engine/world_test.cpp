@@ -180,3 +180,82 @@ TEST_F(WorldTest, PersistentRootsSurviveClearScene) {
   ASSERT_EQ(world.Roots().size(), 1u);
   EXPECT_EQ(world.Roots()[0], keep);
 }
+
+namespace {
+// A described class with no per-frame work, and a subclass without its own description that
+// has some: the frame step must still reach the subclass.
+class FramePassQuiet : public engine::Component {
+  BW_COMPONENT(FramePassQuiet, ::engine::Component)
+ public:
+  template <class B>
+  static void Describe(B&) {}
+};
+class FramePassLoud : public FramePassQuiet {
+ public:
+  static std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+  }
+  std::string label;
+  void Update() override { Calls().push_back(label + ":Update"); }
+  void LateUpdate() override { Calls().push_back(label + ":LateUpdate"); }
+};
+class FramePassLateOnly : public engine::Component {
+  BW_COMPONENT(FramePassLateOnly, ::engine::Component)
+ public:
+  template <class B>
+  static void Describe(B&) {}
+  void LateUpdate() override { FramePassLoud::Calls().push_back("late:LateUpdate"); }
+};
+}  // namespace
+
+TEST_F(WorldTest, FramePassesComeFromTheClassAndSubclassesWithoutTheirOwnStillTakePart) {
+  GameObject* holder = world.CreateObject("holder");
+  auto* quiet = holder->AddComponent<FramePassQuiet>();
+  auto* loud = holder->AddComponent<FramePassLoud>();
+  auto* late = holder->AddComponent<FramePassLateOnly>();
+  auto* probe = holder->AddComponent<Probe>();
+  EXPECT_EQ(quiet->FramePasses(), 0);
+  EXPECT_EQ(loud->FramePasses(), engine::Component::kUpdatePass | engine::Component::kLateUpdatePass);
+  EXPECT_EQ(late->FramePasses(), engine::Component::kLateUpdatePass);
+  EXPECT_EQ(probe->FramePasses(), engine::Component::kUpdatePass);
+}
+
+TEST_F(WorldTest, FramePassesRunInTreeOrderAndSkipNothingThatWorks) {
+  FramePassLoud::Calls().clear();
+  GameObject* a = world.CreateObject("a");
+  a->AddComponent<FramePassLoud>()->label = "a";
+  GameObject* quiet = world.CreateObject("quiet", a);
+  quiet->AddComponent<FramePassQuiet>();
+  quiet->AddComponent<FramePassLateOnly>();
+  GameObject* b = world.CreateObject("b");
+  b->AddComponent<FramePassLoud>()->label = "b";
+  auto* probe = world.CreateObject("p", b)->AddComponent<Probe>();
+  world.Tick(1.0f / 60);
+  EXPECT_EQ(FramePassLoud::Calls(),
+            (std::vector<std::string>{"a:Update", "b:Update", "a:LateUpdate", "late:LateUpdate",
+                                      "b:LateUpdate"}));
+  EXPECT_EQ(probe->updates, 1);
+  // Switched off and on again: the passes follow the component, not a list made once.
+  b->SetActive(false);
+  FramePassLoud::Calls().clear();
+  world.Tick(1.0f / 60);
+  EXPECT_EQ(FramePassLoud::Calls(), (std::vector<std::string>{"a:Update", "a:LateUpdate", "late:LateUpdate"}));
+  EXPECT_EQ(probe->updates, 1);
+}
+
+TEST_F(WorldTest, GetComponentByDescriptionFindsWhatADynamicCastFinds) {
+  GameObject& o = *world.CreateObject("o");
+  auto* quiet = o.AddComponent<FramePassQuiet>();
+  auto* loud = o.AddComponent<FramePassLoud>();
+  auto* child = o.AddComponent<enginetest::ProbeChild>();
+  // Described classes go by their descriptions, in component order, subclasses included.
+  EXPECT_EQ(o.GetComponent<FramePassQuiet>(), quiet);
+  EXPECT_EQ(o.GetComponents<FramePassQuiet>(), (std::vector<FramePassQuiet*>{quiet, loud}));
+  EXPECT_EQ(o.GetComponent<Probe>(), child);
+  EXPECT_EQ(o.GetComponent<enginetest::ProbeChild>(), child);
+  EXPECT_EQ(o.GetComponent<FramePassLateOnly>(), nullptr);
+  // A class without its own description is looked up by dynamic_cast.
+  EXPECT_EQ(o.GetComponent<FramePassLoud>(), loud);
+  EXPECT_EQ(o.GetComponent<engine::Component>(), quiet);
+}
