@@ -64,6 +64,18 @@ std::string WebPayUtil::UrlEscape(const std::string& text) {
   return out;
 }
 
+bool WebPayUtil::IsSecretParameter(const std::string& name) {
+  for (const char* secret : {"ee", "token", "access_token", "ks"})
+    if (Master::Util::EqualsIgnoreCase(name, secret)) return true;
+  return false;
+}
+
+std::string WebPayUtil::MaskUrlForLog(const std::string& url) {
+  static const std::regex secretPair("(^|[?&#;])(ee|token|access_token|ks)=[^&#;]*",
+                                     std::regex::ECMAScript | std::regex::icase);
+  return std::regex_replace(url, secretPair, "$1$2=***");
+}
+
 std::string WebPayUtil::DecimalText(double v) {
   if (!std::isfinite(v)) return "0";
   char buf[64];
