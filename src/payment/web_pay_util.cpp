@@ -4,6 +4,7 @@
 #include <cmath>
 #include <regex>
 
+#include "account/net/envelope.h"
 #include "engine/web_view.h"
 #include "framework/util.h"
 
@@ -65,15 +66,11 @@ std::string WebPayUtil::UrlEscape(const std::string& text) {
 }
 
 bool WebPayUtil::IsSecretParameter(const std::string& name) {
-  for (const char* secret : {"ee", "token", "access_token", "ks"})
-    if (Master::Util::EqualsIgnoreCase(name, secret)) return true;
-  return false;
+  return Net::NetEnvelope::IsSecretUrlParameter(name);
 }
 
 std::string WebPayUtil::MaskUrlForLog(const std::string& url) {
-  static const std::regex secretPair("(^|[?&#;])(ee|token|access_token|ks)=[^&#;]*",
-                                     std::regex::ECMAScript | std::regex::icase);
-  return std::regex_replace(url, secretPair, "$1$2=***");
+  return Net::NetEnvelope::MaskUrlForLog(url);
 }
 
 std::string WebPayUtil::DecimalText(double v) {

@@ -344,6 +344,7 @@ TEST(WebPayUtil, MaskUrlForLogTable) {
       {"ee=first&token=", "ee=***&token=***"},
       {"https://a.example/?fee=5&keys=1&ee_x=2", "https://a.example/?fee=5&keys=1&ee_x=2"},
       {"https://a.example/ee=path", "https://a.example/ee=path"},
+      {R"({"link":"http://h/p?order=o&ks=K9 x","ks":"K9"})", R"({"link":"http://h/p?order=o&ks=*** x","ks":"K9"})"},
       {"", ""},
   };
   for (const Row& r : rows) EXPECT_EQ(WebPayUtil::MaskUrlForLog(r.url), r.logged) << r.url;

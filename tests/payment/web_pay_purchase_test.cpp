@@ -70,6 +70,9 @@ TEST_F(WebPayPurchaseTest, APackBoughtThroughTheDialogsArrivesOnce) {
   const std::string url = M().GetDialog<WebPayViewDialog>()->_openUrl;
   const auto link = paytest::LinkParts(url);
   ASSERT_EQ(link.orderId.size(), 32u) << url;
+  // The page's key opens the order's page: no log line shows it.
+  ASSERT_FALSE(link.ks.empty());
+  for (const std::string& line : LogLines()) EXPECT_EQ(line.find(link.ks), std::string::npos) << line;
   // The player pays on the page; the page tells the app.
   ASSERT_EQ(service::PayCode(service::SandboxPay(*service, link, "4242424242424242")), 200);
   ASSERT_NE(View(), nullptr);
