@@ -68,6 +68,13 @@ void PayConfig::ResetSettings() {
 }
 
 void PayManager::GetPayConfig(ConfigCallback callback) {
+  GetPayConfig(ConfigCallbackWithFailure(
+      [callback = std::move(callback)](bool ok, const PayConfigResp& resp, NetClient::Failure) {
+        if (callback) callback(ok, resp);
+      }));
+}
+
+void PayManager::GetPayConfig(ConfigCallbackWithFailure callback) {
   const std::string url =
       UserLogin::LoginNetManager::Instance().UrlOf(Net::LoginNetType::GetPayConfig);
   NetClient::PostWithUrl<PayConfigResp>(url, GetDic(), std::move(callback));
@@ -95,6 +102,18 @@ void PayManager::GetPayLink(const PaymentComponentData& paymentComponentData,
                             const std::string& amount, const std::string& type,
                             const std::string& channelName, const PayConfigResp& resp,
                             LinkCallback callback) {
+  GetPayLink(paymentComponentData, amount, type, channelName, resp,
+             LinkCallbackWithFailure(
+                 [callback = std::move(callback)](bool ok, const PayLinkResp& answer,
+                                                  NetClient::Failure) {
+                   if (callback) callback(ok, answer);
+                 }));
+}
+
+void PayManager::GetPayLink(const PaymentComponentData& paymentComponentData,
+                            const std::string& amount, const std::string& type,
+                            const std::string& channelName, const PayConfigResp& resp,
+                            LinkCallbackWithFailure callback) {
   auto& account = UserLogin::LoginNetManager::Instance();
   const std::string url = account.UrlOf(Net::LoginNetType::GetPayLink);
   // The order is opened in the signed-in player's name: the service reads the session from

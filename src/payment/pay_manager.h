@@ -8,6 +8,7 @@
 #include <string>
 
 #include "account/net/net_json.h"
+#include "payment/net_client.h"
 #include "payment/pay_records.h"
 
 namespace payment {
@@ -45,9 +46,14 @@ class PayManager {
  public:
   using ConfigCallback = std::function<void(bool, const PayConfigResp&)>;
   using LinkCallback = std::function<void(bool, const PayLinkResp&)>;
+  // The same with the reason of a failure (the purchase dialogs tell a lost network apart).
+  using ConfigCallbackWithFailure =
+      std::function<void(bool, const PayConfigResp&, NetClient::Failure)>;
+  using LinkCallbackWithFailure = std::function<void(bool, const PayLinkResp&, NetClient::Failure)>;
 
   // Posts GetDic to the configuration endpoint; the callback gets (success, answer).
   static void GetPayConfig(ConfigCallback callback);
+  static void GetPayConfig(ConfigCallbackWithFailure callback);
   // The configuration request's dictionary, members in the order the service reads them.
   static Net::Json GetDic();
   // Posts the link request for a chosen method; the callback gets (success, answer).
@@ -55,6 +61,10 @@ class PayManager {
                          const std::string& amount, const std::string& type,
                          const std::string& channelName, const PayConfigResp& resp,
                          LinkCallback callback);
+  static void GetPayLink(const PaymentComponentData& paymentComponentData,
+                         const std::string& amount, const std::string& type,
+                         const std::string& channelName, const PayConfigResp& resp,
+                         LinkCallbackWithFailure callback);
   // The link request's dictionary (what GetPayLink posts).
   static Net::Json GetLinkDic(const PaymentComponentData& paymentComponentData,
                               const std::string& amount, const std::string& type,

@@ -123,9 +123,14 @@ void PaymentComponentDialog::GetLink(const std::string& chooseChannel) {
   // The dialog closes as the request goes out; the answer needs nothing of it.
   std::shared_ptr<const PaymentComponentData> request = _curData;
   PayManager::GetPayLink(*request, request->priceTxt, "RECHARGE", chooseChannel, request->payList,
-                         [](bool success, const PayLinkResp& resp) {
+                         [](bool success, const PayLinkResp& resp, NetClient::Failure why) {
                            NetLoadingDialog::CloseDialog();
-                           if (!success) return;
+                           if (!success) {
+                             // The service could not be reached: say so, as the account
+                             // dialogs do.
+                             if (why == NetClient::Failure::Transport) WebPayManager::ShowNoNetwork();
+                             return;
+                           }
                            engine::Debug::Log("PayMethodDialog--- 成功获取H5链接");
                            // A link that carries a query already gets the flag as one more pair.
                            const char* join = resp.link.find('?') == std::string::npos ? "?" : "&";

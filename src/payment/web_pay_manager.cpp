@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <regex>
 #include <string>
 
 #include "account/dialogs/login_ui_manager.h"
+#include "account/dialogs/notice_dialogs.h"
 #include "account/login_net_manager.h"
 #include "engine/http.h"
 #include "engine/log.h"
@@ -142,9 +142,13 @@ void WebPayManager::RequestPay(int32_t goodsId, OnPayOk onPayOk) {
   auto& dialogs = Master::SDialogManager::instance();
   dialogs.OpenDialog<NetLoadingDialog>();
   const ShopGoodItem item = *good;
-  PayManager::GetPayConfig([item](bool ok, const PayConfigResp& resp) {
+  PayManager::GetPayConfig([item](bool ok, const PayConfigResp& resp, NetClient::Failure why) {
     Master::SDialogManager::instance().CloseDialog<NetLoadingDialog>();
-    if (!ok) return;
+    if (!ok) {
+      // The service could not be reached: say so, as the account dialogs do.
+      if (why == NetClient::Failure::Transport) ShowNoNetwork();
+      return;
+    }
     engine::Debug::Log("PayMethodDialog--- 成功获取支付配置");
     PaymentComponentData data;
     data.priceTxt = WebPayUtil::DecimalText(item.price);
@@ -193,10 +197,8 @@ void WebPayManager::RequestPay(const ShopGoodItem& good, OnPayOk onPayOk) {
   const std::string url = DirectPayUrl(good);
   if (Master::Util::IsLog) {
     // The login token travels in "ee"; the log line never shows it.
-    static const std::regex tokenPair("([?&]ee=)[^&]*");
-    const std::string masked = std::regex_replace(url, tokenPair, "$1***");
-    Master::Util::LogDebug("WebPay",
-                           "请求支付, 商品ID:" + std::to_string(good.id) + ", url:" + masked);
+    Master::Util::LogDebug("WebPay", "请求支付, 商品ID:" + std::to_string(good.id) +
+                                         ", url:" + WebPayUtil::MaskUrlForLog(url));
   }
   WebPayViewDialog* view =
       Master::SDialogManager::instance().OpenDialog<WebPayViewDialog>({std::any(url)});
@@ -309,7 +311,20 @@ std::optional<int32_t> WebPayManager::AccountUserId() const {
 }
 
 void WebPayManager::RequestRewardList() {
+  // The player has just confirmed a payment and waits for the gold: a lost network on the
+  // way is told (a settlement at a shop visit stays quiet).
+  playerWaiting_ = true;
   SettleJournal();
+}
+
+void WebPayManager::ShowNoNetwork() {
+  UserLogin::LoginUIManager::OpenDialog<UserLogin::NoNetWorkDialog>();
+}
+
+void WebPayManager::OnRewardCallLost() {
+  if (!playerWaiting_) return;
+  playerWaiting_ = false;
+  ShowNoNetwork();
 }
 
 void WebPayManager::SettleJournal() {
@@ -333,8 +348,10 @@ void WebPayManager::TrySettle() {
   DoSendRequest(
       PayNetType::RewardList, RequestDataToJson(&record),
       [self, uid](const std::optional<std::string>& bytes) {
-        if (WebPayManager* m = self.Get())
-          m->OnRewardList(ByteToResponseData<PayNetGetRewardList>(bytes), uid);
+        WebPayManager* m = self.Get();
+        if (!m) return;
+        if (!bytes) m->OnRewardCallLost();
+        m->OnRewardList(ByteToResponseData<PayNetGetRewardList>(bytes), uid);
       },
       false);
 }
@@ -342,6 +359,9 @@ void WebPayManager::TrySettle() {
 void WebPayManager::OnRewardList(const NetResponseData<PayNetGetRewardList>& answer,
                                  int32_t userId) {
   Checkpoint("list_answered");
+  // Whatever follows, the player waits no more unless a claim goes out below.
+  const bool waiting = playerWaiting_;
+  playerWaiting_ = false;
   if (!answer.isSuccess() || !answer.dataObject) return;
   // The list belongs to the account that asked; a sign-in to another one since then waits
   // for its own list.
@@ -364,7 +384,9 @@ void WebPayManager::OnRewardList(const NetResponseData<PayNetGetRewardList>& ans
     listed_[r.orderId] = r;
     claim.push_back(r.orderId);
   }
-  if (!claim.empty()) RequestClaim(claim);
+  if (claim.empty()) return;
+  playerWaiting_ = waiting;
+  RequestClaim(claim);
 }
 
 void WebPayManager::RequestClaim(const std::vector<std::string>& ids) {
@@ -386,6 +408,7 @@ void WebPayManager::RequestClaim(const std::vector<std::string>& ids) {
     entries.push_back(std::move(e));
   }
   if (!PayClaimJournal::JournalBeforeClaim(entries)) {
+    playerWaiting_ = false;
     engine::Debug::LogError(
         "WebPayManager: the claim is not sent, its orders could not be journaled");
     return;
@@ -402,6 +425,8 @@ void WebPayManager::RequestClaim(const std::vector<std::string>& ids) {
         WebPayManager* m = self.Get();
         if (!m) return;
         m->Checkpoint("claim_answered");
+        if (!bytes) m->OnRewardCallLost();
+        m->playerWaiting_ = false;
         m->OnClaim(ByteToResponseData<PayNetGetClaim>(bytes), uid);
       },
       false);

@@ -169,6 +169,10 @@ class WebPayManager : public ::engine::Component {
   // (Shop.OnPayOk); until then rewards are not claimed.
   static inline std::function<bool(int32_t itemType, int32_t itemCount)> grantReward;
 
+  // The account layer's no-network dialog, for a payment call that got nothing back while
+  // the player waits on it (configuration, link, the reward list after a confirmation).
+  static void ShowNoNetwork();
+
   // ---- the payment waiting indicator ----
   void ShowRequestingTips();
   void HideRequestingTips();
@@ -231,6 +235,8 @@ class WebPayManager : public ::engine::Component {
   void TrySettle();
   void OnRewardList(const NetResponseData<PayNetGetRewardList>& answer, int32_t userId);
   void OnClaim(const NetResponseData<PayNetGetClaim>& answer, int32_t userId);
+  // A reward call got nothing back: the no-network dialog when the player waits on it.
+  void OnRewardCallLost();
   static std::optional<ParamConfigs>& ParamConfigSlot();
   void Checkpoint(std::string_view point) const;
 
@@ -238,6 +244,8 @@ class WebPayManager : public ::engine::Component {
   // The last reward list's rewards by order id (what a journal entry records).
   std::map<std::string, PayNetReward> listed_;
   bool followUpAllowed_ = true;
+  // A payment confirmation's reward list (and its claim) is under way: the player waits.
+  bool playerWaiting_ = false;
   // The waiting indicator while it is shown.
   WebPayRequesting* _requestingTips = nullptr;
   // Completions of requests still under way hold this weakly.

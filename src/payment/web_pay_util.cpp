@@ -4,6 +4,7 @@
 #include <cmath>
 #include <regex>
 
+#include "account/net/envelope.h"
 #include "engine/web_view.h"
 #include "framework/util.h"
 
@@ -62,6 +63,14 @@ std::string WebPayUtil::UrlEscape(const std::string& text) {
     }
   }
   return out;
+}
+
+bool WebPayUtil::IsSecretParameter(const std::string& name) {
+  return Net::NetEnvelope::IsSecretUrlParameter(name);
+}
+
+std::string WebPayUtil::MaskUrlForLog(const std::string& url) {
+  return Net::NetEnvelope::MaskUrlForLog(url);
 }
 
 std::string WebPayUtil::DecimalText(double v) {

@@ -24,6 +24,14 @@ class WebPayUtil {
   // Percent-escapes everything but the unreserved characters (A-Z a-z 0-9 - _ . ~), UTF-8
   // byte by byte, as a query value needs.
   static std::string UrlEscape(const std::string& text);
+  // A query parameter that carries a secret: the login token ("ee", "token",
+  // "access_token") or a payment page's key ("ks"); names compared without regard to case.
+  // (The envelope code's rule, Net::NetEnvelope::IsSecretUrlParameter, shared by both.)
+  static bool IsSecretParameter(const std::string& name);
+  // A page address for the log: the values of its secret parameters (query or fragment)
+  // become "***", the rest stays as it is (Net::NetEnvelope::MaskUrlForLog).
+  static std::string MaskUrlForLog(const std::string& url);
+
   // The shortest decimal text that reads back as v (1.99 -> "1.99", 199 -> "199").
   static std::string DecimalText(double v);
 };

@@ -10,6 +10,7 @@
 #include "engine/web_view_host.h"
 #include "engine/world.h"
 #include "framework/util.h"
+#include "payment/web_pay_util.h"
 
 namespace payment {
 
@@ -99,7 +100,8 @@ engine::WebViewFrame LayoutBelowBox(float boxWidth, float boxTop) {
 // ---------------- page events ----------------
 
 void LogPageStarted(const std::string& url) {
-  engine::Debug::Log("WebViewDialog--- 视图开始加载 => url:" + url);
+  // Page addresses may carry the login token or a page key: the log shows neither.
+  engine::Debug::Log("WebViewDialog--- 视图开始加载 => url:" + WebPayUtil::MaskUrlForLog(url));
 }
 
 void LogPageError(int32_t errorCode, const std::string& errorMessage) {
@@ -108,7 +110,8 @@ void LogPageError(int32_t errorCode, const std::string& errorMessage) {
 }
 
 void LogPageFinished(int32_t statusCode, const std::string& url) {
-  engine::Debug::Log("WebViewDialog--- 加载完成 => statusCode:" + std::to_string(statusCode) + "，urlStr:" + url);
+  engine::Debug::Log("WebViewDialog--- 加载完成 => statusCode:" + std::to_string(statusCode) + "，urlStr:" +
+                     WebPayUtil::MaskUrlForLog(url));
 }
 
 void LogPageProgress(float progress) {
@@ -117,7 +120,7 @@ void LogPageProgress(float progress) {
 
 PageMessageAction ReadPageMessage(const engine::WebViewPageMessage& message) {
   nlohmann::json args = nlohmann::json::object();
-  for (const auto& [k, v] : message.args) args[k] = v;
+  for (const auto& [k, v] : message.args) args[k] = WebPayUtil::IsSecretParameter(k) ? "***" : v;
   engine::Debug::Log("WebViewDialog--- OnMessageReceived=> path:" + message.path + "，Scheme:" + message.scheme +
                      "，args:" + args.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   PageMessageAction action;

@@ -13,6 +13,7 @@
 #include "payment/web_pay_requesting.h"
 #include "payment/web_pay_util.h"
 #include "payment/web_pay_view_dialog.h"
+#include "payment/web_view_carrier.h"
 #include "payment_dialogs_fixture.h"
 #include "sdk/bridge/sdk_settings.h"
 #include "sdk/sdk_test.h"
@@ -326,6 +327,45 @@ TEST(WebPayUtil, UrlHostAndTssUrl) {
   EXPECT_EQ(WebPayUtil::GetParameterTssUrl("x=1"), "");
   EXPECT_FALSE(WebPayUtil::GetParameterTssUrl("").has_value());
   EXPECT_FALSE(WebPayUtil::GetParameterTssUrl("host=%zz").has_value());
+}
+
+TEST(WebPayUtil, MaskUrlForLogTable) {
+  struct Row {
+    const char* url;
+    const char* logged;
+  };
+  const Row rows[] = {
+      {"https://pay.example/h5/?amount=1.99&ee=tok.en-1&payChannel=card",
+       "https://pay.example/h5/?amount=1.99&ee=***&payChannel=card"},
+      {"http://127.0.0.1:8/pay/index.html?order=ab12&ks=PageKey9&method=card&webpane=1",
+       "http://127.0.0.1:8/pay/index.html?order=ab12&ks=***&method=card&webpane=1"},
+      {"https://a.example/cb#access_token=AT1&state=2", "https://a.example/cb#access_token=***&state=2"},
+      {"https://a.example/?Token=T&EE=x", "https://a.example/?Token=***&EE=***"},
+      {"ee=first&token=", "ee=***&token=***"},
+      {"https://a.example/?fee=5&keys=1&ee_x=2", "https://a.example/?fee=5&keys=1&ee_x=2"},
+      {"https://a.example/ee=path", "https://a.example/ee=path"},
+      {R"({"link":"http://h/p?order=o&ks=K9 x","ks":"K9"})", R"({"link":"http://h/p?order=o&ks=*** x","ks":"K9"})"},
+      {"", ""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(WebPayUtil::MaskUrlForLog(r.url), r.logged) << r.url;
+}
+
+TEST(WebPayUtil, PageEventLinesHideTheSecrets) {
+  engine::LogCapture capture;
+  payment::LogPageStarted("https://pay.example/h5/?amount=1.99&ee=tok123&userId=7");
+  payment::LogPageFinished(200, "http://h/pay/index.html?order=o1&ks=k1&method=card");
+  engine::WebViewPageMessage message;
+  message.path = "pay";
+  message.scheme = "bramblewatch";
+  message.args = {{"payEvent", "pay_confirm"}, {"token", "tok123"}, {"ks", "k1"}};
+  payment::ReadPageMessage(message);
+  const std::vector<std::string> expected = {
+      "WebViewDialog--- 视图开始加载 => url:https://pay.example/h5/?amount=1.99&ee=***&userId=7",
+      "WebViewDialog--- 加载完成 => statusCode:200，urlStr:http://h/pay/index.html?order=o1&ks=***&method=card",
+      "WebViewDialog--- OnMessageReceived=> path:pay，Scheme:bramblewatch，args:"
+      "{\"ks\":\"***\",\"payEvent\":\"pay_confirm\",\"token\":\"***\"}",
+  };
+  EXPECT_EQ(capture.Texts(), expected);
 }
 
 TEST(WebPayUtil, NumberTexts) {

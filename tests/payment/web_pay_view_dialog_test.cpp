@@ -12,6 +12,8 @@ using payment::PayOrientation;
 using payment::WebPayViewDialog;
 
 constexpr const char* kPayPage = "http://127.0.0.1:8480/pay/index.html?order=o1&ks=k1";
+// The same address as the log shows it: the page key hidden.
+constexpr const char* kPayPageLogged = "http://127.0.0.1:8480/pay/index.html?order=o1&ks=***";
 
 class WebPayViewDialogTest : public PaymentDialogsFixture {
  protected:
@@ -58,10 +60,10 @@ TEST_F(WebPayViewDialogTest, OpensThePageInPortraitBelowTheBox) {
   // Shown without fade over 0.4 s once the page has finished.
   EXPECT_TRUE(view->IsShown());
   EXPECT_FLOAT_EQ(view->lastShowDuration(), 0.4f);
-  EXPECT_TRUE(Logged(std::string("WebViewDialog--- 视图开始加载 => url:") + kPayPage));
+  EXPECT_TRUE(Logged(std::string("WebViewDialog--- 视图开始加载 => url:") + kPayPageLogged));
   EXPECT_TRUE(Logged("WebViewDialog--- 加载进度值回调 => progress:0.5"));
   EXPECT_TRUE(Logged("WebViewDialog--- 加载进度值回调 => progress:1"));
-  EXPECT_TRUE(Logged(std::string("WebViewDialog--- 加载完成 => statusCode:200，urlStr:") + kPayPage));
+  EXPECT_TRUE(Logged(std::string("WebViewDialog--- 加载完成 => statusCode:200，urlStr:") + kPayPageLogged));
   // The frame: from the box's top (scaled from UI units to the screen) to the bottom.
   const float top = engine::Screen::width() / d->_webBox->width() * d->_webBox->y();
   EXPECT_EQ(view->frame().y, static_cast<int32_t>(std::lround(top)));

@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game_driver as gd  # noqa: E402
 
 PACK_GOLD = 100  # the first pack of the table
+NO_NETWORK_OK = "NoNetWorkDialog/NoNetWorkDialog/ok"
 
 
 def check(cond, what):
@@ -147,15 +148,19 @@ def service_down(args, display):
         gd.run_script(game, "setTimeout(function(){window.location.href='bramblewatch://pay?payEvent=pay_confirm&orderId=forged';},0)")
         game.until(lambda: game.logged("\"payEvent\":\"pay_confirm\"", exact=False), "the message")
         game.until(lambda: not gd.carriers(game), "the page closes")
+        # The player waits for the gold: the lost network is told (the click dismisses it).
+        game.until(lambda: game.can_click(NO_NETWORK_OK), "the no-network dialog after the confirmation")
         game.step(240)
         check(game.prefs("PlayerGold_") == before, "no gold with the service down")
         w, h = gd.design_resolution(game)
         check(w > h, "landscape again")
-        # Down before the configuration: the purchase ends there (the loading spinner goes), no
-        # payment dialog, no gold, and the shop takes touches again.
+        # Down before the configuration: the purchase ends there (the loading spinner goes, the
+        # no-network dialog tells why), no payment dialog, no gold, and once the dialog is
+        # dismissed the shop takes touches again.
         game.lines.clear()
         game.click(gd.FIRST_PACK)
         game.until(lambda: game.logged("/hpay/config", exact=False), "the configuration request")
+        game.until(lambda: game.can_click(NO_NETWORK_OK), "the no-network dialog after the configuration")
         game.step(240)
         check(not game.logged(" pay men com"), "no payment dialog")
         check(game.prefs("PlayerGold_") == before, "no gold")

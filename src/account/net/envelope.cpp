@@ -1,7 +1,10 @@
 #include "account/net/envelope.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <regex>
+#include <string_view>
 
 #include "account/net/aes_helper.h"
 #include "account/net/md5_helper.h"
@@ -78,6 +81,25 @@ std::string NetEnvelope::MaskRequestForLog(const std::string& text) {
 }
 
 std::string NetEnvelope::MaskAnswerForLog(const std::string& text) { return MaskForLog(text, {"token"}); }
+
+bool NetEnvelope::IsSecretUrlParameter(const std::string& name) {
+  for (const std::string_view secret : {"ee", "token", "access_token", "ks"}) {
+    if (name.size() == secret.size() &&
+        std::equal(name.begin(), name.end(), secret.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == b;
+        }))
+      return true;
+  }
+  return false;
+}
+
+std::string NetEnvelope::MaskUrlForLog(const std::string& text) {
+  // A value ends where the pair ends, or where the address ends inside a longer text (a
+  // quote or a space: an address carries neither unescaped).
+  static const std::regex secretPair("(^|[?&#;])(ee|token|access_token|ks)=[^&#;\"\\s]*",
+                                     std::regex::ECMAScript | std::regex::icase);
+  return std::regex_replace(text, secretPair, "$1$2=***");
+}
 
 std::string NetEnvelope::FormEncode(const std::string& value) {
   static constexpr char kHex[] = "0123456789ABCDEF";

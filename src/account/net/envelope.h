@@ -101,6 +101,12 @@ class NetEnvelope {
   // hide "token".
   static std::string MaskRequestForLog(const std::string& text);
   static std::string MaskAnswerForLog(const std::string& text);
+  // A query parameter that carries a secret: the login token ("ee", "token",
+  // "access_token") or a payment page's key ("ks"); names compared without regard to case.
+  static bool IsSecretUrlParameter(const std::string& name);
+  // Text that may hold page addresses, for the log: the values of their secret parameters
+  // (in a query or a fragment) become "***", everything else stays as it is.
+  static std::string MaskUrlForLog(const std::string& text);
 
   static std::string FormEncode(const std::string& value);
 };

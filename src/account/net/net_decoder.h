@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "account/net/aes_helper.h"
+#include "account/net/envelope.h"
 #include "account/net/net_log.h"
 #include "account/net/net_response.h"
 #include "account/net/net_settings.h"
@@ -123,7 +124,9 @@ class NetDecoder {
       const ApiResp resp = Json::parse(text).get<ApiResp>();
       if (resp.code == kCodeSuccess) {
         const std::string plain = AESHelper::Decrypt(resp.data, NetSettings::Current().aesInitVector);
-        NetLog::Info("NetClient--- 收到接口:" + url + " \n 收到数据:" + plain);
+        // A link answer carries the payment page's key, in a member and in the address.
+        NetLog::Info("NetClient--- 收到接口:" + url + " \n 收到数据:" +
+                     NetEnvelope::MaskUrlForLog(NetEnvelope::MaskForLog(plain, {"token", "ks"})));
         return {true, Covert<T>(plain)};
       }
       NetLog::Info("NetClient--- 收到接口:" + url + " \n 错误码:" + std::to_string(resp.code) +
