@@ -2,7 +2,6 @@
 // through the automation driver, against our account service started on a free local port.
 // With BW_WRITE_SCREENSHOTS=<dir> the dialogs' pictures are kept there (docs/screenshots).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -17,33 +16,11 @@
 #include "account/dialogs/password_dialogs.h"
 #include "account/dialogs/register_dialog.h"
 #include "account/login_net_manager.h"
-#include "account/net/rsa_helper.h"
-#include "account/password_vault.h"
-#include "app/driver.h"
-#include "app/game_app.h"
-#include "engine/camera.h"
-#include "engine/content.h"
-#include "engine/draw_list.h"
+#include "driven_account_game.h"
 #include "engine/http.h"
-#include "engine/input.h"
-#include "engine/keyboard.h"
-#include "engine/prefs_store.h"
-#include "engine/random.h"
-#include "engine/render_components.h"
-#include "engine/render_screen.h"
-#include "engine/scene_manager.h"
-#include "engine/sdl/null_backend.h"
-#include "engine/sdl/sdl_headless.h"
-#include "engine/time.h"
-#include "engine/world.h"
 #include "framework/login_big_tips.h"
 #include "framework/s_dialog_manager.h"
-#include "framework/s_top_ui_layer.h"
-#include "service/account_service.h"
-#include "service/service_clock.h"
-#include "service/service_server.h"
 #include "ui/groot.h"
-#include "ui/gtween.h"
 
 using json = nlohmann::json;
 namespace fs = std::filesystem;
@@ -54,107 +31,17 @@ constexpr const char* kArea = "Canvas/SettingDialog/Panel/AccountArea/";
 constexpr const char* kRegPath = "RegisterDialog/RegisterDialog/";
 constexpr const char* kLoginPath = "LoginDialog/LoginDialog/";
 
-class AccountDialogsFlow : public ::testing::Test {
+class AccountDialogsFlow : public drivetest::DrivenAccountGame {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/bw-account-dialogs-XXXXXX";
-    dir = mkdtemp(tmpl);
-    StartService();
-
-    engine::ConfigureHeadless();
-    engine::Time::Reset();
-    engine::Content::SetRoot(BW_CONTENT_DIR);
-    engine::SceneManager::Reset();
-    app::GameApp::RegisterComponents();
-    engine::ConnectRenderToInput();
-    engine::Input::Reset();
-    engine::Screen::Reset();
-    engine::Keyboard::Reset();
-    engine::Random::Seed(engine::RandomGenerator::kDefaultSeed);
-    ui::GTween::Clear();
-    ui::GRoot::DestroyInstance();
-    Master::STopUILayer::s_instance.reset();
-    Master::LoginBigTips::_bigTipsList.clear();
-    Master::SDialogManager::ResetInstance();
-    engine::PlayerPrefs::Close();
-    engine::PlayerPrefs::Open(dir / "client" / "prefs.sqlite");
-    engine::PlayerPrefs::DeleteAll();
-    UserLogin::PasswordVault::SetUseSecretService(false);
-    UserLogin::PasswordVault::SetKeyFilePath(dir / "client" / "account_key.bin");
-    UserLogin::LoginNetManager::SetServiceAddress("http://127.0.0.1:" + std::to_string(port));
-    UserLogin::LoginNetManager::ResetInstance();
-    UserLogin::LoginUIManager::ResetForTests();
-    UserLogin::InstallAccountDialogs();
-
-    hooks.frame = [this](float dt) { world.Tick(dt); };
-    hooks.screenshot = [this](const std::string& path) {
-      engine::BuildDrawList(world, list);
-      backend.Draw(list, engine::Camera::main());
-      std::string error;
-      return backend.Screenshot(path, error) ? std::string() : error;
-    };
-    hooks.autoplay = [](bool, bool) { return std::string(); };
-    driver = std::make_unique<app::Driver>(world, hooks);
-    Ask({{"op", "load"}, {"scene", "Menu"}});
-    Step(2);
-  }
-  void TearDown() override {
-    driver.reset();
-    StopService();
-    engine::Http::Reset();
-    UserLogin::LoginUiHooks::Clear();
-    UserLogin::LoginUIManager::ResetForTests();
-    UserLogin::LoginNetManager::ResetInstance();
-    UserLogin::LoginNetManager::ClearServiceAddress();
-    Master::SDialogManager::ResetInstance();
-    Master::LoginBigTips::_bigTipsList.clear();
-    Master::STopUILayer::s_instance.reset();
-    ui::GTween::Clear();
-    ui::GRoot::DestroyInstance();
-    engine::PlayerPrefs::Close();
-    UserLogin::PasswordVault::Reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+  std::string WorkDirName() const override { return "bw-account-dialogs"; }
+  void StartService() override {
+    drivetest::AccountServiceSetup setup;
+    setup.signKey = "D1alog-s1gn!key";
+    setup.aesKey = "DialogAesKey0001";
+    setup.aesInitVector = "DialogAnswerIv01";
+    StartAccountService(setup);
   }
 
-  void StartService() {
-    const auto pair = Net::RSAHelper::Generate(512);
-    service::ServiceKeys keys;
-    keys.shared.signKey = "D1alog-s1gn!key";
-    keys.shared.publicKeyRsaXml = pair.publicKeyXml;
-    keys.shared.aesKey = "DialogAesKey0001";
-    keys.shared.aesInitVector = "DialogAnswerIv01";
-    keys.privateKeyPem = pair.privateKeyPem;
-    Net::NetSettings::SetCurrent(keys.shared);
-    outbox = std::make_shared<service::Outbox>(dir / "outbox");
-    accounts = std::make_unique<service::AccountService>(
-        std::make_unique<service::AccountStore>(
-            service::OpenSqliteDb((dir / "accounts.sqlite").string())),
-        outbox, keys, std::make_shared<service::SystemServiceClock>());
-    server = std::make_unique<service::ServiceServer>(
-        *accounts, service::ServerOptions{"127.0.0.1", 0, "", ""});
-    port = server->Bind();
-    ASSERT_GT(port, 0);
-    thread = std::thread([this] { server->Run(); });
-  }
-  void StopService() {
-    if (!server) return;
-    server->Stop();
-    thread.join();
-    server.reset();
-  }
-
-  json Ask(const json& request) {
-    json a = json::parse(driver->HandleLine(request.dump()));
-    EXPECT_TRUE(a["ok"].get<bool>()) << request.dump() << " -> " << a.dump();
-    return a;
-  }
-  void Step(int frames) { Ask({{"op", "step"}, {"frames", frames}}); }
-  void Click(const std::string& path) { Ask({{"op", "ui.click"}, {"path", path}}); }
-  void TypeInto(const std::string& fieldPath, const std::string& text) {
-    Click(fieldPath + "/input");
-    Ask({{"op", "text"}, {"text", text}});
-  }
   // Frames until the account call in flight is answered (the service answers on its own
   // thread, so the frames wait a little for it; no result depends on how long).
   void StepUntilAnswered() {
@@ -198,19 +85,6 @@ class AccountDialogsFlow : public ::testing::Test {
     ASSERT_TRUE(Open<UserLogin::RegisterEmailConfirmDialog>());
     Click("RegisterEmailConfirmDialog/RegisterEmailConfirmDialog/confirm");
   }
-
-  fs::path dir;
-  std::shared_ptr<service::Outbox> outbox;
-  std::unique_ptr<service::AccountService> accounts;
-  std::unique_ptr<service::ServiceServer> server;
-  std::thread thread;
-  int port = 0;
-
-  engine::World world;
-  engine::NullBackend backend;
-  engine::DrawList list;
-  app::Driver::Hooks hooks;
-  std::unique_ptr<app::Driver> driver;
 };
 
 TEST_F(AccountDialogsFlow, RegisterSignInAndOutFromTheSettings) {

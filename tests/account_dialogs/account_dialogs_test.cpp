@@ -13,6 +13,7 @@
 #include "engine/sprite.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "dialog_kit_fixture.h"
 #include "fake_login_client.h"
 #include "framework/login_big_tips.h"
 #include "framework/s_player.h"
@@ -33,53 +34,10 @@ namespace {
 
 using UserLogin::LoginUIManager;
 
-class AccountDialogsTest : public ::testing::Test {
+class AccountDialogsTest : public DialogKitTest {
  protected:
-  void SetUp() override {
-    engine::Time::Reset();
-    engine::Screen::Reset();
-    engine::Keyboard::Reset();
-    engine::Content::SetRoot(BW_CONTENT_DIR);
-    engine::Sprite::ClearCache();
-    ui::GTween::Clear();
-    ui::UIPackage::RemoveAllPackages();
-    ui::GRoot::DestroyInstance();
-    Master::STopUILayer::s_instance.reset();
-    Master::LoginBigTips::_bigTipsList.clear();
-    Master::SDialogManager::ResetInstance();
-    Master::SPlayer::ResetForTests();
-    root = ui::GRoot::inst();
-    root->SetSize(1280, 720);
-    engine::Keyboard::AddListener(
-        [](const engine::KeyEvent& e) { return ui::GRoot::inst()->HandleKey(e); });
-    LoginUIManager::ResetForTests();
-    LoginUIManager::SetClient(&client);
-  }
-  void TearDown() override {
-    LoginUIManager::ResetForTests();
-    Master::SDialogManager::ResetInstance();
-    Master::SPlayer::ResetForTests();
-    Master::LoginBigTips::_bigTipsList.clear();
-    Master::STopUILayer::s_instance.reset();
-    ui::GTween::Clear();
-    ui::GRoot::DestroyInstance();
-    ui::UIPackage::RemoveAllPackages();
-    engine::Keyboard::Reset();
-  }
   Master::SDialogManager& M() { return Master::SDialogManager::instance(); }
-  void Run(float seconds, float dt = 0.05f) {
-    for (float t = 0; t < seconds - 1e-4f; t += dt) {
-      engine::Time::BeginFrame(dt);
-      root->Update(dt);
-      M().Update(dt);
-    }
-  }
   ui::GObject* At(const std::string& path) { return ui::FindByPath(*root, path); }
-  void Click(const std::string& path) {
-    ui::GObject* o = At(path);
-    ASSERT_NE(o, nullptr) << path;
-    EXPECT_EQ(ui::ClickAsPlayer(*root, *o), "") << path;
-  }
   // Touches the field's input and types as a keyboard would.
   void Type(const std::string& fieldPath, const std::string& text) {
     Click(fieldPath + "/input");
@@ -121,8 +79,6 @@ class AccountDialogsTest : public ::testing::Test {
 
   const std::string kLogin = "LoginDialog/LoginDialog";
   const std::string kReg = "RegisterDialog/RegisterDialog";
-  ui::GRoot* root = nullptr;
-  FakeLoginClient client;
 };
 
 template <class T>

@@ -6,7 +6,6 @@
 // and the remembered-password key, as they are, in Base64 (any alignment, both alphabets)
 // and in hex.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -20,34 +19,13 @@
 #include "account/dialogs/login_ui_manager.h"
 #include "account/login_net_manager.h"
 #include "account/net/base64.h"
-#include "account/net/rsa_helper.h"
 #include "account/password_vault.h"
-#include "app/driver.h"
-#include "app/game_app.h"
-#include "engine/camera.h"
-#include "engine/content.h"
+#include "driven_account_game.h"
 #include "engine/http.h"
-#include "engine/input.h"
-#include "engine/keyboard.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
-#include "engine/random.h"
-#include "engine/render_components.h"
-#include "engine/render_screen.h"
-#include "engine/scene_manager.h"
-#include "engine/sdl/sdl_headless.h"
-#include "engine/time.h"
-#include "engine/world.h"
-#include "framework/login_big_tips.h"
-#include "framework/s_dialog_manager.h"
-#include "framework/s_top_ui_layer.h"
 #include "sdk/framework_log_switch.h"
 #include "sdk/sdk_test.h"
-#include "service/account_service.h"
-#include "service/service_clock.h"
-#include "service/service_server.h"
-#include "ui/groot.h"
-#include "ui/gtween.h"
 
 using json = nlohmann::json;
 namespace fs = std::filesystem;
@@ -109,11 +87,10 @@ std::string ReadWhole(const fs::path& path) {
   return s.str();
 }
 
-class AccountSecretsFlow : public ::testing::Test {
+class AccountSecretsFlow : public drivetest::DrivenAccountGame {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/bw-account-secrets-XXXXXX";
-    dir = mkdtemp(tmpl);
+  std::string WorkDirName() const override { return "bw-account-secrets"; }
+  void StartService() override {
     fs::create_directories(dir / "client");
     fs::create_directories(dir / "service");
     // Every log switch on: the SDK's need-log and test mode, the framework debug log, the
@@ -123,108 +100,39 @@ class AccountSecretsFlow : public ::testing::Test {
     sdk::FrameworkLogSwitch::isOn = true;
     engine::Debug::SetEchoToStderr(false);
     ASSERT_TRUE(engine::Debug::OpenFile((dir / "client" / "bramblewatch.log").string()));
-    StartSecretsService();
-
-    engine::ConfigureHeadless();
-    engine::Time::Reset();
-    engine::Content::SetRoot(BW_CONTENT_DIR);
-    engine::SceneManager::Reset();
-    app::GameApp::RegisterComponents();
-    engine::ConnectRenderToInput();
-    engine::Input::Reset();
-    engine::Screen::Reset();
-    engine::Keyboard::Reset();
-    engine::Random::Seed(engine::RandomGenerator::kDefaultSeed);
-    ui::GTween::Clear();
-    ui::GRoot::DestroyInstance();
-    Master::STopUILayer::s_instance.reset();
-    Master::LoginBigTips::_bigTipsList.clear();
-    Master::SDialogManager::ResetInstance();
-    UserLogin::PasswordVault::SetUseSecretService(false);
-    UserLogin::PasswordVault::SetKeyFilePath(dir / "client" / "account_key.bin");
-    UserLogin::LoginNetManager::SetServiceAddress("http://127.0.0.1:" + std::to_string(port));
-    OpenClient();
-    UserLogin::InstallAccountDialogs();
-    hooks.frame = [this](float dt) { world.Tick(dt); };
-    hooks.screenshot = [](const std::string&) { return std::string(); };
-    hooks.autoplay = [](bool, bool) { return std::string(); };
-    driver = std::make_unique<app::Driver>(world, hooks);
-    Ask({{"op", "load"}, {"scene", "Menu"}});
-    Step(2);
+    serviceLog = std::make_shared<std::ofstream>(dir / "service" / "service.log", std::ios::app);
+    drivetest::AccountServiceSetup setup;
+    setup.rsaBits = 1024;
+    setup.signKey = "S3cret-s1gn!key";
+    setup.aesKey = "SecretsAesKey042";
+    setup.aesInitVector = "SecretsAnswerIv7";
+    setup.subdir = "service";
+    setup.log = [log = serviceLog](const std::string& line) { *log << line << '\n' << std::flush; };
+    StartAccountService(setup);
   }
-  void TearDown() override {
-    driver.reset();
-    StopSecretsService();
-    engine::Http::Reset();
-    UserLogin::LoginUiHooks::Clear();
-    UserLogin::LoginUIManager::ResetForTests();
-    UserLogin::LoginNetManager::ResetInstance();
-    UserLogin::LoginNetManager::ClearServiceAddress();
-    Master::SDialogManager::ResetInstance();
-    Master::LoginBigTips::_bigTipsList.clear();
-    Master::STopUILayer::s_instance.reset();
-    ui::GTween::Clear();
-    ui::GRoot::DestroyInstance();
-    engine::PlayerPrefs::Close();
-    UserLogin::PasswordVault::Reset();
+  void StopService() override {
+    if (!server) return;
+    StopAccountService();
+    accounts.reset();
+    serviceLog.reset();
+  }
+  void CleanUpExtras() override {
     engine::Debug::CloseFile();
     engine::Debug::SetEchoToStderr(true);
     sdk::SdkTest::NeedLog = false;
     sdk::SdkTest::TestMode = false;
     sdk::FrameworkLogSwitch::isOn = false;
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
-
-  void StartSecretsService() {
-    const auto pair = Net::RSAHelper::Generate(1024);
-    keys.shared.signKey = "S3cret-s1gn!key";
-    keys.shared.publicKeyRsaXml = pair.publicKeyXml;
-    keys.shared.aesKey = "SecretsAesKey042";
-    keys.shared.aesInitVector = "SecretsAnswerIv7";
-    keys.privateKeyPem = pair.privateKeyPem;
-    Net::NetSettings::SetCurrent(keys.shared);
-    outbox = std::make_shared<service::Outbox>(dir / "service" / "outbox");
-    accounts = std::make_unique<service::AccountService>(
-        std::make_unique<service::AccountStore>(
-            service::OpenSqliteDb((dir / "service" / "accounts.sqlite").string())),
-        outbox, keys, std::make_shared<service::SystemServiceClock>());
-    serviceLog = std::make_shared<std::ofstream>(dir / "service" / "service.log", std::ios::app);
-    accounts->SetLog([log = serviceLog](const std::string& line) { *log << line << '\n' << std::flush; });
-    server = std::make_unique<service::ServiceServer>(
-        *accounts, service::ServerOptions{"127.0.0.1", 0, "", ""});
-    port = server->Bind();
-    ASSERT_GT(port, 0);
-    thread = std::thread([this] { server->Run(); });
-  }
-  void StopSecretsService() {
-    if (!server) return;
-    server->Stop();
-    thread.join();
-    server.reset();
-    accounts.reset();
-    serviceLog.reset();
-  }
+  bool DrawsScreenshots() const override { return false; }
   // The game's side as a start of the game builds it: the store, the account client, the
   // remembered password's key looked up again.
-  void OpenClient() {
+  void OpenClient() override {
     engine::PlayerPrefs::Open(dir / "client" / "prefs.sqlite");
     UserLogin::PasswordVault::Reset();
     UserLogin::LoginNetManager::ResetInstance();
     UserLogin::LoginUIManager::ResetForTests();
   }
 
-  json Ask(const json& request) {
-    json a = json::parse(driver->HandleLine(request.dump()));
-    EXPECT_TRUE(a["ok"].get<bool>()) << request.dump() << " -> " << a.dump();
-    return a;
-  }
-  void Step(int frames) { Ask({{"op", "step"}, {"frames", frames}}); }
-  void Click(const std::string& path) { Ask({{"op", "ui.click"}, {"path", path}}); }
-  void TypeInto(const std::string& fieldPath, const std::string& text) {
-    Click(fieldPath + "/input");
-    Ask({{"op", "text"}, {"text", text}});
-  }
   // Frames until the calls in flight are answered (the service answers on its own thread;
   // no result depends on how long it takes).
   void Settle() {
@@ -254,19 +162,8 @@ class AccountSecretsFlow : public ::testing::Test {
     return code;
   }
 
-  fs::path dir;
-  service::ServiceKeys keys;
-  std::shared_ptr<service::Outbox> outbox;
-  std::unique_ptr<service::AccountService> accounts;
   std::shared_ptr<std::ofstream> serviceLog;
-  std::unique_ptr<service::ServiceServer> server;
-  std::thread thread;
-  int port = 0;
   std::set<std::string> tokens;
-
-  engine::World world;
-  app::Driver::Hooks hooks;
-  std::unique_ptr<app::Driver> driver;
 };
 
 // The search would see a secret inside any Base64 text, whatever bytes stand around it.
@@ -353,7 +250,7 @@ TEST_F(AccountSecretsFlow, NoPasswordTokenOrKeyIsWrittenAnywhere) {
   driver.reset();
   ASSERT_TRUE(engine::PlayerPrefs::Save());
   engine::PlayerPrefs::Close();
-  StopSecretsService();
+  StopService();
   engine::Debug::CloseFile();
 
   std::vector<SecretNeedle> needles;

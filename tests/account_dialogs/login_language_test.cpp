@@ -13,6 +13,7 @@
 #include "engine/render_screen.h"
 #include "engine/sprite.h"
 #include "engine/time.h"
+#include "dialog_kit_fixture.h"
 #include "fake_login_client.h"
 #include "framework/language_mgr.h"
 #include "framework/login_big_tips.h"
@@ -31,56 +32,22 @@ namespace {
 using Master::LanguageMgr;
 using UserLogin::LoginUIManager;
 
-class LoginLanguageTest : public ::testing::Test {
+class LoginLanguageTest : public DialogKitTest {
  protected:
-  void SetUp() override {
-    engine::Time::Reset();
-    engine::Screen::Reset();
-    engine::Keyboard::Reset();
-    engine::Content::SetRoot(BW_CONTENT_DIR);
-    engine::Sprite::ClearCache();
+  void ResetExtras() override {
     engine::PlayerPrefs::DeleteAll();
-    ui::GTween::Clear();
-    ui::UIPackage::RemoveAllPackages();
-    ui::GRoot::DestroyInstance();
-    Master::STopUILayer::s_instance.reset();
-    Master::LoginBigTips::_bigTipsList.clear();
-    Master::SDialogManager::ResetInstance();
-    Master::SPlayer::ResetForTests();
     LanguageMgr::Reset();
     LanguageMgr::sysLanguageCode = [] { return std::string(); };  // English
     savedObserverHook = Master::SDialog::AddLanguageObserver;
     Master::SDialog::AddLanguageObserver = [](ui::GComponent* content, bool isMainScene) {
       LanguageMgr::AddObserver(content, isMainScene);
     };
-    root = ui::GRoot::inst();
-    root->SetSize(1280, 720);
-    engine::Keyboard::AddListener(
-        [](const engine::KeyEvent& e) { return ui::GRoot::inst()->HandleKey(e); });
-    LoginUIManager::ResetForTests();
-    LoginUIManager::SetClient(&client);
   }
-  void TearDown() override {
-    LoginUIManager::ResetForTests();
-    Master::SDialogManager::ResetInstance();
-    Master::SPlayer::ResetForTests();
-    Master::LoginBigTips::_bigTipsList.clear();
-    Master::STopUILayer::s_instance.reset();
-    ui::GTween::Clear();
-    ui::GRoot::DestroyInstance();
-    ui::UIPackage::RemoveAllPackages();
-    engine::Keyboard::Reset();
+  void CleanUpExtras() override {
     Master::SDialog::AddLanguageObserver = savedObserverHook;
     LanguageMgr::sysLanguageCode = nullptr;
     LanguageMgr::Reset();
     engine::PlayerPrefs::DeleteAll();
-  }
-  void Run(float seconds, float dt = 0.05f) {
-    for (float t = 0; t < seconds - 1e-4f; t += dt) {
-      engine::Time::BeginFrame(dt);
-      root->Update(dt);
-      Master::SDialogManager::instance().Update(dt);
-    }
   }
   std::string TextAt(const std::string& path) {
     ui::GObject* o = ui::FindByPath(*root, path);
@@ -92,17 +59,10 @@ class LoginLanguageTest : public ::testing::Test {
     EXPECT_NE(input, nullptr) << path;
     return input ? input->promptText : "<missing>";
   }
-  void Click(const std::string& path) {
-    ui::GObject* o = ui::FindByPath(*root, path);
-    ASSERT_NE(o, nullptr) << path;
-    EXPECT_EQ(ui::ClickAsPlayer(*root, *o), "") << path;
-  }
 
   const std::string kLogin = "LoginDialog/LoginDialog/";
   const std::string kReg = "RegisterDialog/RegisterDialog/";
   std::function<void(ui::GComponent*, bool)> savedObserverHook;
-  ui::GRoot* root = nullptr;
-  FakeLoginClient client;
 };
 
 TEST_F(LoginLanguageTest, AnOpenDialogFollowsEachSwitch) {

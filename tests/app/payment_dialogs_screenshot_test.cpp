@@ -9,17 +9,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/driver.h"
-#include "app/game_app.h"
 #include "app_test_support.h"
-#include "engine/camera.h"
-#include "engine/draw_list.h"
+#include "driven_game.h"
 #include "engine/render_screen.h"
-#include "engine/sdl/null_backend.h"
 #include "engine/sdl/sdl_headless.h"
-#include "engine/time.h"
 #include "engine/web_view_host.h"
-#include "engine/world.h"
 #include "framework/s_dialog_manager.h"
 #include "payment/net_loading_dialog.h"
 #include "payment/pay_records.h"
@@ -35,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class PaymentDialogsScreenshotTest : public ::testing::Test {
+class PaymentDialogsScreenshotTest : public drivetest::DrivenGame {
  protected:
   void SetUp() override {
     engine::ConfigureHeadless();
@@ -45,17 +39,7 @@ class PaymentDialogsScreenshotTest : public ::testing::Test {
     ui::GTween::Clear();
     ui::GRoot::DestroyInstance();
     Master::SDialogManager::ResetInstance();
-    hooks.frame = [this](float dt) { world.Tick(dt); };
-    hooks.screenshot = [this](const std::string& path) {
-      engine::BuildDrawList(world, list);
-      backend.Draw(list, engine::Camera::main());
-      std::string error;
-      return backend.Screenshot(path, error) ? std::string() : error;
-    };
-    hooks.autoplay = [](bool, bool) { return std::string(); };
-    driver = std::make_unique<app::Driver>(world, hooks);
-    Ask({{"op", "load"}, {"scene", "Menu"}});
-    Step(30);
+    StartDriver(30);
   }
   void TearDown() override {
     Master::SDialogManager::ResetInstance();
@@ -63,12 +47,6 @@ class PaymentDialogsScreenshotTest : public ::testing::Test {
     ui::GTween::Clear();
     ui::GRoot::DestroyInstance();
   }
-  json Ask(const json& request) {
-    json a = json::parse(driver->HandleLine(request.dump()));
-    EXPECT_TRUE(a["ok"].get<bool>()) << request.dump() << " -> " << a.dump();
-    return a;
-  }
-  void Step(int frames) { Ask({{"op", "step"}, {"frames", frames}}); }
   void Shot(const std::string& name) {
     SCOPED_TRACE(name);
     const char* keep = std::getenv("BW_WRITE_SCREENSHOTS");
@@ -81,12 +59,6 @@ class PaymentDialogsScreenshotTest : public ::testing::Test {
     EXPECT_GT(apptest::DistinctColours(path.string()), 300u) << "the frame is neither blank nor one colour";
     if (!(keep && *keep)) fs::remove(path);
   }
-
-  engine::World world;
-  engine::NullBackend backend;
-  engine::DrawList list;
-  app::Driver::Hooks hooks;
-  std::unique_ptr<app::Driver> driver;
 };
 
 TEST_F(PaymentDialogsScreenshotTest, TheWebShop) {
