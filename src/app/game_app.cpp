@@ -53,9 +53,7 @@
 #include "engine/web_view_host.h"
 #include "payment/payment_dialogs.h"
 #include "payment/web_view_carrier.h"
-#ifdef BW_HAVE_WEBKIT
-#include "engine/webkit/webkit_view.h"
-#endif
+#include "app/web_view_plugin.h"
 #include "account/account_setup.h"
 #include "account/dialogs/dialog_mask.h"
 #include "account/dialogs/login_net_manager_client.h"
@@ -294,7 +292,7 @@ void GameApp::InstallWindowWebViews() {
   const uint32_t windowId = window->WindowId();
   engine::WebViewHost::SetFactory([windowId]() -> std::unique_ptr<engine::WebView> {
     std::string error;
-    auto view = engine::webkit::WebKitView::Create(engine::webkit::SdlHostWindow(SDL_GetWindowFromID(windowId)), error);
+    auto view = CreatePluginWebView(SDL_GetWindowFromID(windowId), WebViewPluginPaths(), error);
     if (!view) engine::Debug::LogWarning("no web view over the window: " + error);
     return view;
   });
