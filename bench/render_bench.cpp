@@ -507,13 +507,15 @@ BattleStartResult RunBattleStart(const std::string& game, const std::filesystem:
     r.note = "no fork";
     return r;
   }
-  // The loading screen runs 7.5 s and loads the menu; 480 frames see it through, then the
-  // battle is loaded as the level map's button does and two of its frames are stepped.
+  // The loading screen runs 7.5 s and loads the menu; 480 frames see it through. Then the
+  // level map for a second, and the battle loaded as the map's button does, two frames of it.
   constexpr int kLoadingFrames = 480;
   std::string requests = "{\"id\":1,\"op\":\"scene\"}\n";
   for (int i = 0; i < kLoadingFrames; ++i)
     requests += "{\"id\":" + std::to_string(100 + i) + ",\"op\":\"step\",\"frames\":1}\n";
   requests +=
+      "{\"id\":2,\"op\":\"load\",\"scene\":\"Level\"}\n"
+      "{\"id\":7,\"op\":\"step\",\"frames\":60}\n"
       "{\"id\":3,\"op\":\"load\",\"scene\":\"Game\"}\n"
       "{\"id\":4,\"op\":\"step\",\"frames\":1}\n"
       "{\"id\":5,\"op\":\"step\",\"frames\":1}\n"
@@ -548,10 +550,9 @@ BattleStartResult RunBattleStart(const std::string& game, const std::filesystem:
   std::vector<double> loading;
   for (int i = 1; i < kLoadingFrames; ++i)
     if (at.contains(100 + i) && at.contains(99 + i)) loading.push_back(at[100 + i] - at[99 + i]);
-  const double lastLoading = at.contains(99 + kLoadingFrames) ? at[99 + kLoadingFrames] : 0;
   r.loadingMedianMs = Percentile(loading, 0.5);
   r.loadingMaxMs = loading.empty() ? 0 : *std::max_element(loading.begin(), loading.end());
-  r.loadMs = at[3] - lastLoading;
+  r.loadMs = at[3] - at[7];
   r.firstMs = at[4] - at[3];
   r.secondMs = at[5] - at[4];
   std::ifstream log(dataDir / "bramblewatch.log");
@@ -559,7 +560,7 @@ BattleStartResult RunBattleStart(const std::string& game, const std::filesystem:
     if (line.find("made ahead") != std::string::npos || line.find("readied ahead") != std::string::npos ||
         line.find("scene prepared") != std::string::npos)
       r.ahead += (r.ahead.empty() ? "" : "; ") + line.substr(line.find_last_of(']') == std::string::npos ? 0 : line.find_last_of(']') + 1);
-  r.ok = sent && at.size() == static_cast<size_t>(kLoadingFrames) + 5 && r.note.empty() &&
+  r.ok = sent && at.size() == static_cast<size_t>(kLoadingFrames) + 7 && r.note.empty() &&
          WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (!r.ok && r.note.empty()) r.note = "the game did not answer every request";
   return r;
@@ -569,8 +570,9 @@ bool RunBattleStarts(const Options& o) {
   namespace fs = std::filesystem;
   const char* driver = std::getenv("SDL_RENDER_DRIVER");
   std::printf(
-      "battle start: %s --drive --window --scene Loading, 480 frames of the loading screen, then "
-      "load Game and two frames; SDL_RENDER_DRIVER=%s, fresh data folder, %d runs\n",
+      "battle start: %s --drive --window --scene Loading, 480 frames of the loading screen (to the "
+      "menu), the level map for 60 frames, then load Game and two frames; SDL_RENDER_DRIVER=%s, "
+      "fresh data folder, %d runs\n",
       o.battleGame.c_str(), driver ? driver : "(unset)", o.runs);
   std::printf("  ms between answers; battle_first_ms = the battle's first frame (what is left of "
               "its preparation, its draw, its present)\n");
