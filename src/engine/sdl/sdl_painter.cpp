@@ -960,6 +960,7 @@ void SdlPainter::Prepare(const DrawList& list, const CameraView* view, Vec2 desi
   Walk(list, view, designSize, box);
   m.FinishPrepare();
   m.preparing = false;
+  if (!m.budgeted) return;  // a window's painter: the log says what a scene load still made
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   Debug::Log("scene prepared: " + std::to_string(m.lastPrepareCopies) + " sprite copies made in " +
              std::to_string(static_cast<int>(std::lround(ms))) + " ms");
