@@ -4,6 +4,8 @@
 #   BEFORE, AFTER: folders holding render_bench and bramblewatch (a build's bench/ and
 #   apps/bramblewatch/ copied together, or build/release with both targets built).
 # Usage: bench/frames_compare.sh BEFORE AFTER [rounds] [cores]   (cores: a taskset list)
+#   FRAMES_SECTIONS=battle: only the battle's start after the loading screen (AFTER's
+#   render_bench --battle-start timing both games; BEFORE then needs bramblewatch only).
 # Prints every run; compare the columns of the same round. Also checks that both games
 # draw the same pictures (offscreen screenshots of the menu, the level map and a battle at
 # three moments, byte for byte).
@@ -31,12 +33,17 @@ run() {  # label exe args...
 
 echo "# frames_compare: before $before, after $after, $rounds rounds, cores ${cores:-any}"
 echo "# date: $(date -u '+%Y-%m-%d %H:%M UTC'), load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+sections="${FRAMES_SECTIONS:-all}"
 for r in $(seq 1 "$rounds"); do
   echo
   echo "# round $r"
   for side in before after; do
     dir=$before
     [[ $side == after ]] && dir=$after
+    echo "## $side battle start after the loading screen (battle_first_ms; what was readied ahead)"
+    env SDL_RENDER_DRIVER=software "${xvfb[@]}" "${pin[@]}" "$(find_exe "$after" render_bench)" --runs 1 \
+      --battle-start "$(find_exe "$dir" bramblewatch)" 2>/dev/null | grep -E "^ +[0-9]+ |ahead:"
+    [[ $sections == battle ]] && continue
     rb=$(find_exe "$dir" render_bench)
     run "$side level 1 played (first_frame_ms, prepare_ms)" "$rb" --runs 1 --play-level 1
     run "$side stress frames" "$rb" --runs 1 --frames 240 --warmup-frames 20

@@ -22,6 +22,10 @@
 //                     [--frames F] [--supersample S]
 //        render_bench --play-level N [--runs R] [--supersample S]
 //        render_bench --first-frame GAME [--runs N] [--start-scene NAME]
+// - --battle-start GAME: starts the game on its loading screen (`GAME --drive --window --scene
+//   Loading`), steps the loading screen through, loads the battle and times its first frame
+//   (what the loading screen readied ahead is logged by the game and printed).
+//        render_bench --battle-start GAME [--runs N]
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,8 +36,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +101,7 @@ struct Options {
   int supersample = engine::WindowOptions{}.supersample;
   std::string game;  // --first-frame
   std::string startScene;  // --start-scene
+  std::string battleGame;  // --battle-start
   int playLevel = 0;  // --play-level
 };
 
@@ -459,6 +467,142 @@ bool RunFirstFrames(const Options& o) {
   return ok;
 }
 
+// ---- a battle's first frame after the loading screen, as the player comes to it ---------
+
+struct BattleStartResult {
+  bool ok = false;
+  std::string note;
+  double loadingMedianMs = 0, loadingMaxMs = 0;  // the loading screen's frames
+  double loadMs = 0;     // the answer to `load` Game: the battle scene built and activated
+  double firstMs = 0;    // its first frame: prepared (what is left), drawn and presented
+  double secondMs = 0;
+  std::string ahead;     // what the game logged of its preparation ahead
+};
+
+BattleStartResult RunBattleStart(const std::string& game, const std::filesystem::path& dataDir) {
+  BattleStartResult r;
+  int toGame[2], fromGame[2];
+  if (pipe(toGame) != 0 || pipe(fromGame) != 0) {
+    r.note = "no pipe";
+    return r;
+  }
+  const std::string data = dataDir.string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(toGame[0], STDIN_FILENO);
+    dup2(fromGame[1], STDOUT_FILENO);
+    close(toGame[0]);
+    close(toGame[1]);
+    close(fromGame[0]);
+    close(fromGame[1]);
+    execl(game.c_str(), game.c_str(), "--drive", "--window", "--data-dir", data.c_str(), "--scene",
+          "Loading", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toGame[0]);
+  close(fromGame[1]);
+  if (pid < 0) {
+    close(toGame[1]);
+    close(fromGame[0]);
+    r.note = "no fork";
+    return r;
+  }
+  // The loading screen runs 7.5 s and loads the menu; 480 frames see it through. Then the
+  // level map for a second, and the battle loaded as the map's button does, two frames of it.
+  constexpr int kLoadingFrames = 480;
+  std::string requests = "{\"id\":1,\"op\":\"scene\"}\n";
+  for (int i = 0; i < kLoadingFrames; ++i)
+    requests += "{\"id\":" + std::to_string(100 + i) + ",\"op\":\"step\",\"frames\":1}\n";
+  requests +=
+      "{\"id\":2,\"op\":\"load\",\"scene\":\"Level\"}\n"
+      "{\"id\":7,\"op\":\"step\",\"frames\":60}\n"
+      "{\"id\":3,\"op\":\"load\",\"scene\":\"Game\"}\n"
+      "{\"id\":4,\"op\":\"step\",\"frames\":1}\n"
+      "{\"id\":5,\"op\":\"step\",\"frames\":1}\n"
+      "{\"id\":6,\"op\":\"quit\"}\n";
+  const bool sent =
+      write(toGame[1], requests.data(), requests.size()) == static_cast<ssize_t>(requests.size());
+  close(toGame[1]);
+  std::map<int, double> at;  // ms since the first answer, by request id
+  std::optional<Clock::time_point> start;
+  std::string pending;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(fromGame[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    const auto now = Clock::now();
+    if (!start) start = now;
+    pending.append(buffer, static_cast<size_t>(got));
+    for (size_t eol; (eol = pending.find('\n')) != std::string::npos;) {
+      const auto answer = nlohmann::json::parse(pending.substr(0, eol), nullptr, false);
+      pending.erase(0, eol + 1);
+      if (answer.is_discarded() || !answer.value("ok", false)) {
+        r.note = "bad answer";
+        continue;
+      }
+      at[answer.value("id", 0)] = std::chrono::duration<double, std::milli>(now - *start).count();
+    }
+  }
+  close(fromGame[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::vector<double> loading;
+  for (int i = 1; i < kLoadingFrames; ++i)
+    if (at.contains(100 + i) && at.contains(99 + i)) loading.push_back(at[100 + i] - at[99 + i]);
+  r.loadingMedianMs = Percentile(loading, 0.5);
+  r.loadingMaxMs = loading.empty() ? 0 : *std::max_element(loading.begin(), loading.end());
+  r.loadMs = at[3] - at[7];
+  r.firstMs = at[4] - at[3];
+  r.secondMs = at[5] - at[4];
+  std::ifstream log(dataDir / "bramblewatch.log");
+  for (std::string line; std::getline(log, line);)
+    if (line.find("made ahead") != std::string::npos || line.find("readied ahead") != std::string::npos ||
+        line.find("scene prepared") != std::string::npos)
+      r.ahead += (r.ahead.empty() ? "" : "; ") + line.substr(line.find_last_of(']') == std::string::npos ? 0 : line.find_last_of(']') + 1);
+  r.ok = sent && at.size() == static_cast<size_t>(kLoadingFrames) + 7 && r.note.empty() &&
+         WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!r.ok && r.note.empty()) r.note = "the game did not answer every request";
+  return r;
+}
+
+bool RunBattleStarts(const Options& o) {
+  namespace fs = std::filesystem;
+  const char* driver = std::getenv("SDL_RENDER_DRIVER");
+  std::printf(
+      "battle start: %s --drive --window --scene Loading, 480 frames of the loading screen (to the "
+      "menu), the level map for 60 frames, then load Game and two frames; SDL_RENDER_DRIVER=%s, "
+      "fresh data folder, %d runs\n",
+      o.battleGame.c_str(), driver ? driver : "(unset)", o.runs);
+  std::printf("  ms between answers; battle_first_ms = the battle's first frame (what is left of "
+              "its preparation, its draw, its present)\n");
+  std::printf("  run  loading_med_ms  loading_max_ms  battle_load_ms  battle_first_ms  battle_second_ms\n");
+  bool ok = true;
+  std::vector<double> med, max, load, first, second;
+  for (int i = 0; i < o.runs; ++i) {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("render_bench_battle_" + std::to_string(getpid()) + "_" + std::to_string(i));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    const BattleStartResult r = RunBattleStart(o.battleGame, dir);
+    fs::remove_all(dir, ec);
+    ok = ok && r.ok;
+    med.push_back(r.loadingMedianMs);
+    max.push_back(r.loadingMaxMs);
+    load.push_back(r.loadMs);
+    first.push_back(r.firstMs);
+    second.push_back(r.secondMs);
+    std::printf("  %3d  %14.1f  %14.1f  %14.1f  %15.1f  %16.1f%s%s\n", i + 1, r.loadingMedianMs,
+                r.loadingMaxMs, r.loadMs, r.firstMs, r.secondMs, r.ok ? "" : "  ", r.note.c_str());
+    if (!r.ahead.empty()) std::printf("       ahead:%s\n", r.ahead.c_str());
+  }
+  std::printf("  median  %11.1f  %14.1f  %14.1f  %15.1f  %16.1f\n", Percentile(med, 0.5),
+              Percentile(max, 0.5), Percentile(load, 0.5), Percentile(first, 0.5),
+              Percentile(second, 0.5));
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -480,6 +624,8 @@ int main(int argc, char** argv) {
       o.supersample = std::max(1, std::atoi(value));
     else if (flag == "--first-frame")
       o.game = value;
+    else if (flag == "--battle-start")
+      o.battleGame = value;
     else if (flag == "--start-scene")
       o.startScene = value;
     else if (flag == "--play-level")
@@ -490,6 +636,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!o.game.empty()) return RunFirstFrames(o) ? 0 : 1;
+  if (!o.battleGame.empty()) return RunBattleStarts(o) ? 0 : 1;
   if (o.playLevel > 0) {
     std::vector<PlayResult> played;
     for (int i = 0; i < o.runs; ++i)

@@ -25,6 +25,9 @@ void GameLoadManager::Awake() {
 
 void GameLoadManager::Start() {
   if (!loadingBar) engine::Debug::LogWarning("GameLoadManager: loadingBar is not set");
+  // The battle is where the player goes from here: a window readies its drawing while the
+  // bar fills, so the battle's first frame does not wait for it.
+  engine::SceneManager::RequestPrepareAhead("Game");
   StartCoroutine(Loading());
 }
 

@@ -284,6 +284,14 @@ void BuildDrawList(World& world, DrawList& out, const DrawListOptions& options) 
   }
 }
 
+void BuildDrawList(std::span<const std::unique_ptr<GameObject>> roots, DrawList& out) {
+  out.Clear();
+  DrawListBuilder builder(out);
+  for (const auto& root : roots)
+    if (root) builder.Visit(*root, {}, 0, {}, -1, {1280, 720});
+  builder.Finish();
+}
+
 DrawList BuildDrawList(World& world, const DrawListOptions& options) {
   DrawList list;
   BuildDrawList(world, list, options);

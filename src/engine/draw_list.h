@@ -174,6 +174,9 @@ struct DrawListOptions {
 // stops allocating.
 void BuildDrawList(World& world, DrawList& out, const DrawListOptions& options = {});
 DrawList BuildDrawList(World& world, const DrawListOptions& options = {});
+// The same walk over object trees that are not in a world (a scene built ahead of its load,
+// see RenderAhead): what they would draw once activated. No debug shapes.
+void BuildDrawList(std::span<const std::unique_ptr<GameObject>> roots, DrawList& out);
 
 // Sources of debug shapes (the physics layer adds its collider outlines), run by
 // BuildDrawList when options.debugShapes is set, in the order they were added.

@@ -25,6 +25,11 @@ class RenderBackend {
   // Readies what drawing the list will need (a window rasterises its sprite copies), so the
   // first frame of a new scene does not pay for it. Called at a scene load; draws nothing.
   virtual void Prepare(const DrawList& /*list*/, const Camera* /*camera*/) {}
+  // Starts readying a scene that is not shown yet (its objects built but not in the world):
+  // a window rasterises its sprite copies on worker threads while frames go on and keeps
+  // them until that scene draws them. Returns at once; a later Prepare or Draw uses what is
+  // ready and waits for nothing but copies still being made.
+  virtual void PrepareAhead(const DrawList& /*list*/, const Camera* /*camera*/) {}
   // Writes the last drawn frame as a PNG. False with `error` set when it cannot.
   virtual bool Screenshot(const std::filesystem::path& path, std::string& error) = 0;
 

@@ -1,5 +1,7 @@
 #include "engine/scene_manager.h"
 
+#include <utility>
+
 #include "engine/content.h"
 #include "engine/instantiate.h"
 #include "engine/log.h"
@@ -10,6 +12,7 @@ namespace {
 struct SceneState {
   std::string active;
   std::vector<std::function<void(const std::string&)>> loaded;
+  std::string ahead;  // RequestPrepareAhead's scene, until a renderer takes it
 };
 SceneState& State() {
   static SceneState s;
@@ -98,6 +101,11 @@ void SceneManager::AddSceneLoaded(std::function<void(const std::string&)> callba
 void SceneManager::Reset() {
   State().active.clear();
   State().loaded.clear();
+  State().ahead.clear();
 }
+
+void SceneManager::RequestPrepareAhead(std::string_view name) { State().ahead = std::string(name); }
+
+std::string SceneManager::TakePrepareAheadRequest() { return std::exchange(State().ahead, {}); }
 
 }  // namespace engine

@@ -41,6 +41,13 @@ class SceneManager {
   // Called after each switch with the new scene's name.
   static void AddSceneLoaded(std::function<void(const std::string&)> callback);
   static void Reset();
+
+  // A scene the player will come to later (the battle, from the loading screen): a window
+  // takes the request at its next frame and readies that scene's drawing on worker threads
+  // while the current scene goes on (RenderBackend::PrepareAhead). Headless runs leave it.
+  static void RequestPrepareAhead(std::string_view name);
+  // The scene asked for and not yet taken ("" when none); taking it clears it.
+  static std::string TakePrepareAheadRequest();
 };
 
 }  // namespace engine

@@ -89,6 +89,26 @@ TEST_F(InstantiateTest, SceneLoadWakesActiveObjectsAndResolvesAcrossRoots) {
   EXPECT_EQ(std::count(j.begin(), j.end(), "manager:Awake"), 1);
 }
 
+TEST_F(InstantiateTest, PrepareAheadRequestIsTakenOnceAndClearedByReset) {
+  EXPECT_EQ(SceneManager::TakePrepareAheadRequest(), "");
+  SceneManager::RequestPrepareAhead("Small");
+  SceneManager::RequestPrepareAhead("Game");  // the latest request wins
+  EXPECT_EQ(SceneManager::TakePrepareAheadRequest(), "Game");
+  EXPECT_EQ(SceneManager::TakePrepareAheadRequest(), "");
+  SceneManager::RequestPrepareAhead("Small");
+  SceneManager::Reset();
+  EXPECT_EQ(SceneManager::TakePrepareAheadRequest(), "");
+}
+
+TEST_F(InstantiateTest, SceneBuiltOutsideTheWorldWakesNothing) {
+  // What a window readies ahead: the trees of the scene, with nothing of them woken.
+  auto roots = BuildScene("Small");
+  EXPECT_EQ(roots.size(), 3u);
+  EXPECT_TRUE(Probe::Journal().empty());
+  roots.clear();
+  EXPECT_EQ(world.Find("Manager"), nullptr);
+}
+
 TEST_F(InstantiateTest, BrokenSceneLeavesTheCurrentSceneInPlace) {
   SceneManager::LoadSceneNow(world, "Small");
   const size_t roots = world.Roots().size();

@@ -205,3 +205,41 @@ TEST_F(DrawListTest, ReusedListStartsEmptyEachFrame) {
   EXPECT_EQ(list.worldItems().size(), 1u);
   EXPECT_EQ(list.vertexCount(), 3u);
 }
+
+// Trees built outside the world (a scene readied ahead of its load) draw what the same
+// trees draw once in the world, inactive parts left out.
+TEST_F(DrawListTest, TreesOutsideTheWorldDrawAsTheyWouldInIt) {
+  auto dress = [](GameObject& root, GameObject& moved, GameObject& hidden) {
+    root.localPosition = {1, 2, 0};
+    root.localScale = {2, 2};
+    moved.localPosition = {3, 0, 0};
+    hidden.SetActive(false);
+    for (GameObject* o : {&root, &moved, &hidden})
+      o->AddComponent<engine::SpriteRenderer>()->sprite = "crate";
+  };
+  std::vector<std::unique_ptr<GameObject>> roots;
+  roots.push_back(std::make_unique<GameObject>("crates"));
+  auto moved = std::make_unique<GameObject>("moved");
+  auto hidden = std::make_unique<GameObject>("hidden");
+  dress(*roots[0], *moved, *hidden);
+  roots[0]->AdoptDetachedChild(std::move(moved));
+  roots[0]->AdoptDetachedChild(std::move(hidden));
+  GameObject* root = world.CreateObject("crates");
+  dress(*root, *world.CreateObject("moved", root), *world.CreateObject("hidden", root));
+
+  DrawList outside;
+  engine::BuildDrawList(roots, outside);
+  const DrawList inside = engine::BuildDrawList(world);
+  ASSERT_EQ(outside.worldItems().size(), 2u);
+  ASSERT_EQ(inside.worldItems().size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const auto a = outside.TrianglesOf(outside.worldItems()[i]);
+    const auto b = inside.TrianglesOf(inside.worldItems()[i]);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty());
+    for (size_t v = 0; v < a.size(); ++v) {
+      EXPECT_FLOAT_EQ(a[v].position.x, b[v].position.x);
+      EXPECT_FLOAT_EQ(a[v].position.y, b[v].position.y);
+    }
+  }
+}

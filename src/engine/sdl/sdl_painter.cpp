@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <new>
@@ -15,6 +16,8 @@
 #include <SDL_ttf.h>
 #ifdef __linux__
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 #include "engine/log.h"
@@ -42,6 +45,9 @@ constexpr int kMaxSpriteTexture = 2048;
 constexpr int kSpritePad = 1;  // transparent texels around the copy, so edges filter cleanly
 constexpr int64_t kSpriteKeepFrames = 300;
 constexpr int64_t kSpriteEvictEveryFrames = 30;  // unused copies are looked for this often
+// Copies made ahead for a coming scene (the battle, from the loading screen) are kept this
+// long even when unused: a minute of menus before the player starts a battle.
+constexpr int64_t kAheadKeepFrames = 3600;
 // A window frame rasterises new copies for at most this long; sprites still without a copy
 // are drawn from their triangles, unsmoothed, and get theirs in the next frames. So a scene's
 // first frame, which needs copies of everything on screen, does not stall the window.
@@ -106,6 +112,9 @@ struct CachedSprite {
   bool deferred = false;  // not made yet: this frame's rasterising time is spent
   bool made = false;      // rasterised, with pixels to blend or a texture
   bool textureFailed = false;
+  // Made ahead for a scene not shown yet: not evicted before this frame, or until that
+  // scene's load (Prepare) asks for it.
+  int64_t heldUntil = 0;
   std::vector<Uint32> pixels;  // straight-alpha ARGB, kept when sprites are blended directly
   // Per row of `pixels`: the first texel that is not fully transparent and one past the last
   // (equal when the row is empty), so the blend skips a part's transparent margins.
@@ -260,6 +269,7 @@ bool RasteriseSprite(const Sprite& sprite, const Affine2& toTexel, int w, int h,
 struct PendingCopy {
   SpriteKey key;
   const Sprite* sprite = nullptr;
+  std::shared_ptr<const Sprite> keep;  // a copy made ahead outlives the draw list that asked
   CachedSprite copy;
   std::vector<Uint32> pixels;
   bool rasterised = false;
@@ -311,8 +321,18 @@ struct SdlPainter::Impl {
   CachedSprite deferredCopy;
   std::vector<PendingCopy> pending;  // Prepare: copies to rasterise once the walk is done
   std::unordered_map<SpriteKey, size_t, SpriteKeyHash> pendingKeys;
+  std::shared_ptr<const Sprite> drawing;  // the sprite of the item being prepared
+  // PrepareAhead: copies of a scene not shown yet, rasterised on `aheadWorker` while frames go
+  // on; filed by the renderer's thread (CollectAhead).
+  bool preparingAhead = false;
+  std::vector<PendingCopy> ahead;
+  std::thread aheadWorker;
+  std::atomic<bool> aheadDone{false};
+  double aheadSeconds = 0;  // the worker's wall time, read after it is joined
+  size_t lastPrepareCopies = 0;  // copies the last Prepare made itself
 
   ~Impl() {
+    if (aheadWorker.joinable()) aheadWorker.join();
     for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : sprites)
       if (t.texture) SDL_DestroyTexture(t.texture);
@@ -439,6 +459,9 @@ struct SdlPainter::Impl {
   CachedSprite& SpriteTexture(const Sprite& sprite, const SpriteKey& key) {
     if (auto it = sprites.find(key); it != sprites.end()) {
       it->second.lastFrame = frame;
+      // A walk ahead holds what the coming scene will draw; that scene's load lets go.
+      if (preparingAhead) it->second.heldUntil = frame + kAheadKeepFrames;
+      else if (preparing) it->second.heldUntil = 0;
       return it->second;
     }
     Vec2 scale{StepScale(key.stepX), StepScale(key.stepY)};
@@ -482,6 +505,7 @@ struct SdlPainter::Impl {
         PendingCopy job;
         job.key = key;
         job.sprite = &sprite;
+        job.keep = drawing;
         job.copy = std::move(c);
         pending.push_back(std::move(job));
       }
@@ -557,6 +581,23 @@ struct SdlPainter::Impl {
   // Rasterises the copies the Prepare walk asked for, largest first, on worker threads, then
   // makes their textures here (SDL's renderer belongs to this thread).
   void FinishPrepare() {
+    lastPrepareCopies = pending.size();
+    RasteriseCopies(pending, PrepareThreads(pending.size()), directWindow != nullptr);
+    for (PendingCopy& job : pending)
+      StoreCopy(*job.sprite, job.key, std::move(job.copy), job.rasterised, job.pixels, job.error);
+    pending.clear();
+    pendingKeys.clear();
+  }
+
+  static unsigned PrepareThreads(size_t copies) {
+    return static_cast<unsigned>(
+        std::min<size_t>({kMaxPrepareThreads, UsableCores(), std::max<size_t>(copies, 1)}));
+  }
+
+  // Rasterises `pending` on `threads` threads (this one among them). Touches nothing but the
+  // jobs, so it may run off the renderer's thread. `keepPixels`: a window's software painter,
+  // which blends copies from their pixels.
+  static void RasteriseCopies(std::vector<PendingCopy>& pending, unsigned threads, bool keepPixels) {
     std::vector<size_t> order(pending.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     auto texels = [&](size_t i) {
@@ -564,8 +605,6 @@ struct SdlPainter::Impl {
     };
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return texels(a) > texels(b); });
-    const unsigned threads = static_cast<unsigned>(
-        std::min<size_t>({kMaxPrepareThreads, UsableCores(), std::max<size_t>(pending.size(), 1)}));
     // The jobs: whole copies, largest first, a large one cut into bands of rows.
     struct BandJob {
       size_t copy;
@@ -604,7 +643,7 @@ struct SdlPainter::Impl {
           job.error = "out of memory for its pixels";
           continue;
         }
-        if (directWindow && job.copy.w <= 0xffff) {
+        if (keepPixels && job.copy.w <= 0xffff) {
           job.copy.pixels = std::move(job.pixels);
           FindSpans(job.copy);
         }
@@ -620,15 +659,55 @@ struct SdlPainter::Impl {
     }
     work();
     for (std::thread& t : helpers) t.join();
-    for (PendingCopy& job : pending)
-      StoreCopy(*job.sprite, job.key, std::move(job.copy), job.rasterised, job.pixels, job.error);
+  }
+
+  // Copies made ahead (PrepareAhead) are filed once their worker is done; `wait`: join it
+  // even when it is still rasterising (a scene load that needs them now).
+  void CollectAhead(bool wait) {
+    if (!aheadWorker.joinable()) return;
+    if (!wait && !aheadDone.load()) return;
+    aheadWorker.join();
+    size_t filed = 0;
+    for (PendingCopy& job : ahead) {
+      if (sprites.contains(job.key)) continue;  // a frame made it meanwhile
+      CachedSprite& stored =
+          StoreCopy(*job.sprite, job.key, std::move(job.copy), job.rasterised, job.pixels, job.error);
+      stored.heldUntil = frame + kAheadKeepFrames;
+      ++filed;
+    }
+    Debug::Log("sprite copies made ahead: " + std::to_string(filed) + " in " +
+               std::to_string(static_cast<int>(std::lround(aheadSeconds * 1000))) + " ms");
+    ahead.clear();
+    aheadDone.store(false);
+  }
+
+  void StartAhead() {
+    ahead = std::move(pending);
     pending.clear();
     pendingKeys.clear();
+    if (ahead.empty()) return;
+    // One core is left to the frames that go on meanwhile, and the workers yield to them.
+    const unsigned threads = std::max(1u, std::min(PrepareThreads(ahead.size()), UsableCores() - 1));
+    const bool keepPixels = directWindow != nullptr;
+    aheadDone.store(false);
+    try {
+      aheadWorker = std::thread([this, threads, keepPixels] {
+#ifdef __linux__
+      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+      const auto t0 = std::chrono::steady_clock::now();
+      RasteriseCopies(ahead, threads, keepPixels);
+      aheadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      aheadDone.store(true);
+      });
+    } catch (const std::system_error&) {
+      ahead.clear();  // no thread to spare: the scene makes its copies when it loads
+    }
   }
 
   void EvictSprites(int64_t olderThan) {
     for (auto it = sprites.begin(); it != sprites.end();) {
-      if (it->second.lastFrame < olderThan) {
+      if (it->second.lastFrame < olderThan && it->second.heldUntil <= frame) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         spriteBytes -= it->second.bytes;
         it = sprites.erase(it);
@@ -684,8 +763,12 @@ struct SdlPainter::Impl {
       if ((e.w * StepScale(key.stepX) + 3) * (e.h * StepScale(key.stepY) + 3) > kMaxTurnedTexels)
         key.turn = -1;
     }
+    if (preparing) drawing = d.sprite;
     CachedSprite& c = SpriteTexture(sprite, key);
-    if (preparing) return;
+    if (preparing) {
+      drawing = nullptr;
+      return;
+    }
     if (c.deferred) {
       // Its triangles for now, tinted; Paint sends the batch before the next item.
       for (const Vertex& vert : sprite.triangles) {
@@ -861,6 +944,7 @@ const std::string& SdlPainter::fontError() const {
 }
 
 void SdlPainter::EndFrame() {
+  impl_->CollectAhead(false);
   ++impl_->frame;
   impl_->Evict(impl_->frame - kTextKeepFrames);
   // A busy battle keeps thousands of copies; walking them all every frame cost more than the
@@ -870,6 +954,31 @@ void SdlPainter::EndFrame() {
 
 void SdlPainter::Prepare(const DrawList& list, const CameraView* view, Vec2 designSize,
                          const Letterbox& box) {
+  Impl& m = *impl_;
+  const auto t0 = std::chrono::steady_clock::now();
+  m.CollectAhead(true);  // what was made ahead is used, not made again
+  Walk(list, view, designSize, box);
+  m.FinishPrepare();
+  m.preparing = false;
+  if (!m.budgeted) return;  // a window's painter: the log says what a scene load still made
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  Debug::Log("scene prepared: " + std::to_string(m.lastPrepareCopies) + " sprite copies made in " +
+             std::to_string(static_cast<int>(std::lround(ms))) + " ms");
+}
+
+void SdlPainter::PrepareAhead(const DrawList& list, const CameraView* view, Vec2 designSize,
+                              const Letterbox& box) {
+  Impl& m = *impl_;
+  m.CollectAhead(true);
+  m.preparingAhead = true;
+  Walk(list, view, designSize, box);
+  m.preparingAhead = false;
+  m.preparing = false;
+  m.StartAhead();
+}
+
+void SdlPainter::Walk(const DrawList& list, const CameraView* view, Vec2 designSize,
+                      const Letterbox& box) {
   Impl& m = *impl_;
   m.preparing = true;
   m.cull = {std::round(box.x), std::round(box.y), std::round(box.w), std::round(box.h)};
@@ -886,17 +995,17 @@ void SdlPainter::Prepare(const DrawList& list, const CameraView* view, Vec2 desi
     };
     for (const DrawItem& item : list.ItemsOf(layer)) {
       if (item.kind == DrawItem::Kind::Sprite) m.DrawSprite(list.SpriteOf(item), canvasToOutput);
-      if (item.kind == DrawItem::Kind::Text) m.DrawText(list.TextOf(item), toOutput, origin);
+      if (item.kind == DrawItem::Kind::Text && !m.preparingAhead)
+        m.DrawText(list.TextOf(item), toOutput, origin);
     }
   }
-  m.FinishPrepare();
-  m.preparing = false;
 }
 
 void SdlPainter::Paint(const DrawList& list, const CameraView* view, Vec2 designSize,
                        const Letterbox& box) {
   Impl& m = *impl_;
   SDL_Renderer* r = m.renderer;
+  m.CollectAhead(false);
   m.rasterSeconds = 0;
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);

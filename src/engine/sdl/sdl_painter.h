@@ -29,6 +29,11 @@ class SdlPainter {
   // Makes the sprite copies and text images Paint would make for the list, without a time
   // limit, and draws nothing (a scene load: see RenderBackend::Prepare).
   void Prepare(const DrawList& list, const CameraView* view, Vec2 designSize, const Letterbox& box);
+  // The sprite copies of a scene not shown yet, rasterised on worker threads at a lower
+  // priority while frames go on; each frame files what is done, and they are kept until
+  // drawn. Labels are left to the scene's own Prepare (the font library is not threaded).
+  void PrepareAhead(const DrawList& list, const CameraView* view, Vec2 designSize,
+                    const Letterbox& box);
   // Ends a frame of the text cache: labels unused for a while are freed.
   void EndFrame();
 
@@ -36,6 +41,9 @@ class SdlPainter {
   const std::string& fontError() const;
 
  private:
+  // Prepare's walk: asks for every copy and label the list needs, draws nothing.
+  void Walk(const DrawList& list, const CameraView* view, Vec2 designSize, const Letterbox& box);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

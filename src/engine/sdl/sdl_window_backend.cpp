@@ -1,14 +1,21 @@
 #include "engine/sdl/sdl_window_backend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
 
 #include "engine/camera.h"
+#include "engine/content.h"
+#include "engine/draw_list.h"
+#include "engine/instantiate.h"
 #include "engine/log.h"
 #include "engine/render_screen.h"
 #include "engine/sdl/frame_record.h"
+#include "engine/scene_manager.h"
 #include "engine/sdl/sdl_painter.h"
 
 namespace engine {
@@ -24,6 +31,11 @@ struct SdlWindowBackend::Impl {
   bool targetFailed = false;
   FrameRecord record{OffscreenOptions{}};
   Vec2 output{0, 0};
+  // A scene readied ahead, a step per frame so no frame of the scene on show pays for all
+  // of it: its objects built, then its copies asked for, then its objects dropped.
+  std::string aheadScene;
+  std::vector<std::unique_ptr<GameObject>> aheadRoots;
+  int aheadStep = 0;  // 0: nothing to do
 
   explicit Impl(const WindowOptions& o) : options(o), record(OffscreenOptions{0, 0, 2, o.fonts}) {}
 
@@ -156,9 +168,70 @@ void SdlWindowBackend::Prepare(const DrawList& list, const Camera* camera) {
   }
 }
 
+void SdlWindowBackend::PrepareAhead(const DrawList& list, const Camera* camera) {
+  Impl& m = *impl_;
+  m.QueryOutput();
+  std::optional<CameraView> view;
+  if (camera) view = camera->View();
+  const Vec2 design = view ? view->screenSize : Screen::size();
+  const Letterbox box = Letterbox::Fit(design, m.output);
+  if (box.w < 1 || box.h < 1) return;
+  if (m.Target(box)) {
+    const Vec2 size{static_cast<float>(m.targetW), static_cast<float>(m.targetH)};
+    m.painter->PrepareAhead(list, view ? &*view : nullptr, design, Letterbox::Fit(design, size));
+  } else {
+    m.painter->PrepareAhead(list, view ? &*view : nullptr, design, box);
+  }
+}
+
+void SdlWindowBackend::StepSceneAhead() {
+  Impl& m = *impl_;
+  if (m.aheadStep == 0) {
+    if (std::string scene = SceneManager::TakePrepareAheadRequest(); !scene.empty()) {
+      m.aheadScene = std::move(scene);
+      m.aheadStep = 1;
+    }
+    return;
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  const int step = m.aheadStep;
+  if (step == 1 || step == 2) {
+    // The scene's file read (kept parsed for its load), then its objects as the file makes
+    // them, not in the world: nothing of them wakes up.
+    m.aheadStep = step + 1;
+    try {
+      if (step == 1) Content::Load("scenes", m.aheadScene);
+      else m.aheadRoots = BuildScene(m.aheadScene);
+    } catch (const ContentError& e) {
+      Debug::LogWarning("the drawing of " + m.aheadScene + " is not readied ahead: " + e.what());
+      m.aheadStep = 0;
+      return;
+    }
+  } else if (step == 3) {
+    const Camera* camera = nullptr;
+    for (const auto& root : m.aheadRoots) {
+      if (!root->activeSelf()) continue;
+      const Camera* c = root->GetComponentInChildren<Camera>();
+      if (c && (!camera || c->gameObject()->tag == "MainCamera")) camera = c;
+    }
+    DrawList list;
+    BuildDrawList(m.aheadRoots, list);
+    PrepareAhead(list, camera);
+    m.aheadStep = 4;
+  } else {
+    m.aheadRoots.clear();
+    m.aheadStep = 0;
+  }
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  Debug::Log("the drawing of " + m.aheadScene + " readied ahead, step " + std::to_string(step) + ": " +
+             std::to_string(ms).substr(0, 4) + " ms of this frame");
+}
+
 void SdlWindowBackend::Present() {
   SDL_RenderPresent(impl_->renderer);
   impl_->painter->EndFrame();
+  // After the frame is shown: the next step of readying a scene ahead, if one was asked for.
+  StepSceneAhead();
 }
 
 bool SdlWindowBackend::Screenshot(const std::filesystem::path& path, std::string& error) {

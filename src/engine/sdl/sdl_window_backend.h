@@ -36,6 +36,7 @@ class SdlWindowBackend final : public RenderBackend {
   void BeginFrame() override;
   void Draw(const DrawList& list, const Camera* camera) override;
   void Prepare(const DrawList& list, const Camera* camera) override;
+  void PrepareAhead(const DrawList& list, const Camera* camera) override;
   void Present() override;
   // Repaints the last drawn frame offscreen at the design size (the same picture a headless
   // run gives) and writes it as PNG.
@@ -59,6 +60,10 @@ class SdlWindowBackend final : public RenderBackend {
   std::string RendererName() const;
 
  private:
+  // Readies the scene of SceneManager::RequestPrepareAhead a step per frame: builds its
+  // objects outside the world, starts their copies (PrepareAhead), drops the objects.
+  void StepSceneAhead();
+
   struct Impl;
   explicit SdlWindowBackend(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
