@@ -77,6 +77,26 @@ struct SdlWindowBackend::Impl {
     targetH = h;
     return target;
   }
+
+  // Calls fn(view, design, box) with the area a list is painted in, as Draw paints it: the
+  // design screen letterboxed into the render target when there is one, else into the window.
+  // Nothing when the window has no room (minimised).
+  template <class Fn>
+  void InPaintArea(const Camera* camera, Fn&& fn) {
+    QueryOutput();
+    std::optional<CameraView> view;
+    if (camera) view = camera->View();
+    const Vec2 design = view ? view->screenSize : Screen::size();
+    const Letterbox box = Letterbox::Fit(design, output);
+    if (box.w < 1 || box.h < 1) return;
+    const CameraView* shown = view ? &*view : nullptr;
+    if (Target(box)) {
+      const Vec2 size{static_cast<float>(targetW), static_cast<float>(targetH)};
+      fn(shown, design, Letterbox::Fit(design, size));
+    } else {
+      fn(shown, design, box);
+    }
+  }
 };
 
 std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const WindowOptions& options,
@@ -153,35 +173,15 @@ void SdlWindowBackend::Draw(const DrawList& list, const Camera* camera) {
 }
 
 void SdlWindowBackend::Prepare(const DrawList& list, const Camera* camera) {
-  Impl& m = *impl_;
-  m.QueryOutput();
-  std::optional<CameraView> view;
-  if (camera) view = camera->View();
-  const Vec2 design = view ? view->screenSize : Screen::size();
-  const Letterbox box = Letterbox::Fit(design, m.output);
-  if (box.w < 1 || box.h < 1) return;
-  if (m.Target(box)) {
-    const Vec2 size{static_cast<float>(m.targetW), static_cast<float>(m.targetH)};
-    m.painter->Prepare(list, view ? &*view : nullptr, design, Letterbox::Fit(design, size));
-  } else {
-    m.painter->Prepare(list, view ? &*view : nullptr, design, box);
-  }
+  impl_->InPaintArea(camera, [&](const CameraView* view, Vec2 design, const Letterbox& box) {
+    impl_->painter->Prepare(list, view, design, box);
+  });
 }
 
 void SdlWindowBackend::PrepareAhead(const DrawList& list, const Camera* camera) {
-  Impl& m = *impl_;
-  m.QueryOutput();
-  std::optional<CameraView> view;
-  if (camera) view = camera->View();
-  const Vec2 design = view ? view->screenSize : Screen::size();
-  const Letterbox box = Letterbox::Fit(design, m.output);
-  if (box.w < 1 || box.h < 1) return;
-  if (m.Target(box)) {
-    const Vec2 size{static_cast<float>(m.targetW), static_cast<float>(m.targetH)};
-    m.painter->PrepareAhead(list, view ? &*view : nullptr, design, Letterbox::Fit(design, size));
-  } else {
-    m.painter->PrepareAhead(list, view ? &*view : nullptr, design, box);
-  }
+  impl_->InPaintArea(camera, [&](const CameraView* view, Vec2 design, const Letterbox& box) {
+    impl_->painter->PrepareAhead(list, view, design, box);
+  });
 }
 
 void SdlWindowBackend::StepSceneAhead() {
