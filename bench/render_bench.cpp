@@ -354,16 +354,28 @@ struct StartResult {
   double secondMs = 0;  // the answer to the second `step`
 };
 
-StartResult RunGame(const std::string& game, const std::filesystem::path& dataDir,
-                    const std::string& startScene) {
-  StartResult r;
+// Starts the game in the window under the driver (`--drive --window`, plus `args`), sends it
+// every request line at once, and hands each good answer to `onAnswer` with the moment it was
+// read, until the game closes its output; then reaps it.
+struct DrivenRun {
+  bool sent = false;     // every request was written
+  bool exitedOk = false; // the game ended with status 0
+  std::string note;      // what went wrong, if anything
+};
+
+DrivenRun DriveGame(const std::string& game, const std::filesystem::path& dataDir,
+                    const std::vector<std::string>& args, const std::string& requests,
+                    const std::function<void(const nlohmann::json&, Clock::time_point)>& onAnswer) {
+  DrivenRun run;
   int toGame[2], fromGame[2];
   if (pipe(toGame) != 0 || pipe(fromGame) != 0) {
-    r.note = "no pipe";
-    return r;
+    run.note = "no pipe";
+    return run;
   }
   const std::string data = dataDir.string();
-  const auto start = Clock::now();
+  std::vector<const char*> argv{game.c_str(), "--drive", "--window", "--data-dir", data.c_str()};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(toGame[0], STDIN_FILENO);
@@ -372,12 +384,7 @@ StartResult RunGame(const std::string& game, const std::filesystem::path& dataDi
     close(toGame[1]);
     close(fromGame[0]);
     close(fromGame[1]);
-    if (startScene.empty())
-      execl(game.c_str(), game.c_str(), "--drive", "--window", "--data-dir", data.c_str(),
-            static_cast<char*>(nullptr));
-    else
-      execl(game.c_str(), game.c_str(), "--drive", "--window", "--data-dir", data.c_str(),
-            "--scene", startScene.c_str(), static_cast<char*>(nullptr));
+    execv(game.c_str(), const_cast<char* const*>(argv.data()));
     _exit(127);
   }
   close(toGame[0]);
@@ -385,22 +392,15 @@ StartResult RunGame(const std::string& game, const std::filesystem::path& dataDi
   if (pid < 0) {
     close(toGame[1]);
     close(fromGame[0]);
-    r.note = "no fork";
-    return r;
+    run.note = "no fork";
+    return run;
   }
-  const std::string requests =
-      "{\"id\":1,\"op\":\"scene\"}\n"
-      "{\"id\":2,\"op\":\"load\",\"scene\":\"Menu\"}\n"
-      "{\"id\":3,\"op\":\"step\",\"frames\":1}\n"
-      "{\"id\":4,\"op\":\"step\",\"frames\":1}\n"
-      "{\"id\":5,\"op\":\"quit\"}\n";
-  const bool sent =
+  run.sent =
       write(toGame[1], requests.data(), requests.size()) == static_cast<ssize_t>(requests.size());
   close(toGame[1]);
   std::string pending;
   char buffer[4096];
-  int answered = 0;
-  while (answered < 5) {
+  for (;;) {
     const ssize_t got = read(fromGame[0], buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
@@ -410,22 +410,44 @@ StartResult RunGame(const std::string& game, const std::filesystem::path& dataDi
       const auto answer = nlohmann::json::parse(pending.substr(0, eol), nullptr, false);
       pending.erase(0, eol + 1);
       if (answer.is_discarded() || !answer.value("ok", false)) {
-        r.note = "bad answer";
+        run.note = "bad answer";
         continue;
       }
-      const double ms = std::chrono::duration<double, std::milli>(now - start).count();
-      const int id = answer.value("id", 0);
-      if (id == 1) r.readyMs = ms;
-      if (id == 2) r.loadedMs = ms;
-      if (id == 3) r.firstMs = ms;
-      if (id == 4) r.secondMs = ms;
-      ++answered;
+      onAnswer(answer, now);
     }
   }
   close(fromGame[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  r.ok = sent && answered == 5 && r.note.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.exitedOk = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
+
+StartResult RunGame(const std::string& game, const std::filesystem::path& dataDir,
+                    const std::string& startScene) {
+  StartResult r;
+  const std::string requests =
+      "{\"id\":1,\"op\":\"scene\"}\n"
+      "{\"id\":2,\"op\":\"load\",\"scene\":\"Menu\"}\n"
+      "{\"id\":3,\"op\":\"step\",\"frames\":1}\n"
+      "{\"id\":4,\"op\":\"step\",\"frames\":1}\n"
+      "{\"id\":5,\"op\":\"quit\"}\n";
+  std::vector<std::string> args;
+  if (!startScene.empty()) args = {"--scene", startScene};
+  int answered = 0;
+  const auto start = Clock::now();
+  const DrivenRun run = DriveGame(game, dataDir, args, requests,
+                                  [&](const nlohmann::json& answer, Clock::time_point now) {
+    const double ms = std::chrono::duration<double, std::milli>(now - start).count();
+    const int id = answer.value("id", 0);
+    if (id == 1) r.readyMs = ms;
+    if (id == 2) r.loadedMs = ms;
+    if (id == 3) r.firstMs = ms;
+    if (id == 4) r.secondMs = ms;
+    ++answered;
+  });
+  r.note = run.note;
+  r.ok = run.sent && answered == 5 && r.note.empty() && run.exitedOk;
   if (!r.ok && r.note.empty()) r.note = "the game did not answer every request";
   return r;
 }
@@ -481,32 +503,6 @@ struct BattleStartResult {
 
 BattleStartResult RunBattleStart(const std::string& game, const std::filesystem::path& dataDir) {
   BattleStartResult r;
-  int toGame[2], fromGame[2];
-  if (pipe(toGame) != 0 || pipe(fromGame) != 0) {
-    r.note = "no pipe";
-    return r;
-  }
-  const std::string data = dataDir.string();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(toGame[0], STDIN_FILENO);
-    dup2(fromGame[1], STDOUT_FILENO);
-    close(toGame[0]);
-    close(toGame[1]);
-    close(fromGame[0]);
-    close(fromGame[1]);
-    execl(game.c_str(), game.c_str(), "--drive", "--window", "--data-dir", data.c_str(), "--scene",
-          "Loading", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(toGame[0]);
-  close(fromGame[1]);
-  if (pid < 0) {
-    close(toGame[1]);
-    close(fromGame[0]);
-    r.note = "no fork";
-    return r;
-  }
   // The loading screen runs 7.5 s and loads the menu; 480 frames see it through. Then the
   // level map for a second, and the battle loaded as the map's button does, two frames of it.
   constexpr int kLoadingFrames = 480;
@@ -520,33 +516,14 @@ BattleStartResult RunBattleStart(const std::string& game, const std::filesystem:
       "{\"id\":4,\"op\":\"step\",\"frames\":1}\n"
       "{\"id\":5,\"op\":\"step\",\"frames\":1}\n"
       "{\"id\":6,\"op\":\"quit\"}\n";
-  const bool sent =
-      write(toGame[1], requests.data(), requests.size()) == static_cast<ssize_t>(requests.size());
-  close(toGame[1]);
   std::map<int, double> at;  // ms since the first answer, by request id
   std::optional<Clock::time_point> start;
-  std::string pending;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = read(fromGame[0], buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    const auto now = Clock::now();
+  const DrivenRun run = DriveGame(game, dataDir, {"--scene", "Loading"}, requests,
+                                  [&](const nlohmann::json& answer, Clock::time_point now) {
     if (!start) start = now;
-    pending.append(buffer, static_cast<size_t>(got));
-    for (size_t eol; (eol = pending.find('\n')) != std::string::npos;) {
-      const auto answer = nlohmann::json::parse(pending.substr(0, eol), nullptr, false);
-      pending.erase(0, eol + 1);
-      if (answer.is_discarded() || !answer.value("ok", false)) {
-        r.note = "bad answer";
-        continue;
-      }
-      at[answer.value("id", 0)] = std::chrono::duration<double, std::milli>(now - *start).count();
-    }
-  }
-  close(fromGame[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+    at[answer.value("id", 0)] = std::chrono::duration<double, std::milli>(now - *start).count();
+  });
+  r.note = run.note;
   std::vector<double> loading;
   for (int i = 1; i < kLoadingFrames; ++i)
     if (at.contains(100 + i) && at.contains(99 + i)) loading.push_back(at[100 + i] - at[99 + i]);
@@ -560,8 +537,8 @@ BattleStartResult RunBattleStart(const std::string& game, const std::filesystem:
     if (line.find("made ahead") != std::string::npos || line.find("readied ahead") != std::string::npos ||
         line.find("scene prepared") != std::string::npos)
       r.ahead += (r.ahead.empty() ? "" : "; ") + line.substr(line.find_last_of(']') == std::string::npos ? 0 : line.find_last_of(']') + 1);
-  r.ok = sent && at.size() == static_cast<size_t>(kLoadingFrames) + 7 && r.note.empty() &&
-         WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  r.ok = run.sent && at.size() == static_cast<size_t>(kLoadingFrames) + 7 && r.note.empty() &&
+         run.exitedOk;
   if (!r.ok && r.note.empty()) r.note = "the game did not answer every request";
   return r;
 }
