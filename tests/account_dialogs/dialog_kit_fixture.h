@@ -7,38 +7,21 @@
 #include <string>
 
 #include "account/dialogs/login_ui_manager.h"
-#include "engine/content.h"
 #include "engine/keyboard.h"
-#include "engine/render_screen.h"
-#include "engine/sprite.h"
 #include "engine/time.h"
 #include "fake_login_client.h"
-#include "framework/login_big_tips.h"
 #include "framework/s_dialog_manager.h"
-#include "framework/s_player.h"
-#include "framework/s_top_ui_layer.h"
 #include "ui/groot.h"
-#include "ui/gtween.h"
 #include "ui/ui_automation.h"
-#include "ui/ui_package.h"
+#include "ui_kit_state.h"
 
 namespace dialogs_test {
 
 class DialogKitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Time::Reset();
-    engine::Screen::Reset();
     engine::Keyboard::Reset();
-    engine::Content::SetRoot(BW_CONTENT_DIR);
-    engine::Sprite::ClearCache();
-    ui::GTween::Clear();
-    ui::UIPackage::RemoveAllPackages();
-    ui::GRoot::DestroyInstance();
-    Master::STopUILayer::s_instance.reset();
-    Master::LoginBigTips::_bigTipsList.clear();
-    Master::SDialogManager::ResetInstance();
-    Master::SPlayer::ResetForTests();
+    uikittest::ResetUiKit();
     ResetExtras();
     root = ui::GRoot::inst();
     root->SetSize(1280, 720);
@@ -50,12 +33,7 @@ class DialogKitTest : public ::testing::Test {
   void TearDown() override {
     UserLogin::LoginUIManager::ResetForTests();
     Master::SDialogManager::ResetInstance();
-    Master::SPlayer::ResetForTests();
-    Master::LoginBigTips::_bigTipsList.clear();
-    Master::STopUILayer::s_instance.reset();
-    ui::GTween::Clear();
-    ui::GRoot::DestroyInstance();
-    ui::UIPackage::RemoveAllPackages();
+    uikittest::ClearUiKit();
     engine::Keyboard::Reset();
     CleanUpExtras();
   }

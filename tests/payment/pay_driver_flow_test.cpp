@@ -11,24 +11,11 @@
 
 #include "account/dialogs/login_dialog.h"
 #include "account/dialogs/login_net_manager_client.h"
-#include "app/driver.h"
-#include "app/game_app.h"
-#include "engine/camera.h"
-#include "engine/content.h"
-#include "engine/draw_list.h"
-#include "engine/input.h"
-#include "engine/keyboard.h"
-#include "engine/random.h"
+#include "driven_account_game.h"
 #include "engine/render_components.h"
-#include "engine/render_screen.h"
-#include "engine/scene_manager.h"
-#include "engine/sdl/null_backend.h"
-#include "engine/sdl/sdl_headless.h"
 #include "engine/web_view_headless.h"
 #include "engine/web_view_host.h"
-#include "framework/login_big_tips.h"
 #include "framework/s_dialog_manager.h"
-#include "framework/s_top_ui_layer.h"
 #include "pay_service_fixture.h"
 #include "payment/net_loading_dialog.h"
 #include "payment/payment_component_dialog.h"
@@ -38,7 +25,6 @@
 #include "screens/shop.h"
 #include "ui/glist.h"
 #include "ui/groot.h"
-#include "ui/gtween.h"
 #include "ui/ui_automation.h"
 
 namespace {
@@ -50,95 +36,31 @@ constexpr const char* kFlowLoginPath = "LoginDialog/LoginDialog/";
 constexpr const char* kFlowEmail = "rowan@bramble.example";
 constexpr const char* kFlowPassword = "garden42";
 
-class PayDriverFlow : public ::testing::Test {
+class PayDriverFlow : public drivetest::DrivenAccountGame {
  protected:
-  void SetUp() override {
+  // The pay service keeps its own folder (made and removed with it); the game side's store
+  // is in its "client" folder.
+  void MakeWorkDir() override {}
+  void RemoveWorkDir() override {}
+  void StartService() override {
     service = paytest::StartPayService();
-    dir = service->Dir() / "client";
-    fs::create_directories(dir);
-    engine::ConfigureHeadless();
-    engine::Time::Reset();
-    engine::Content::SetRoot(BW_CONTENT_DIR);
-    engine::SceneManager::Reset();
-    app::GameApp::RegisterComponents();
-    engine::ConnectRenderToInput();
-    engine::Input::Reset();
-    engine::Screen::Reset();
-    engine::Keyboard::Reset();
-    engine::Random::Seed(engine::RandomGenerator::kDefaultSeed);
+    dir = service->Dir();
+    port = service->Port();
+    fs::create_directories(ClientDir());
+  }
+  void StopService() override {
+    payment::WebPayManager::grantReward = nullptr;
+    service.reset();
+  }
+  void ResetExtras() override {
     engine::WebViewHost::Reset();
-    ui::GTween::Clear();
-    ui::GRoot::DestroyInstance();
-    Master::STopUILayer::s_instance.reset();
-    Master::LoginBigTips::_bigTipsList.clear();
-    Master::SDialogManager::ResetInstance();
     payment::PayScreen::ResetForTests();
-    engine::PlayerPrefs::Close();
-    engine::PlayerPrefs::Open(dir / "prefs.sqlite");
-    engine::PlayerPrefs::DeleteAll();
-    UserLogin::PasswordVault::SetUseSecretService(false);
-    UserLogin::PasswordVault::SetKeyFilePath(dir / "account_key.bin");
-    UserLogin::LoginNetManager::SetServiceAddress("http://127.0.0.1:" +
-                                                  std::to_string(service->Port()));
-    UserLogin::LoginNetManager::ResetInstance();
-    UserLogin::LoginUIManager::ResetForTests();
-    UserLogin::InstallAccountDialogs();
+  }
+  void InstallExtras() override {
     payment::InstallPaymentDialogs();
     screens::Shop::InstallPayGrant();
-
-    hooks.frame = [this](float dt) { world.Tick(dt); };
-    hooks.screenshot = [this](const std::string& path) {
-      engine::BuildDrawList(world, list);
-      backend.Draw(list, engine::Camera::main());
-      std::string error;
-      return backend.Screenshot(path, error) ? std::string() : error;
-    };
-    hooks.autoplay = [](bool, bool) { return std::string(); };
-    driver = std::make_unique<app::Driver>(world, hooks);
-    Ask({{"op", "load"}, {"scene", "Menu"}});
-    Step(2);
-  }
-  void TearDown() override {
-    driver.reset();
-    payment::WebPayManager::grantReward = nullptr;
-    engine::Http::Reset();
-    service.reset();
-    UserLogin::LoginUiHooks::Clear();
-    UserLogin::LoginUIManager::ResetForTests();
-    UserLogin::LoginNetManager::ResetInstance();
-    UserLogin::LoginNetManager::ClearServiceAddress();
-    Master::SDialogManager::ResetInstance();
-    Master::LoginBigTips::_bigTipsList.clear();
-    Master::STopUILayer::s_instance.reset();
-    engine::WebViewHost::Reset();
-    payment::PayScreen::ResetForTests();
-    ui::GTween::Clear();
-    ui::GRoot::DestroyInstance();
-    engine::PlayerPrefs::Close();
-    UserLogin::PasswordVault::Reset();
   }
 
-  json Ask(const json& request) {
-    json a = json::parse(driver->HandleLine(request.dump()));
-    EXPECT_TRUE(a["ok"].get<bool>()) << request.dump() << " -> " << a.dump();
-    return a;
-  }
-  void Step(int frames) { Ask({{"op", "step"}, {"frames", frames}}); }
-  void Click(const std::string& path) { Ask({{"op", "ui.click"}, {"path", path}}); }
-  void TypeInto(const std::string& fieldPath, const std::string& text) {
-    Click(fieldPath + "/input");
-    Ask({{"op", "text"}, {"text", text}});
-  }
-  // Frames while calls are under way (the service answers on its own thread).
-  template <class Pred>
-  bool StepUntil(Pred pred) {
-    for (int i = 0; i < 4000; ++i) {
-      Step(1);
-      if (pred()) return true;
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return false;
-  }
   bool Quiet() {
     payment::WebPayManager* pay = payment::WebPayManager::Instance();
     return engine::Http::ActiveCount() == 0 && !UserLogin::LoginUIManager::isRequesting() &&
@@ -179,12 +101,6 @@ class PayDriverFlow : public ::testing::Test {
   }
 
   std::unique_ptr<service::ServiceHarness> service;
-  fs::path dir;
-  engine::World world;
-  engine::NullBackend backend;
-  engine::DrawList list;
-  app::Driver::Hooks hooks;
-  std::unique_ptr<app::Driver> driver;
 };
 
 TEST_F(PayDriverFlow, SignInTapAPackPayOnThePageAndTheGoldArrivesOnce) {

@@ -6,46 +6,28 @@
 #include <string>
 #include <vector>
 
-#include "engine/content.h"
 #include "engine/http.h"
 #include "engine/log.h"
-#include "engine/render_screen.h"
-#include "engine/sprite.h"
-#include "engine/time.h"
 #include "engine/web_view_headless.h"
 #include "engine/web_view_host.h"
 #include "engine/world.h"
 #include "framework/big_tips.h"
-#include "framework/login_big_tips.h"
 #include "framework/s_dialog_manager.h"
-#include "framework/s_player.h"
-#include "framework/s_top_ui_layer.h"
 #include "payment/payment_dialogs.h"
 #include "payment/web_view_carrier.h"
 #include "ui/groot.h"
-#include "ui/gtween.h"
 #include "ui/ui_automation.h"
-#include "ui/ui_package.h"
 #include "ui/ui_stage.h"
+#include "ui_kit_state.h"
 
 namespace paydialogs_test {
 
 class PaymentDialogsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Time::Reset();
-    engine::Screen::Reset();
-    engine::Content::SetRoot(BW_CONTENT_DIR);
-    engine::Sprite::ClearCache();
     engine::WebViewHost::Reset();
-    ui::GTween::Clear();
-    ui::UIPackage::RemoveAllPackages();
-    ui::GRoot::DestroyInstance();
-    Master::STopUILayer::s_instance.reset();
-    Master::LoginBigTips::_bigTipsList.clear();
+    uikittest::ResetUiKit();
     Master::BigTips::_bigTipsList.clear();
-    Master::SDialogManager::ResetInstance();
-    Master::SPlayer::ResetForTests();
     payment::PayScreen::ResetForTests();
     payment::PayScreen::switchOrientation = [this](payment::PayOrientation o) { orientations.push_back(o); };
     payment::RegisterPaymentDialogComponents();
@@ -61,12 +43,7 @@ class PaymentDialogsFixture : public ::testing::Test {
     payment::PayScreen::ResetForTests();
     engine::WebViewHost::Reset();
     engine::Http::Reset();
-    Master::SPlayer::ResetForTests();
-    Master::LoginBigTips::_bigTipsList.clear();
-    Master::STopUILayer::s_instance.reset();
-    ui::GTween::Clear();
-    ui::GRoot::DestroyInstance();
-    ui::UIPackage::RemoveAllPackages();
+    uikittest::ClearUiKit();
   }
 
   Master::SDialogManager& M() { return Master::SDialogManager::instance(); }
