@@ -51,6 +51,7 @@
 #include "screens/exit_dialog.h"
 #include "screens/screen_orientation_controller.h"
 #include "engine/web_view_host.h"
+#include "payment/currency/currency.h"
 #include "payment/payment_dialogs.h"
 #include "payment/web_view_carrier.h"
 #include "app/web_view_plugin.h"
@@ -196,6 +197,8 @@ bool GameApp::Setup(std::string& error) {
   // The web pay manager on the player's host, and the item shop as its grant of gold.
   payment::InstallWebPayHooks();
   screens::Shop::InstallPayGrant();
+  // Number tweens in currency mode show money in the player's currency.
+  currency::Currency::InstallFrameworkHooks();
   engine::ConnectRenderToInput();
   // Sound plays through SDL2_mixer (into SDL's dummy driver when headless); without a device
   // the recording null backend stays and the game plays silently.

@@ -21,6 +21,7 @@
 #include "framework/s_player.h"
 #include "framework/s_player_seams.h"
 #include "framework/s_vibration_manager.h"
+#include "framework/tw_actions.h"
 #include "ui/ui_config.h"
 #include "ui/ui_package.h"
 
@@ -121,10 +122,14 @@ TEST_F(GameAppDrive, TheRealStartRunsTheFrameworksBootSteps) {
     // Headless: no haptic or controller device was opened.
     EXPECT_EQ(Master::SVibrationManager::device(), nullptr);
   }
-  // The account client signs the remembered player in quietly at the boot.
+  // The account client signs the remembered player in quietly at the boot, and number tweens
+  // in currency mode show the player's money.
   const bool quietLoginFilled = static_cast<bool>(Master::SPlayerSeams::quietLoginLastUser);
+  const bool currencyTextFilled = static_cast<bool>(Master::tw::TWTextIntFromTo::currencyMoneyText);
+  Master::tw::TWTextIntFromTo::currencyMoneyText = nullptr;
   playertest::ResetAll();
   EXPECT_TRUE(quietLoginFilled);
+  EXPECT_TRUE(currencyTextFilled);
   ASSERT_EQ(answers.size(), 5u);
   for (const json& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
   EXPECT_EQ(answers[1]["scene"], "Menu");
