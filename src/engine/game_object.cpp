@@ -76,6 +76,12 @@ void GameObject::HierarchyChanged() {
   ++hierarchyStamp_;
 }
 
+void GameObject::StructureChanged() {
+  GameObject* root = this;
+  while (root->parent_) root = root->parent_;
+  root->subtreeStamp_ = ++structureVersion_;
+}
+
 // Asked for every component several times a frame; the walk up the parents is done once per
 // change of the hierarchy.
 bool GameObject::ComputeActiveInHierarchy() const {
@@ -95,6 +101,7 @@ void GameObject::SetActive(bool active) {
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   activeSelf_ = active;
   HierarchyChanged();
+  StructureChanged();
   if (world_ && parentActive) PropagateActive(active);
 }
 
@@ -187,12 +194,14 @@ void GameObject::AdoptDetachedChild(std::unique_ptr<GameObject> child) {
   child->parent_ = this;
   HierarchyChanged();
   children_.push_back(std::move(child));
+  StructureChanged();
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
+  StructureChanged();
   // Objects already in an active world part wake their new component at once.
   if (world_ && activeInHierarchy()) {
     raw->awoken_ = true;

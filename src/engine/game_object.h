@@ -132,6 +132,18 @@ class GameObject : public Object {
   bool IsDestroyed() const { return destroyRequested_; }
   bool isPersistent() const { return persistent_; }
 
+  // Structure stamps, for what is kept between frames instead of walking the scene each frame
+  // (the frame passes' lists, the pointer's UI targets). The structure of a tree is what such a
+  // walk depends on: which objects it holds and in what order, their activeSelf, their
+  // components, and which canvases are enabled. Every change of it anywhere raises
+  // StructureVersion(); the root of the changed tree takes the new value as its subtreeStamp(),
+  // so a list kept per root is current while its root's stamp is the one it was built at.
+  // Transforms and other fields are not structure: whatever reads them reads them each time.
+  static uint64_t StructureVersion() { return structureVersion_; }
+  uint64_t subtreeStamp() const { return subtreeStamp_; }
+  // Records a change of structure at this object (its root takes the new stamp).
+  void StructureChanged();
+
  private:
   friend class World;
   template <class T>
@@ -148,6 +160,8 @@ class GameObject : public Object {
   bool ComputeActiveInHierarchy() const;
   // Bumped by every activation and re-parenting anywhere, so a cached answer can never be stale.
   static inline uint64_t hierarchyStamp_ = 1;
+  static inline uint64_t structureVersion_ = 1;
+  uint64_t subtreeStamp_ = 0;  // meaningful for a root: see subtreeStamp()
 
   GameObject* parent_ = nullptr;
   World* world_ = nullptr;

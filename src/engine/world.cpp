@@ -37,6 +37,88 @@ void World::CollectFrameLists(GameObject& o, FrameLists& out) {
   for (size_t i = 0; i < o.childCount(); ++i) CollectFrameLists(*o.GetChild(i), out);
 }
 
+World::FrameLists World::TakeFrameLists() {
+  FrameLists lists = std::move(frameLists_);
+  const uint64_t version = GameObject::StructureVersion();
+  if (frameListsVersion_ == version) {
+    // Nothing changed shape since: the same components in the same order. Only components
+    // started since leave the Start list (nothing un-starts).
+    std::erase_if(lists.start, [](const Handle<Component>& h) {
+      const Component* c = h.Get();
+      return !c || c->started_;
+    });
+    frameListsVersion_ = 0;  // taken; a nested frame builds its own
+    return lists;
+  }
+  frameListsVersion_ = 0;
+  // Roots keep their order among themselves (new ones are appended, gone ones removed), so
+  // the kept lists of roots whose trees did not change are found in one pass.
+  std::vector<RootFrameLists> kept = std::move(rootFrames_);
+  rootFrames_.clear();
+  rootFrames_.reserve(roots_.size());
+  size_t cursor = 0;
+  lists.Clear();
+  for (auto& r : roots_) {
+    const int64_t id = r->GetInstanceID();
+    size_t found = kept.size();
+    for (size_t i = cursor; i < kept.size(); ++i)
+      if (kept[i].rootId == id) {
+        found = i;
+        break;
+      }
+    RootFrameLists entry;
+    if (found < kept.size() && kept[found].stamp == r->subtreeStamp()) {
+      entry = std::move(kept[found]);
+      cursor = found + 1;
+      std::erase_if(entry.lists.start, [](const Handle<Component>& h) {
+        const Component* c = h.Get();
+        return !c || c->started_;
+      });
+    } else {
+      if (found < kept.size()) {
+        entry.lists = std::move(kept[found].lists);  // for its room
+        cursor = found + 1;
+      }
+      entry.rootId = id;
+      entry.stamp = r->subtreeStamp();
+      entry.lists.Clear();
+      CollectFrameLists(*r, entry.lists);
+    }
+    lists.start.insert(lists.start.end(), entry.lists.start.begin(), entry.lists.start.end());
+    lists.update.insert(lists.update.end(), entry.lists.update.begin(), entry.lists.update.end());
+    lists.lateUpdate.insert(lists.lateUpdate.end(), entry.lists.lateUpdate.begin(),
+                            entry.lists.lateUpdate.end());
+    rootFrames_.push_back(std::move(entry));
+  }
+  return lists;
+}
+
+namespace {
+std::vector<Component*> ResolvedFrameList(const std::vector<Handle<Component>>& list) {
+  std::vector<Component*> out;
+  for (auto& h : list)
+    if (Component* c = h.Get()) out.push_back(c);
+  return out;
+}
+}  // namespace
+
+World::FramePassLists World::NextFramePasses() {
+  const uint64_t version = GameObject::StructureVersion();
+  FrameLists lists = TakeFrameLists();
+  FramePassLists out{ResolvedFrameList(lists.start), ResolvedFrameList(lists.update),
+                     ResolvedFrameList(lists.lateUpdate)};
+  frameLists_ = std::move(lists);
+  frameListsVersion_ = version;
+  return out;
+}
+
+World::FramePassLists World::NextFramePassesByWalk() const {
+  FrameLists lists;
+  for (auto& r : roots_) CollectFrameLists(*r, lists);
+  return {ResolvedFrameList(lists.start), ResolvedFrameList(lists.update),
+          ResolvedFrameList(lists.lateUpdate)};
+}
+
 World::World() : physics_(std::make_unique<PhysicsSystem>()) {
   previous_ = g_current;
   g_current = this;
@@ -64,16 +146,19 @@ void World::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
   object->parent_ = parent;
   GameObject::HierarchyChanged();
   SetWorld(*object);
+  GameObject* raw = object.get();
   if (parent)
     parent->children_.push_back(std::move(object));
   else
     roots_.push_back(std::move(object));
+  raw->StructureChanged();
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject* object) {
   auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
   for (auto it = siblings.begin(); it != siblings.end(); ++it)
     if (it->get() == object) {
+      object->StructureChanged();  // the tree it leaves (or, for a root, the list of roots)
       auto owned = std::move(*it);
       siblings.erase(it);
       owned->parent_ = nullptr;
@@ -153,8 +238,10 @@ void World::FlushDestroyed() {
       Component* c = h.Get();
       if (!c) continue;
       DestroyComponentNow(c);
-      auto& list = c->gameObject_->components_;
-      std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      GameObject* owner = c->gameObject_;
+      std::erase_if(owner->components_,
+                    [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      owner->StructureChanged();
     }
     auto objects = std::move(pendingObjects_);
     pendingObjects_.clear();
@@ -198,9 +285,8 @@ void World::Tick(float unscaledDt) {
     for (auto& t : due) Destroy(t.object.Get());
   }
 
-  FrameLists active = std::move(activeScratch_);
-  active.Clear();
-  for (auto& r : roots_) CollectFrameLists(*r, active);
+  const uint64_t listsVersion = GameObject::StructureVersion();
+  FrameLists active = TakeFrameLists();
   for (auto& h : active.start) {
     Component* c = h.Get();
     if (c && !c->started_ && c->isActiveAndEnabled()) {
@@ -218,8 +304,8 @@ void World::Tick(float unscaledDt) {
     if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
   }
   FlushDestroyed();
-  active.Clear();
-  activeScratch_ = std::move(active);
+  frameLists_ = std::move(active);
+  frameListsVersion_ = listsVersion;
 
   auto jobs = std::move(endOfFrame_);
   endOfFrame_.clear();
