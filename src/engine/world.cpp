@@ -94,10 +94,11 @@ World::FrameLists World::TakeFrameLists() {
 }
 
 namespace {
+// Gone components read as nullptr: kept lists that still held one would be stale.
 std::vector<Component*> ResolvedFrameList(const std::vector<Handle<Component>>& list) {
   std::vector<Component*> out;
-  for (auto& h : list)
-    if (Component* c = h.Get()) out.push_back(c);
+  out.reserve(list.size());
+  for (auto& h : list) out.push_back(h.Get());
   return out;
 }
 }  // namespace

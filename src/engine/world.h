@@ -88,7 +88,8 @@ class World {
   // The components the next frame's passes would visit, in order: those to Start, those to
   // Update, those to LateUpdate. NextFramePasses answers from the lists the world keeps between
   // frames (rebuilt for a root only when its tree changes shape), NextFramePassesByWalk from a
-  // walk of the whole scene; they are always the same (tests hold them to it).
+  // walk of the whole scene; they are always the same (tests hold them to it). A component
+  // gone since a list was made would read as nullptr.
   struct FramePassLists {
     std::vector<Component*> start;
     std::vector<Component*> update;
