@@ -30,10 +30,6 @@ void Component::SetEnabled(bool on) {
   }
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
-}
-
 CoroutineHandle Component::StartCoroutine(Task task) {
   World* w = gameObject_ ? gameObject_->world() : nullptr;
   if (!w) return {};
