@@ -37,27 +37,30 @@ void World::CollectFrameLists(GameObject& o, FrameLists& out) {
   for (size_t i = 0; i < o.childCount(); ++i) CollectFrameLists(*o.GetChild(i), out);
 }
 
-World::FrameLists World::TakeFrameLists() {
-  FrameLists lists = std::move(frameLists_);
-  const uint64_t version = GameObject::StructureVersion();
-  if (frameListsVersion_ == version) {
-    // Nothing changed shape since: the same components in the same order. Only components
-    // started since leave the Start list (nothing un-starts).
-    std::erase_if(lists.start, [](const Handle<Component>& h) {
-      const Component* c = h.Get();
-      return !c || c->started_;
-    });
-    frameListsVersion_ = 0;  // taken; a nested frame builds its own
-    return lists;
-  }
-  frameListsVersion_ = 0;
-  // Roots keep their order among themselves (new ones are appended, gone ones removed), so
-  // the kept lists of roots whose trees did not change are found in one pass.
+void World::DropStarted(std::vector<Handle<Component>>& start) {
+  if (start.empty()) return;
+  std::erase_if(start, [](const Handle<Component>& h) {
+    const Component* c = h.Get();
+    return !c || c->started_;
+  });
+}
+
+std::vector<World::RootFrameLists> World::TakeFrameLists() {
   std::vector<RootFrameLists> kept = std::move(rootFrames_);
   rootFrames_.clear();
-  rootFrames_.reserve(roots_.size());
+  const uint64_t version = GameObject::StructureVersion();
+  const bool current = frameListsVersion_ == version;
+  frameListsVersion_ = 0;  // taken; a nested frame finds its own
+  if (current) {
+    // Nothing changed shape since: the same components in the same order.
+    for (RootFrameLists& part : kept) DropStarted(part.lists.start);
+    return kept;
+  }
+  // Roots keep their order among themselves (new ones are appended, gone ones removed), so
+  // the kept lists of roots whose trees did not change are found in one pass.
+  std::vector<RootFrameLists> parts;
+  parts.reserve(roots_.size());
   size_t cursor = 0;
-  lists.Clear();
   for (auto& r : roots_) {
     const int64_t id = r->GetInstanceID();
     size_t found = kept.size();
@@ -66,31 +69,21 @@ World::FrameLists World::TakeFrameLists() {
         found = i;
         break;
       }
-    RootFrameLists entry;
-    if (found < kept.size() && kept[found].stamp == r->subtreeStamp()) {
-      entry = std::move(kept[found]);
+    RootFrameLists& part = parts.emplace_back();
+    if (found < kept.size()) {
+      part = std::move(kept[found]);  // its lists, or at least their room
       cursor = found + 1;
-      std::erase_if(entry.lists.start, [](const Handle<Component>& h) {
-        const Component* c = h.Get();
-        return !c || c->started_;
-      });
-    } else {
-      if (found < kept.size()) {
-        entry.lists = std::move(kept[found].lists);  // for its room
-        cursor = found + 1;
-      }
-      entry.rootId = id;
-      entry.stamp = r->subtreeStamp();
-      entry.lists.Clear();
-      CollectFrameLists(*r, entry.lists);
     }
-    lists.start.insert(lists.start.end(), entry.lists.start.begin(), entry.lists.start.end());
-    lists.update.insert(lists.update.end(), entry.lists.update.begin(), entry.lists.update.end());
-    lists.lateUpdate.insert(lists.lateUpdate.end(), entry.lists.lateUpdate.begin(),
-                            entry.lists.lateUpdate.end());
-    rootFrames_.push_back(std::move(entry));
+    if (found < kept.size() && part.stamp == r->subtreeStamp()) {
+      DropStarted(part.lists.start);
+    } else {
+      part.rootId = id;
+      part.stamp = r->subtreeStamp();
+      part.lists.Clear();
+      CollectFrameLists(*r, part.lists);
+    }
   }
-  return lists;
+  return parts;
 }
 
 namespace {
@@ -105,10 +98,14 @@ std::vector<Component*> ResolvedFrameList(const std::vector<Handle<Component>>& 
 
 World::FramePassLists World::NextFramePasses() {
   const uint64_t version = GameObject::StructureVersion();
-  FrameLists lists = TakeFrameLists();
-  FramePassLists out{ResolvedFrameList(lists.start), ResolvedFrameList(lists.update),
-                     ResolvedFrameList(lists.lateUpdate)};
-  frameLists_ = std::move(lists);
+  std::vector<RootFrameLists> parts = TakeFrameLists();
+  FramePassLists out;
+  for (const RootFrameLists& part : parts) {
+    for (Component* c : ResolvedFrameList(part.lists.start)) out.start.push_back(c);
+    for (Component* c : ResolvedFrameList(part.lists.update)) out.update.push_back(c);
+    for (Component* c : ResolvedFrameList(part.lists.lateUpdate)) out.lateUpdate.push_back(c);
+  }
+  rootFrames_ = std::move(parts);
   frameListsVersion_ = version;
   return out;
 }
@@ -287,25 +284,29 @@ void World::Tick(float unscaledDt) {
   }
 
   const uint64_t listsVersion = GameObject::StructureVersion();
-  FrameLists active = TakeFrameLists();
-  for (auto& h : active.start) {
-    Component* c = h.Get();
-    if (c && !c->started_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->Start();
+  // Each pass goes through the roots' parts in order: the whole scene in tree order.
+  std::vector<RootFrameLists> parts = TakeFrameLists();
+  for (const RootFrameLists& part : parts)
+    for (auto& h : part.lists.start) {
+      Component* c = h.Get();
+      if (c && !c->started_ && c->isActiveAndEnabled()) {
+        c->started_ = true;
+        c->Start();
+      }
     }
-  }
-  for (auto& h : active.update) {
-    Component* c = h.Get();
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
+  for (const RootFrameLists& part : parts)
+    for (auto& h : part.lists.update) {
+      Component* c = h.Get();
+      if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
   coroutines_.Tick();
-  for (auto& h : active.lateUpdate) {
-    Component* c = h.Get();
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
+  for (const RootFrameLists& part : parts)
+    for (auto& h : part.lists.lateUpdate) {
+      Component* c = h.Get();
+      if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
   FlushDestroyed();
-  frameLists_ = std::move(active);
+  rootFrames_ = std::move(parts);
   frameListsVersion_ = listsVersion;
 
   auto jobs = std::move(endOfFrame_);

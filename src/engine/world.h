@@ -118,16 +118,19 @@ class World {
     }
   };
   static void CollectFrameLists(GameObject& o, FrameLists& out);
-  // The lists for this frame: the kept ones when no tree changed shape, else rebuilt from the
-  // kept lists of the roots whose trees did not change and a walk of those that did. The
-  // caller gives them back (frameLists_, frameListsVersion_) after the passes.
-  FrameLists TakeFrameLists();
   // One root's part of the lists, kept while the root's subtreeStamp() holds.
   struct RootFrameLists {
     int64_t rootId = 0;  // the root's instance id (never reused, unlike its address)
     uint64_t stamp = 0;
     FrameLists lists;
   };
+  // The lists for this frame, a part per root in the order of the roots: the kept ones when
+  // no tree changed shape, else the kept parts of the roots whose trees did not change and a
+  // walk of those that did. The caller gives them back (rootFrames_, frameListsVersion_)
+  // after the passes.
+  std::vector<RootFrameLists> TakeFrameLists();
+  // Components started since a list was made leave its Start part (nothing un-starts).
+  static void DropStarted(std::vector<Handle<Component>>& start);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   CoroutineScheduler coroutines_;
@@ -140,11 +143,10 @@ class World {
   std::vector<TimedDestroy> timedObjects_;
   std::vector<Handle<Component>> pendingComponents_;
   std::vector<std::function<void()>> endOfFrame_;
-  // Tick's lists as of StructureVersion() frameListsVersion_ (0: none kept), and their parts
-  // by root in the order of roots_ at that time.
-  FrameLists frameLists_;
-  uint64_t frameListsVersion_ = 0;
+  // Tick's lists by root, in the order of roots_, as of StructureVersion() frameListsVersion_
+  // (0: none kept).
   std::vector<RootFrameLists> rootFrames_;
+  uint64_t frameListsVersion_ = 0;
   int walking_ = 0;
   World* previous_ = nullptr;
 };
