@@ -154,6 +154,8 @@ class GameObject : public Object {
     for (auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
   void PropagateActive(bool nowActive);
+  Vec2 RotatedByLocalRotation(Vec2 v) const;
+  float WorldZ() const;
   // Called after any change of an activeSelf_ or a parent_: cached activeInHierarchy
   // answers are then asked again.
   static void HierarchyChanged();
@@ -173,6 +175,10 @@ class GameObject : public Object {
   mutable uint64_t activeStamp_ = 0;
   bool destroyRequested_ = false;
   bool persistent_ = false;
+  // The sine and cosine of localRotation as last found (RotatedByLocalRotation).
+  mutable float rotationCacheDegrees_ = 0;
+  mutable float rotationCacheCos_ = 1;
+  mutable float rotationCacheSin_ = 0;
 };
 
 }  // namespace engine
