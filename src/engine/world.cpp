@@ -45,35 +45,38 @@ void World::DropStarted(std::vector<Handle<Component>>& start) {
   });
 }
 
-std::vector<World::RootFrameLists> World::TakeFrameLists() {
-  std::vector<RootFrameLists> kept = std::move(rootFrames_);
+std::vector<std::unique_ptr<World::RootFrameLists>> World::TakeFrameLists() {
+  std::vector<std::unique_ptr<RootFrameLists>> kept = std::move(rootFrames_);
   rootFrames_.clear();
   const uint64_t version = GameObject::StructureVersion();
   const bool current = frameListsVersion_ == version;
   frameListsVersion_ = 0;  // taken; a nested frame finds its own
   if (current) {
     // Nothing changed shape since: the same components in the same order.
-    for (RootFrameLists& part : kept) DropStarted(part.lists.start);
+    for (auto& part : kept) DropStarted(part->lists.start);
     return kept;
   }
   // Roots keep their order among themselves (new ones are appended, gone ones removed), so
   // the kept lists of roots whose trees did not change are found in one pass.
-  std::vector<RootFrameLists> parts;
+  std::vector<std::unique_ptr<RootFrameLists>> parts = std::move(spareFrames_);
+  parts.clear();
   parts.reserve(roots_.size());
   size_t cursor = 0;
   for (auto& r : roots_) {
     const int64_t id = r->GetInstanceID();
     size_t found = kept.size();
-    for (size_t i = cursor; i < kept.size(); ++i)
-      if (kept[i].rootId == id) {
+    for (size_t i = cursor; i < kept.size(); ++i)  // entries from the cursor on are all there
+      if (kept[i]->rootId == id) {
         found = i;
         break;
       }
-    RootFrameLists& part = parts.emplace_back();
     if (found < kept.size()) {
-      part = std::move(kept[found]);  // its lists, or at least their room
+      parts.push_back(std::move(kept[found]));
       cursor = found + 1;
+    } else {
+      parts.push_back(std::make_unique<RootFrameLists>());
     }
+    RootFrameLists& part = *parts.back();
     if (found < kept.size() && part.stamp == r->subtreeStamp()) {
       DropStarted(part.lists.start);
     } else {
@@ -83,6 +86,8 @@ std::vector<World::RootFrameLists> World::TakeFrameLists() {
       CollectFrameLists(*r, part.lists);
     }
   }
+  kept.clear();  // the lists of roots that are gone
+  spareFrames_ = std::move(kept);
   return parts;
 }
 
@@ -98,12 +103,12 @@ std::vector<Component*> ResolvedFrameList(const std::vector<Handle<Component>>& 
 
 World::FramePassLists World::NextFramePasses() {
   const uint64_t version = GameObject::StructureVersion();
-  std::vector<RootFrameLists> parts = TakeFrameLists();
+  std::vector<std::unique_ptr<RootFrameLists>> parts = TakeFrameLists();
   FramePassLists out;
-  for (const RootFrameLists& part : parts) {
-    for (Component* c : ResolvedFrameList(part.lists.start)) out.start.push_back(c);
-    for (Component* c : ResolvedFrameList(part.lists.update)) out.update.push_back(c);
-    for (Component* c : ResolvedFrameList(part.lists.lateUpdate)) out.lateUpdate.push_back(c);
+  for (const auto& part : parts) {
+    for (Component* c : ResolvedFrameList(part->lists.start)) out.start.push_back(c);
+    for (Component* c : ResolvedFrameList(part->lists.update)) out.update.push_back(c);
+    for (Component* c : ResolvedFrameList(part->lists.lateUpdate)) out.lateUpdate.push_back(c);
   }
   rootFrames_ = std::move(parts);
   frameListsVersion_ = version;
@@ -285,23 +290,23 @@ void World::Tick(float unscaledDt) {
 
   const uint64_t listsVersion = GameObject::StructureVersion();
   // Each pass goes through the roots' parts in order: the whole scene in tree order.
-  std::vector<RootFrameLists> parts = TakeFrameLists();
-  for (const RootFrameLists& part : parts)
-    for (auto& h : part.lists.start) {
+  std::vector<std::unique_ptr<RootFrameLists>> parts = TakeFrameLists();
+  for (const auto& part : parts)
+    for (auto& h : part->lists.start) {
       Component* c = h.Get();
       if (c && !c->started_ && c->isActiveAndEnabled()) {
         c->started_ = true;
         c->Start();
       }
     }
-  for (const RootFrameLists& part : parts)
-    for (auto& h : part.lists.update) {
+  for (const auto& part : parts)
+    for (auto& h : part->lists.update) {
       Component* c = h.Get();
       if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
     }
   coroutines_.Tick();
-  for (const RootFrameLists& part : parts)
-    for (auto& h : part.lists.lateUpdate) {
+  for (const auto& part : parts)
+    for (auto& h : part->lists.lateUpdate) {
       Component* c = h.Get();
       if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }

@@ -128,7 +128,7 @@ class World {
   // no tree changed shape, else the kept parts of the roots whose trees did not change and a
   // walk of those that did. The caller gives them back (rootFrames_, frameListsVersion_)
   // after the passes.
-  std::vector<RootFrameLists> TakeFrameLists();
+  std::vector<std::unique_ptr<RootFrameLists>> TakeFrameLists();
   // Components started since a list was made leave its Start part (nothing un-starts).
   static void DropStarted(std::vector<Handle<Component>>& start);
 
@@ -145,8 +145,9 @@ class World {
   std::vector<std::function<void()>> endOfFrame_;
   // Tick's lists by root, in the order of roots_, as of StructureVersion() frameListsVersion_
   // (0: none kept).
-  std::vector<RootFrameLists> rootFrames_;
+  std::vector<std::unique_ptr<RootFrameLists>> rootFrames_;
   uint64_t frameListsVersion_ = 0;
+  std::vector<std::unique_ptr<RootFrameLists>> spareFrames_;  // room for the next rebuild
   int walking_ = 0;
   World* previous_ = nullptr;
 };
