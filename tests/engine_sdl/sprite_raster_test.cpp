@@ -176,7 +176,7 @@ TEST_F(SpriteRasterTest, RowBlendMatchesTheBlendOfOnePixelAtATime) {
     const int i0 = static_cast<int>(rng() % static_cast<unsigned>(pixels));
     const int i1 = i0 + static_cast<int>(rng() % static_cast<unsigned>(pixels - i0 + 1));
     std::vector<uint32_t> fast = frame, slow = frame;
-    engine::BlendCopyRow(src.data(), columns.data(), fast.data(), i0, i1, tr, tg, tb, ta);
+    engine::BlendCopyRow(src.data(), texels, columns.data(), fast.data(), i0, i1, tr, tg, tb, ta);
     engine::BlendCopyRowOneByOne(src.data(), columns.data(), slow.data(), i0, i1, tr, tg, tb, ta);
     ASSERT_EQ(fast, slow) << "round " << round;
   }

@@ -1,0 +1,178 @@
+#include "engine/sdl/copy_blend.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "engine/sdl/sprite_raster.h"
+
+namespace engine {
+namespace {
+
+// Rows a band holds: small enough that two or three threads share a crowded frame evenly
+// (a frame of 720 rows has 23 bands), large enough that a copy is cut into few pieces.
+constexpr int kCopyBandRows = 32;
+// Below this many pixels a run is blended by the caller alone: waking the helpers costs more.
+constexpr int64_t kShareBlendPixels = 24 * 1024;
+
+// floor(((2 * from + 1) * texels) / (2 * pixels)) for from, from + 1, ...: the texel whose
+// centre is nearest each pixel's centre, stepped without dividing.
+struct NearestTexelStepper {
+  int64_t q, r, stepQ, stepR, d;
+  NearestTexelStepper(int from, int texels, int pixels) {
+    d = 2 * int64_t{pixels};
+    const int64_t n = (2 * int64_t{from} + 1) * texels;
+    q = n / d;
+    r = n % d;
+    stepQ = 2 * int64_t{texels} / d;
+    stepR = 2 * int64_t{texels} % d;
+  }
+  int Next() {
+    const int at = static_cast<int>(q);
+    q += stepQ;
+    r += stepR;
+    if (r >= d) {
+      r -= d;
+      ++q;
+    }
+    return at;
+  }
+};
+
+}  // namespace
+
+void BlendCopyRows(const CopyBlend& b, uint8_t* frame, int pitch, int rowBegin, int rowEnd,
+                   std::vector<int>& columns) {
+  const int yb = std::max(b.y0, rowBegin), ye = std::min(b.y1, rowEnd);
+  if (yb >= ye || b.x0 >= b.x1) return;
+  const int n = b.x1 - b.x0;
+  columns.resize(static_cast<size_t>(n));
+  NearestTexelStepper cx(b.x0 - b.dstX, b.w, b.dstW);
+  for (int i = 0; i < n; ++i) {
+    const int sx = cx.Next();
+    columns[static_cast<size_t>(i)] = b.flipX ? b.w - 1 - sx : sx;
+  }
+  NearestTexelStepper cy(yb - b.dstY, b.h, b.dstH);
+  for (int y = yb; y < ye; ++y) {
+    int sy = cy.Next();
+    if (b.flipY) sy = b.h - 1 - sy;
+    const auto [spanFirst, spanEnd] = b.spans[static_cast<size_t>(sy)];
+    if (spanFirst >= spanEnd) continue;
+    // The destination columns that can sample the span, a column wider on each side for the
+    // rounding; the loop still skips transparent texels.
+    const int sx0 = b.flipX ? b.w - spanEnd : spanFirst, sx1 = b.flipX ? b.w - spanFirst : spanEnd;
+    int i0 = std::max(0, static_cast<int>(int64_t{sx0} * b.dstW / b.w) - 1 + b.dstX - b.x0);
+    int i1 = std::min(n, static_cast<int>((int64_t{sx1} * b.dstW + b.w - 1) / b.w) + 1 + b.dstX - b.x0);
+    if (i0 >= i1) continue;
+    // Whole groups of eight where the copy allows: the pixels added sample texels outside the
+    // row's span, which are transparent and leave the frame alone.
+    i1 = std::min(n, i0 + (i1 - i0 + 7) / 8 * 8);
+    i0 = std::max(0, i1 - (i1 - i0 + 7) / 8 * 8);
+    const uint32_t* srcRow = b.pixels + static_cast<size_t>(sy) * static_cast<size_t>(b.w);
+    auto* out = reinterpret_cast<uint32_t*>(frame + static_cast<size_t>(y) * static_cast<size_t>(pitch)) + b.x0;
+    BlendCopyRow(srcRow, b.w, columns.data(), out, i0, i1, b.tr, b.tg, b.tb, b.ta);
+  }
+}
+
+BandedCopyBlender::BandedCopyBlender(unsigned threads) : threads_(std::max(1u, threads)) {}
+
+BandedCopyBlender::~BandedCopyBlender() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : helpers_) t.join();
+}
+
+void BandedCopyBlender::Add(const CopyBlend& b) {
+  if (b.x0 >= b.x1 || b.y0 >= b.y1 || b.ta == 0 || b.w <= 0 || b.h <= 0 || b.dstW <= 0 ||
+      b.dstH <= 0)
+    return;
+  const auto index = static_cast<uint32_t>(blends_.size());
+  blends_.push_back(b);
+  pixels_ += int64_t{b.x1 - b.x0} * (b.y1 - b.y0);
+  const size_t first = static_cast<size_t>(b.y0 / kCopyBandRows);
+  const size_t last = static_cast<size_t>((b.y1 - 1) / kCopyBandRows);
+  if (bands_.size() <= last) bands_.resize(last + 1);
+  for (size_t band = first; band <= last; ++band) {
+    std::vector<uint32_t>& list = bands_[band];
+    if (list.empty()) busyBands_.push_back(band);
+    list.push_back(index);
+  }
+}
+
+void BandedCopyBlender::RunBand(size_t band, std::vector<int>& columns) {
+  const int rowBegin = static_cast<int>(band) * kCopyBandRows;
+  for (uint32_t index : bands_[band])
+    BlendCopyRows(blends_[index], frame_, pitch_, rowBegin, rowBegin + kCopyBandRows, columns);
+}
+
+bool BandedCopyBlender::TakeBand(size_t& band) {
+  if (!sharing_ || nextBand_ >= busyBands_.size()) return false;
+  band = busyBands_[nextBand_++];
+  return true;
+}
+
+void BandedCopyBlender::Helper() {
+  std::vector<int> columns;
+  uint64_t seen = 0;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+    if (stop_) return;
+    seen = generation_;
+    for (size_t band; TakeBand(band);) {
+      lock.unlock();
+      RunBand(band, columns);
+      lock.lock();
+      if (++bandsDone_ == busyBands_.size()) finished_.notify_one();
+    }
+  }
+}
+
+void BandedCopyBlender::StartHelpers() {
+  helpersStarted_ = true;
+  for (unsigned t = 1; t < threads_; ++t) {
+    try {
+      helpers_.emplace_back([this] { Helper(); });
+    } catch (const std::system_error&) {
+      break;  // fewer helpers; the caller still blends every band nobody takes
+    }
+  }
+}
+
+void BandedCopyBlender::Run(uint8_t* frame, int pitch) {
+  if (blends_.empty()) return;
+  frame_ = frame;
+  pitch_ = pitch;
+  // Bands top to bottom: the order of the frame's rows in memory.
+  std::sort(busyBands_.begin(), busyBands_.end());
+  if (threads_ > 1 && pixels_ >= kShareBlendPixels && busyBands_.size() > 1) {
+    if (!helpersStarted_) StartHelpers();
+  }
+  if (helpers_.empty() || pixels_ < kShareBlendPixels || busyBands_.size() < 2) {
+    // One thread: the blends one after another, each whole.
+    for (const CopyBlend& b : blends_) BlendCopyRows(b, frame, pitch, b.y0, b.y1, columns_);
+  } else {
+    std::unique_lock lock(mutex_);
+    nextBand_ = 0;
+    bandsDone_ = 0;
+    sharing_ = true;
+    ++generation_;
+    wake_.notify_all();
+    for (size_t band; TakeBand(band);) {
+      lock.unlock();
+      RunBand(band, columns_);
+      lock.lock();
+      ++bandsDone_;
+    }
+    finished_.wait(lock, [&] { return bandsDone_ == busyBands_.size(); });
+    sharing_ = false;  // a helper waking late finds nothing to take while the next run is queued
+  }
+  for (size_t band : busyBands_) bands_[band].clear();
+  busyBands_.clear();
+  blends_.clear();
+  pixels_ = 0;
+}
+
+}  // namespace engine
