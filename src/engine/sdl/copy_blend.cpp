@@ -1,9 +1,8 @@
 #include "engine/sdl/copy_blend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
-
-#include "engine/sdl/sprite_raster.h"
 
 namespace engine {
 namespace {
@@ -91,20 +90,59 @@ void BandedCopyBlender::Add(const CopyBlend& b) {
   const auto index = static_cast<uint32_t>(blends_.size());
   blends_.push_back(b);
   pixels_ += int64_t{b.x1 - b.x0} * (b.y1 - b.y0);
-  const size_t first = static_cast<size_t>(b.y0 / kCopyBandRows);
-  const size_t last = static_cast<size_t>((b.y1 - 1) / kCopyBandRows);
+  QueueRows(index, b.y0, b.y1);
+}
+
+void BandedCopyBlender::AddTriangles(const RasterVertex* vertices, size_t count) {
+  count = count / 3 * 3;
+  if (count == 0) return;
+  // The rows the triangles can reach (the filler cuts positions down to whole pixels).
+  float lo = vertices[0].y, hi = vertices[0].y;
+  bool finite = true;
+  for (size_t i = 0; i < count; ++i) {
+    finite = finite && std::isfinite(vertices[i].y);
+    lo = std::min(lo, vertices[i].y);
+    hi = std::max(hi, vertices[i].y);
+  }
+  constexpr float kFarRows = 1 << 24;
+  const int y0 = finite ? static_cast<int>(std::floor(std::clamp(lo, 0.0f, kFarRows))) : 0;
+  const int y1 = finite ? static_cast<int>(std::clamp(hi, 0.0f, kFarRows)) + 2 : static_cast<int>(kFarRows);
+  const auto index = static_cast<uint32_t>(fills_.size()) | kFillBit;
+  fills_.push_back({vertices_.size(), count});
+  vertices_.insert(vertices_.end(), vertices, vertices + count);
+  // Every covered row counts once: a fill's cost is mostly its rows' spans.
+  pixels_ += int64_t{y1 - y0} * 64;
+  QueueRows(index, y0, y1);
+}
+
+void BandedCopyBlender::QueueRows(uint32_t item, int y0, int y1) {
+  // Rows past the frame have no band; Run clips the last band to the frame.
+  constexpr int kMaxBands = 1024;
+  const size_t first = static_cast<size_t>(std::min(y0 / kCopyBandRows, kMaxBands - 1));
+  const size_t last = static_cast<size_t>(std::min((y1 - 1) / kCopyBandRows, kMaxBands - 1));
+  order_.push_back(item);
   if (bands_.size() <= last) bands_.resize(last + 1);
   for (size_t band = first; band <= last; ++band) {
     std::vector<uint32_t>& list = bands_[band];
     if (list.empty()) busyBands_.push_back(band);
-    list.push_back(index);
+    list.push_back(item);
   }
 }
 
 void BandedCopyBlender::RunBand(size_t band, std::vector<int>& columns) {
   const int rowBegin = static_cast<int>(band) * kCopyBandRows;
-  for (uint32_t index : bands_[band])
-    BlendCopyRows(blends_[index], frame_, pitch_, rowBegin, rowBegin + kCopyBandRows, columns);
+  const int rowEnd = std::min(rowBegin + kCopyBandRows, height_);
+  if (rowBegin >= rowEnd) return;
+  for (uint32_t index : bands_[band]) {
+    if ((index & kFillBit) == 0) {
+      BlendCopyRows(blends_[index], frame_, pitch_, rowBegin, rowEnd, columns);
+      continue;
+    }
+    const TriangleFill& f = fills_[index & ~kFillBit];
+    FillTrianglesAsSdl(reinterpret_cast<uint32_t*>(frame_ + static_cast<size_t>(rowBegin) * static_cast<size_t>(pitch_)),
+                       width_, height_, vertices_.data() + f.first, f.count, true, rowBegin,
+                       rowEnd - rowBegin);
+  }
 }
 
 bool BandedCopyBlender::TakeBand(size_t& band) {
@@ -141,18 +179,29 @@ void BandedCopyBlender::StartHelpers() {
   }
 }
 
-void BandedCopyBlender::Run(uint8_t* frame, int pitch) {
-  if (blends_.empty()) return;
+void BandedCopyBlender::Run(uint8_t* frame, int pitch, int width, int height) {
+  if (Empty()) return;
   frame_ = frame;
   pitch_ = pitch;
+  width_ = width;
+  height_ = height;
   // Bands top to bottom: the order of the frame's rows in memory.
   std::sort(busyBands_.begin(), busyBands_.end());
   if (threads_ > 1 && pixels_ >= kShareBlendPixels && busyBands_.size() > 1) {
     if (!helpersStarted_) StartHelpers();
   }
   if (helpers_.empty() || pixels_ < kShareBlendPixels || busyBands_.size() < 2) {
-    // One thread: the blends one after another, each whole.
-    for (const CopyBlend& b : blends_) BlendCopyRows(b, frame, pitch, b.y0, b.y1, columns_);
+    // One thread: everything one after another, each whole.
+    for (uint32_t item : order_) {
+      if ((item & kFillBit) == 0) {
+        const CopyBlend& b = blends_[item];
+        BlendCopyRows(b, frame, pitch, b.y0, b.y1, columns_);
+        continue;
+      }
+      const TriangleFill& f = fills_[item & ~kFillBit];
+      FillTrianglesAsSdl(reinterpret_cast<uint32_t*>(frame), width, height,
+                         vertices_.data() + f.first, f.count, true);
+    }
   } else {
     std::unique_lock lock(mutex_);
     nextBand_ = 0;
@@ -171,7 +220,10 @@ void BandedCopyBlender::Run(uint8_t* frame, int pitch) {
   }
   for (size_t band : busyBands_) bands_[band].clear();
   busyBands_.clear();
+  order_.clear();
   blends_.clear();
+  fills_.clear();
+  vertices_.clear();
   pixels_ = 0;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The window's blend of sprite copies into its frame, recorded in draw order and then run in
-// horizontal bands of rows on several threads. A pixel lies in one band only and every band
-// blends the copies that reach it in the order they were added, so the frame comes out byte
-// for byte as one thread blending the copies one after another makes it. Internal to the SDL
-// backend; no SDL header is included here.
+// The window's blend of sprite copies into its frame, and its fill of blended triangles,
+// recorded in draw order and then run in horizontal bands of rows on several threads. A pixel
+// lies in one band only and every band draws what reaches it in the order it was added, so the
+// frame comes out byte for byte as one thread drawing everything one after another makes it.
+// Internal to the SDL backend; no SDL header is included here.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "engine/sdl/sprite_raster.h"
 
 namespace engine {
 
@@ -44,10 +46,14 @@ class BandedCopyBlender {
 
   // Queues a blend; empty ones are dropped.
   void Add(const CopyBlend& b);
-  bool Empty() const { return blends_.empty(); }
-  // Runs every queued blend into the frame (rows `pitch` bytes apart) and empties the queue.
-  // Returns once all of them are done, on whatever threads did the bands.
-  void Run(uint8_t* frame, int pitch);
+  // Queues triangles (three vertices each) blended as SDL's software renderer blends them into
+  // a 32-bit XRGB frame (FillTrianglesAsSdl), clipped to the frame.
+  void AddTriangles(const RasterVertex* vertices, size_t count);
+  bool Empty() const { return blends_.empty() && fills_.empty(); }
+  // Runs everything queued into the frame, `width` x `height` pixels whose rows are `pitch`
+  // bytes apart (4 * width when triangles are queued), and empties the queue. Returns once all
+  // of it is done, on whatever threads did the bands.
+  void Run(uint8_t* frame, int pitch, int width, int height);
 
   unsigned threads() const { return threads_; }
 
@@ -57,12 +63,22 @@ class BandedCopyBlender {
   void Helper();
   void StartHelpers();
 
+  struct TriangleFill {
+    size_t first = 0, count = 0;  // into vertices_
+  };
+  // Band lists name fills with this bit set, blends without.
+  static constexpr uint32_t kFillBit = 0x80000000u;
+  void QueueRows(uint32_t item, int y0, int y1);
+
   unsigned threads_ = 1;
   std::vector<CopyBlend> blends_;
+  std::vector<TriangleFill> fills_;
+  std::vector<RasterVertex> vertices_;
   int64_t pixels_ = 0;  // the queued blends' area, to tell whether sharing pays
   // The blends reaching each band of kBandRows rows, by index into blends_, in order.
   std::vector<std::vector<uint32_t>> bands_;
   std::vector<size_t> busyBands_;  // this run's bands that hold blends
+  std::vector<uint32_t> order_;    // everything queued, in order (for one thread)
   std::vector<int> columns_;       // the caller's scratch
 
   // A run shared with the helpers: bands are handed out under mutex_ one at a time; a run
@@ -76,7 +92,7 @@ class BandedCopyBlender {
   uint64_t generation_ = 0;
   size_t nextBand_ = 0, bandsDone_ = 0;
   uint8_t* frame_ = nullptr;
-  int pitch_ = 0;
+  int pitch_ = 0, width_ = 0, height_ = 0;
 };
 
 }  // namespace engine

@@ -321,6 +321,7 @@ struct SdlPainter::Impl {
   // The frame's copies, blended in bands on several threads whenever SDL has to draw
   // something over them (RunBlends) and at the end of the frame.
   std::unique_ptr<BandedCopyBlender> blender;
+  std::vector<RasterVertex> fillVertices;
   bool budgeted = false;     // a window's painter: rasterising is bounded per frame
   bool preparing = false;    // Prepare: make copies, draw nothing
   double rasterSeconds = 0;  // spent rasterising in this frame
@@ -405,6 +406,15 @@ struct SdlPainter::Impl {
 
   void Flush() {
     if (batch.empty()) return;
+    if (FillsDirectly()) {
+      // Filled with the copies, as SDL would fill them there (FillTrianglesAsSdl).
+      fillVertices.clear();
+      for (const SDL_Vertex& v : batch)
+        fillVertices.push_back({v.position.x, v.position.y, v.color.r, v.color.g, v.color.b, v.color.a});
+      blender->AddTriangles(fillVertices.data(), fillVertices.size());
+      batch.clear();
+      return;
+    }
     RunBlends();
     SDL_RenderGeometry(renderer, nullptr, batch.data(), static_cast<int>(batch.size()), nullptr, 0);
     batch.clear();
@@ -856,12 +866,20 @@ struct SdlPainter::Impl {
                            x0, x1, y0, y1, flipX, flipY, tint.r, tint.g, tint.b, tint.a});
   }
 
+  // Whether triangles are filled into the window surface with the copies instead of by SDL:
+  // the frame is the whole surface, so SDL's clip is the surface's own (letterboxed windows go
+  // through SDL), and its rows are packed.
+  bool FillsDirectly() const {
+    return direct && blender && frameClip.x == 0 && frameClip.y == 0 && frameClip.w == direct->w &&
+           frameClip.h == direct->h && direct->pitch == 4 * direct->w;
+  }
+
   // The queued copies, blended into the window surface before SDL draws over them. SDL's own
   // queue goes first: it holds what lies under them.
   void RunBlends() {
     if (!blender || blender->Empty() || !direct) return;
     SDL_RenderFlush(renderer);
-    blender->Run(static_cast<uint8_t*>(direct->pixels), direct->pitch);
+    blender->Run(static_cast<uint8_t*>(direct->pixels), direct->pitch, direct->w, direct->h);
   }
 
   void DrawText(const TextRun& run, float canvasToOutput, Vec2 canvasOriginOutput) {

@@ -380,9 +380,9 @@ void FillTrianglesAsSdl(uint32_t* pixels, int width, int height, const RasterVer
 }
 
 bool FillTrianglesWithSdl(uint32_t* pixels, int width, int height, const RasterVertex* v,
-                          size_t count, bool blend) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
-                                                            SDL_PIXELFORMAT_ARGB8888);
+                          size_t count, bool blend, bool xrgb) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels, width, height, 32, width * 4, xrgb ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return false;
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
   if (!r) {

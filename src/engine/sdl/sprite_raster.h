@@ -29,8 +29,9 @@ void FillTrianglesAsSdl(uint32_t* pixels, int width, int height, const RasterVer
                         size_t count, bool blend, int bandTop = 0, int bandRows = -1);
 // The same through SDL's software renderer itself, drawing into the pixels: what
 // FillTrianglesAsSdl is held to (tests, benchmarks). False when SDL cannot draw there.
+// `xrgb`: the pixels are a 32-bit XRGB surface, as a window's is (the top byte is not kept).
 bool FillTrianglesWithSdl(uint32_t* pixels, int width, int height, const RasterVertex* vertices,
-                          size_t count, bool blend);
+                          size_t count, bool blend, bool xrgb = false);
 
 // One row of a sprite copy blended into a 32-bit XRGB frame: destination pixels [i0, i1) of
 // `out`, each from the copy's texel `columns[i]` of `src` (a row of `srcWidth` straight-alpha
