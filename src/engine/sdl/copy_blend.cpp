@@ -37,7 +37,32 @@ struct NearestTexelStepper {
   }
 };
 
+// Rows ahead of the one blended whose texels are fetched early: a frame blends thousands of
+// small copies, each its own block of memory, and waits on memory more than it computes.
+constexpr int kPrefetchRowsAhead = 2;
+
+void PrefetchTexels(const CopyBlend& b, int sy) {
+  if (sy < 0 || sy >= b.h) return;
+  const auto [first, end] = b.spans[static_cast<size_t>(sy)];
+  const uint32_t* row = b.pixels + static_cast<size_t>(sy) * static_cast<size_t>(b.w);
+  for (int x = first; x < end; x += 16) __builtin_prefetch(row + x);
+  if (first < end) __builtin_prefetch(row + end - 1);
+}
+
 }  // namespace
+
+// The start of a blend fetched early, while the one before it is blended: its spans and the
+// texels of its first rows.
+void PrefetchCopyBlend(const CopyBlend& b, int rowBegin) {
+  const int y = std::max(b.y0, rowBegin);
+  if (y >= b.y1) return;
+  int sy = static_cast<int>((2 * int64_t{y - b.dstY} + 1) * b.h / (2 * int64_t{b.dstH}));
+  if (b.flipY) sy = b.h - 1 - sy;
+  const auto* spans = reinterpret_cast<const char*>(b.spans + sy);
+  __builtin_prefetch(spans);
+  __builtin_prefetch(spans + (b.flipY ? -64 : 64));
+  PrefetchTexels(b, sy);
+}
 
 void BlendCopyRows(const CopyBlend& b, uint8_t* frame, int pitch, int rowBegin, int rowEnd,
                    std::vector<int>& columns) {
@@ -51,9 +76,14 @@ void BlendCopyRows(const CopyBlend& b, uint8_t* frame, int pitch, int rowBegin, 
     columns[static_cast<size_t>(i)] = b.flipX ? b.w - 1 - sx : sx;
   }
   NearestTexelStepper cy(yb - b.dstY, b.h, b.dstH);
+  NearestTexelStepper ahead(yb - b.dstY + kPrefetchRowsAhead, b.h, b.dstH);
   for (int y = yb; y < ye; ++y) {
     int sy = cy.Next();
     if (b.flipY) sy = b.h - 1 - sy;
+    if (y + kPrefetchRowsAhead < ye) {
+      const int next = ahead.Next();
+      PrefetchTexels(b, b.flipY ? b.h - 1 - next : next);
+    }
     const auto [spanFirst, spanEnd] = b.spans[static_cast<size_t>(sy)];
     if (spanFirst >= spanEnd) continue;
     // The destination columns that can sample the span, a column wider on each side for the
@@ -133,7 +163,11 @@ void BandedCopyBlender::RunBand(size_t band, std::vector<int>& columns) {
   const int rowBegin = static_cast<int>(band) * kCopyBandRows;
   const int rowEnd = std::min(rowBegin + kCopyBandRows, height_);
   if (rowBegin >= rowEnd) return;
-  for (uint32_t index : bands_[band]) {
+  const std::vector<uint32_t>& items = bands_[band];
+  for (size_t k = 0; k < items.size(); ++k) {
+    const uint32_t index = items[k];
+    if (k + 1 < items.size() && (items[k + 1] & kFillBit) == 0)
+      PrefetchCopyBlend(blends_[items[k + 1]], rowBegin);
     if ((index & kFillBit) == 0) {
       BlendCopyRows(blends_[index], frame_, pitch_, rowBegin, rowEnd, columns);
       continue;
@@ -192,7 +226,10 @@ void BandedCopyBlender::Run(uint8_t* frame, int pitch, int width, int height) {
   }
   if (helpers_.empty() || pixels_ < kShareBlendPixels || busyBands_.size() < 2) {
     // One thread: everything one after another, each whole.
-    for (uint32_t item : order_) {
+    for (size_t k = 0; k < order_.size(); ++k) {
+      const uint32_t item = order_[k];
+      if (k + 1 < order_.size() && (order_[k + 1] & kFillBit) == 0)
+        PrefetchCopyBlend(blends_[order_[k + 1]], 0);
       if ((item & kFillBit) == 0) {
         const CopyBlend& b = blends_[item];
         BlendCopyRows(b, frame, pitch, b.y0, b.y1, columns_);

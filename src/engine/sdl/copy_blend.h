@@ -34,6 +34,8 @@ struct CopyBlend {
 // `pitch` bytes apart; `columns` is scratch.
 void BlendCopyRows(const CopyBlend& b, uint8_t* frame, int pitch, int rowBegin, int rowEnd,
                    std::vector<int>& columns);
+// Asks the processor for what BlendCopyRows will read first of `b` from `rowBegin` on.
+void PrefetchCopyBlend(const CopyBlend& b, int rowBegin);
 
 class BandedCopyBlender {
  public:
