@@ -22,6 +22,38 @@ constexpr float kTimeEpsilon = 1e-4f;
 Color Modulate(Color x, Color y) {
   return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
 }
+
+// One track's part of a pose: the animation at time t overwrites what it keys. `hints`
+// holds the key each timeline used last (bone, then attachment, then colour timelines).
+void PoseFromFigureAnimation(const FigureAnimation& anim, float t, std::vector<int32_t>& hints,
+                             std::vector<Bone>& bones, std::vector<Slot>& slots) {
+  const size_t timelines =
+      anim.boneTimelines.size() + anim.attachmentTimelines.size() + anim.colorTimelines.size();
+  if (hints.size() != timelines) hints.assign(timelines, -2);
+  int32_t* hint = hints.data();
+  for (auto& tl : anim.boneTimelines) {
+    Bone& b = bones[static_cast<size_t>(tl.bone)];
+    const Vec2 v = tl.Sample(t, *hint++);
+    switch (tl.property) {
+      case BoneProperty::Translate:
+        b.x = b.data->x + v.x;
+        b.y = b.data->y + v.y;
+        break;
+      case BoneProperty::Rotate:
+        b.rotation = b.data->rotation + v.x;
+        break;
+      case BoneProperty::Scale:
+        b.scaleX = b.data->scaleX * v.x;
+        b.scaleY = b.data->scaleY * v.y;
+        break;
+    }
+  }
+  for (auto& tl : anim.attachmentTimelines)
+    if (const AttachmentKey* k = tl.KeyAt(t, *hint++))
+      slots[static_cast<size_t>(tl.slot)].attachment = k->attachment;
+  for (auto& tl : anim.colorTimelines)
+    slots[static_cast<size_t>(tl.slot)].color = tl.Sample(t, *hint++);
+}
 }  // namespace
 
 // ---- Skeleton ---------------------------------------------------------------------------
@@ -54,18 +86,22 @@ Skeleton::Skeleton(std::shared_ptr<const Figure> figure) : figure_(std::move(fig
 }
 
 Bone* Skeleton::FindBone(std::string_view boneName) {
+  Settle();
   const int32_t i = figure_->FindBone(boneName);
   return i < 0 ? nullptr : &bones_[static_cast<size_t>(i)];
 }
 const Bone* Skeleton::FindBone(std::string_view boneName) const {
+  Settle();
   const int32_t i = figure_->FindBone(boneName);
   return i < 0 ? nullptr : &bones_[static_cast<size_t>(i)];
 }
 Slot* Skeleton::FindSlot(std::string_view slotName) {
+  Settle();
   const int32_t i = figure_->FindSlot(slotName);
   return i < 0 ? nullptr : &slots_[static_cast<size_t>(i)];
 }
 const Slot* Skeleton::FindSlot(std::string_view slotName) const {
+  Settle();
   const int32_t i = figure_->FindSlot(slotName);
   return i < 0 ? nullptr : &slots_[static_cast<size_t>(i)];
 }
@@ -104,12 +140,14 @@ bool Skeleton::SetSlotColor(std::string_view slotName, Color slotColor) {
 }
 
 void Skeleton::SetToSetupPose() {
+  Settle();
   SetBonesToSetupPose();
   SetSlotsToSetupPose();
   UpdateWorldTransform();
 }
 
 void Skeleton::SetBonesToSetupPose() {
+  Settle();
   for (auto& b : bones_) {
     b.x = b.data->x;
     b.y = b.data->y;
@@ -120,6 +158,7 @@ void Skeleton::SetBonesToSetupPose() {
 }
 
 void Skeleton::SetSlotsToSetupPose() {
+  Settle();
   for (auto& s : slots_) {
     s.baseAttachment = s.attachment = s.data->attachment;
     s.baseColor = s.color = s.data->color;
@@ -127,14 +166,40 @@ void Skeleton::SetSlotsToSetupPose() {
 }
 
 void Skeleton::BeginPose() {
-  SetBonesToSetupPose();
+  Settle();
+  BeginPoseNow();
+}
+
+void Skeleton::BeginPoseNow() {
+  for (auto& b : bones_) {
+    b.x = b.data->x;
+    b.y = b.data->y;
+    b.rotation = b.data->rotation;
+    b.scaleX = b.data->scaleX;
+    b.scaleY = b.data->scaleY;
+  }
   for (auto& s : slots_) {
     s.attachment = s.baseAttachment;
     s.color = s.baseColor;
   }
 }
 
+void Skeleton::PoseNoted() {
+  posePending_ = false;
+  BeginPoseNow();
+  for (size_t i = 0; i < notedCount_; ++i) {
+    NotedTrack& t = noted_[i];
+    PoseFromFigureAnimation(*t.animation, t.time, t.keyHints, bones_, slots_);
+  }
+  UpdateWorldTransformNow();
+}
+
 void Skeleton::UpdateWorldTransform() {
+  Settle();
+  UpdateWorldTransformNow();
+}
+
+void Skeleton::UpdateWorldTransformNow() {
   for (auto& b : bones_) {
     // Affine2::TRS, with the angle's cosine and sine kept from the last frame when the angle
     // is the same (the same numbers, without a sincos per bone per frame).
@@ -352,35 +417,32 @@ void AnimationState::Apply(Skeleton& skeleton) const {
   for (auto& [index, track] : tracks_) {
     const TrackEntry* entry = track.current.get();
     if (!entry || !entry->started_) continue;
-    const float t = entry->AnimationTime();
-    const FigureAnimation& anim = *entry->animation_;
-    const size_t timelines =
-        anim.boneTimelines.size() + anim.attachmentTimelines.size() + anim.colorTimelines.size();
-    if (entry->keyHints_.size() != timelines) entry->keyHints_.assign(timelines, -2);
-    int32_t* hint = entry->keyHints_.data();
-    for (auto& tl : anim.boneTimelines) {
-      Bone& b = bones[static_cast<size_t>(tl.bone)];
-      const Vec2 v = tl.Sample(t, *hint++);
-      switch (tl.property) {
-        case BoneProperty::Translate:
-          b.x = b.data->x + v.x;
-          b.y = b.data->y + v.y;
-          break;
-        case BoneProperty::Rotate:
-          b.rotation = b.data->rotation + v.x;
-          break;
-        case BoneProperty::Scale:
-          b.scaleX = b.data->scaleX * v.x;
-          b.scaleY = b.data->scaleY * v.y;
-          break;
-      }
-    }
-    for (auto& tl : anim.attachmentTimelines)
-      if (const AttachmentKey* k = tl.KeyAt(t, *hint++))
-        slots[static_cast<size_t>(tl.slot)].attachment = k->attachment;
-    for (auto& tl : anim.colorTimelines)
-      slots[static_cast<size_t>(tl.slot)].color = tl.Sample(t, *hint++);
+    PoseFromFigureAnimation(*entry->animation_, entry->AnimationTime(), entry->keyHints_, bones,
+                            slots);
   }
+}
+
+void AnimationState::ApplyLater(Skeleton& skeleton) const {
+  if (skeleton.figurePtr() != figure_) {
+    Debug::LogError("an animation state posed a skeleton of another figure");
+    return;
+  }
+  size_t n = 0;
+  for (auto& [index, track] : tracks_) {
+    const TrackEntry* entry = track.current.get();
+    if (!entry || !entry->started_) continue;
+    if (skeleton.noted_.size() <= n) skeleton.noted_.emplace_back();
+    Skeleton::NotedTrack& noted = skeleton.noted_[n++];
+    if (noted.entry != entry || noted.animation != entry->animation_) {
+      // Another entry: its keys are searched afresh (the hints only speed the search up).
+      noted.entry = entry;
+      noted.animation = entry->animation_;
+      noted.keyHints.clear();
+    }
+    noted.time = entry->AnimationTime();
+  }
+  skeleton.notedCount_ = n;
+  skeleton.posePending_ = true;
 }
 
 void AnimationState::DispatchEvents() {
@@ -443,8 +505,7 @@ void SkeletonAnimation::EnsureLoaded() {
   state_ = std::make_unique<AnimationState>(f);
   spriteStamp_ = 0;
   if (!animationName.empty()) state_->SetAnimation(0, animationName, loop);
-  state_->Apply(*skeleton_);
-  skeleton_->UpdateWorldTransform();
+  state_->ApplyLater(*skeleton_);
   state_->DispatchEvents();
 }
 
@@ -499,8 +560,8 @@ std::string SkeletonAnimation::CurrentAnimationName() {
 void SkeletonAnimation::Step(float dt) {
   EnsureLoaded();
   state_->Update(dt * timeScale);
-  state_->Apply(*skeleton_);
-  skeleton_->UpdateWorldTransform();
+  // Posed when something reads the skeleton (see the top of skeleton_animation.h).
+  state_->ApplyLater(*skeleton_);
   state_->DispatchEvents();
 }
 

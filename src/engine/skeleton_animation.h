@@ -9,6 +9,14 @@
 // SetSlotColor); then the tracks apply in increasing index, each animation overwriting the
 // bone properties and slots it keys. So a higher track overrides lower ones exactly where
 // it has keys, and a track that is cleared leaves no trace on the next frame.
+//
+// A frame's pose depends only on what the tracks show that frame (the animations and their
+// times) and on the skeleton's base state, never on earlier frames. So a SkeletonAnimation
+// takes note of what its tracks show at each step and poses the skeleton (local poses and
+// world matrices) only when something reads its bones or slots: a headless battle reads the
+// bones of a few figures and draws none. Whoever reads goes through the skeleton's
+// accessors (bones(), slots(), FindBone, FindSlot), which work the noted pose out first, so
+// every value read is the one an eager pose at the step would have given.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -79,12 +87,28 @@ class Skeleton {
 
   const Figure& figure() const { return *figure_; }
   const std::shared_ptr<const Figure>& figurePtr() const { return figure_; }
-  // Parents come before their children.
-  std::vector<Bone>& bones() { return bones_; }
-  const std::vector<Bone>& bones() const { return bones_; }
+  // Parents come before their children. Every accessor of bones and slots first works out a
+  // pose noted by AnimationState::ApplyLater, so a Bone or Slot read through them holds this
+  // frame's values; a reference kept from an earlier frame is read again through them.
+  std::vector<Bone>& bones() {
+    Settle();
+    return bones_;
+  }
+  const std::vector<Bone>& bones() const {
+    Settle();
+    return bones_;
+  }
   // In draw order, back to front.
-  std::vector<Slot>& slots() { return slots_; }
-  const std::vector<Slot>& slots() const { return slots_; }
+  std::vector<Slot>& slots() {
+    Settle();
+    return slots_;
+  }
+  const std::vector<Slot>& slots() const {
+    Settle();
+    return slots_;
+  }
+  // True while a noted pose waits for its first reader.
+  bool posePending() const { return posePending_; }
 
   Bone* FindBone(std::string_view boneName);
   const Bone* FindBone(std::string_view boneName) const;
@@ -110,12 +134,34 @@ class Skeleton {
   Color color;
 
  private:
+  friend class AnimationState;
+  // One track of a noted pose: the animation shown and its time, and the key each timeline
+  // used last time this track was posed (see BoneTimeline::Sample).
+  struct NotedTrack {
+    const void* entry = nullptr;  // the TrackEntry it was noted from, compared only
+    const FigureAnimation* animation = nullptr;
+    float time = 0;
+    std::vector<int32_t> keyHints;
+  };
+
   void WarnOnce(const std::string& text);
+  void Settle() const {
+    // Skeletons are never made const, only read through const references, so posing one
+    // from a const accessor changes no const object.
+    if (posePending_) const_cast<Skeleton*>(this)->PoseNoted();
+  }
+  // Works out the noted pose: BeginPose, the noted tracks in order, UpdateWorldTransform.
+  void PoseNoted();
+  void BeginPoseNow();
+  void UpdateWorldTransformNow();
 
   std::shared_ptr<const Figure> figure_;
   std::vector<Bone> bones_;
   std::vector<Slot> slots_;
   std::set<std::string> warned_;
+  std::vector<NotedTrack> noted_;  // the first notedCount_ are the noted pose's tracks
+  size_t notedCount_ = 0;
+  bool posePending_ = false;
 };
 
 class AnimationState;
@@ -191,6 +237,10 @@ class AnimationState {
   // Poses the skeleton from the tracks (see the top of this file); does not update world
   // matrices.
   void Apply(Skeleton& skeleton) const;
+  // Notes what the tracks show now (animations and times) for the skeleton, which poses
+  // itself from that and updates its world matrices when it is next read: the same values
+  // as Apply and UpdateWorldTransform now, whatever the tracks do in between.
+  void ApplyLater(Skeleton& skeleton) const;
   // Runs the listeners of what happened since the last call, in order. Listeners may set,
   // add and clear animations; what that causes runs in the same call.
   void DispatchEvents();
