@@ -408,10 +408,33 @@ std::map<std::string, LoadedFigure, std::less<>>& LoadedFigures() {
   static std::map<std::string, LoadedFigure, std::less<>> figures;
   return figures;
 }
+// The figure given for each name while the content cache stays (Content::CacheStamp): the
+// same parsed file, so the same figure, without looking the file up and hashing it again
+// (every monster that spawns loads its figure).
+struct FiguresByName {
+  uint64_t stamp = 0;
+  std::map<std::string, std::shared_ptr<const Figure>, std::less<>> figures;
+};
+FiguresByName& FiguresThisCache() {
+  static FiguresByName byName;
+  return byName;
+}
 }  // namespace
 
 std::shared_ptr<const Figure> Figure::Load(std::string_view figureName) {
   if (figureName.empty()) throw ContentError("figures", "", "no figure named");
+  FiguresByName& byName = FiguresThisCache();
+  if (const uint64_t stamp = Content::CacheStamp(); byName.stamp != stamp) {
+    byName.figures.clear();
+    byName.stamp = stamp;
+  }
+  if (auto it = byName.figures.find(figureName); it != byName.figures.end()) return it->second;
+  std::shared_ptr<const Figure> f = LoadFromContent(figureName);
+  byName.figures.emplace(std::string(figureName), f);
+  return f;
+}
+
+std::shared_ptr<const Figure> Figure::LoadFromContent(std::string_view figureName) {
   const json& data = Content::Load("figures", figureName);
   const size_t hash = std::hash<json>{}(data);
   const std::string key = Content::Root().string() + "|" + std::string(figureName);

@@ -157,6 +157,10 @@ class Figure {
   const FigureAnimation* FindAnimation(std::string_view animationName) const;
   int32_t FindBone(std::string_view boneName) const;
   int32_t FindSlot(std::string_view slotName) const;
+
+ private:
+  // Load's look-up of the content file, parsed again when the file's JSON changed.
+  static std::shared_ptr<const Figure> LoadFromContent(std::string_view name);
 };
 
 }  // namespace engine

@@ -23,6 +23,14 @@ Color Modulate(Color x, Color y) {
   return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
 }
 
+// TrackEntry::AnimationTime of an entry at trackTime playing an animation of duration d.
+float AnimationTimeOf(float trackTime, float d, bool loop) {
+  if (d <= 0) return 0;
+  if (!loop) return std::clamp(trackTime, 0.0f, d);
+  const float t = trackTime - std::floor((trackTime + kTimeEpsilon) / d) * d;
+  return std::clamp(t, 0.0f, d);
+}
+
 // One track's part of a pose: the animation at time t overwrites what it keys. `hints`
 // holds the key each timeline used last (bone, then attachment, then colour timelines).
 void PoseFromFigureAnimation(const FigureAnimation& anim, float t, std::vector<int32_t>& hints,
@@ -189,7 +197,8 @@ void Skeleton::PoseNoted() {
   BeginPoseNow();
   for (size_t i = 0; i < notedCount_; ++i) {
     NotedTrack& t = noted_[i];
-    PoseFromFigureAnimation(*t.animation, t.time, t.keyHints, bones_, slots_);
+    PoseFromFigureAnimation(*t.animation, AnimationTimeOf(t.trackTime, t.animation->duration, t.loop),
+                            t.keyHints, bones_, slots_);
   }
   UpdateWorldTransformNow();
 }
@@ -215,14 +224,74 @@ void Skeleton::UpdateWorldTransformNow() {
   }
 }
 
+Affine2 Skeleton::BoneWorld(int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= bones_.size()) return {};
+  if (!posePending_) return bones_[static_cast<size_t>(index)].world;
+  // The chain from the root down to the bone, each from its setup pose.
+  chain_.clear();
+  for (int32_t i = index; i >= 0; i = bones_[static_cast<size_t>(i)].parent) {
+    const BoneData& d = *bones_[static_cast<size_t>(i)].data;
+    chain_.push_back({i, d.x, d.y, d.rotation, d.scaleX, d.scaleY});
+  }
+  std::reverse(chain_.begin(), chain_.end());
+  if (chainPlace_.size() != bones_.size()) chainPlace_.assign(bones_.size(), -1);
+  for (size_t k = 0; k < chain_.size(); ++k)
+    chainPlace_[static_cast<size_t>(chain_[k].bone)] = static_cast<int32_t>(k);
+  // The noted tracks in order, as PoseFromFigureAnimation poses them, on the chain's bones.
+  for (size_t n = 0; n < notedCount_; ++n) {
+    NotedTrack& t = noted_[n];
+    const FigureAnimation& anim = *t.animation;
+    const float time = AnimationTimeOf(t.trackTime, anim.duration, t.loop);
+    const size_t timelines =
+        anim.boneTimelines.size() + anim.attachmentTimelines.size() + anim.colorTimelines.size();
+    if (t.keyHints.size() != timelines) t.keyHints.assign(timelines, -2);
+    int32_t* hint = t.keyHints.data();
+    for (auto& tl : anim.boneTimelines) {
+      int32_t& h = *hint++;
+      const int32_t place = chainPlace_[static_cast<size_t>(tl.bone)];
+      if (place < 0) continue;
+      ChainBone& b = chain_[static_cast<size_t>(place)];
+      const BoneData& d = *bones_[static_cast<size_t>(tl.bone)].data;
+      const Vec2 v = tl.Sample(time, h);
+      switch (tl.property) {
+        case BoneProperty::Translate:
+          b.x = d.x + v.x;
+          b.y = d.y + v.y;
+          break;
+        case BoneProperty::Rotate:
+          b.rotation = d.rotation + v.x;
+          break;
+        case BoneProperty::Scale:
+          b.scaleX = d.scaleX * v.x;
+          b.scaleY = d.scaleY * v.y;
+          break;
+      }
+    }
+  }
+  // World matrices down the chain, as UpdateWorldTransformNow makes them.
+  Affine2 world;
+  for (size_t k = 0; k < chain_.size(); ++k) {
+    const ChainBone& b = chain_[k];
+    const Bone& bone = bones_[static_cast<size_t>(b.bone)];
+    if (!(b.rotation == bone.trigRotation_)) {
+      const Affine2 turn = Affine2::TRS({0, 0}, b.rotation, {1, 1});
+      bone.trigRotation_ = b.rotation;
+      bone.cos_ = turn.a;
+      bone.sin_ = turn.b;
+    }
+    const float c = bone.cos_;
+    const float s = bone.sin_;
+    const Affine2 local{c * b.scaleX, s * b.scaleX, -s * b.scaleY, c * b.scaleY, b.x, b.y};
+    world = k > 0 ? world * local : local;
+    chainPlace_[static_cast<size_t>(b.bone)] = -1;
+  }
+  return world;
+}
+
 // ---- TrackEntry -------------------------------------------------------------------------
 
 float TrackEntry::AnimationTime() const {
-  const float d = animation_->duration;
-  if (d <= 0) return 0;
-  if (!loop) return std::clamp(trackTime_, 0.0f, d);
-  const float t = trackTime_ - std::floor((trackTime_ + kTimeEpsilon) / d) * d;
-  return std::clamp(t, 0.0f, d);
+  return AnimationTimeOf(trackTime_, animation_->duration, loop);
 }
 
 // ---- AnimationState ---------------------------------------------------------------------
@@ -439,7 +508,9 @@ void AnimationState::ApplyLater(Skeleton& skeleton) const {
       noted.animation = entry->animation_;
       noted.keyHints.clear();
     }
-    noted.time = entry->AnimationTime();
+    // The shown time is worked out by the reader (AnimationTimeOf); these are its inputs.
+    noted.trackTime = entry->trackTime_;
+    noted.loop = entry->loop;
   }
   skeleton.notedCount_ = n;
   skeleton.posePending_ = true;

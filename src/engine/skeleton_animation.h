@@ -57,9 +57,10 @@ struct Bone {
   friend class Skeleton;
   // The rotation the cosine and sine below were taken of: most bones keep their angle from
   // one frame to the next, so UpdateWorldTransform takes them again only when it changes.
-  float trigRotation_ = 0;
-  float cos_ = 1;
-  float sin_ = 0;
+  // A cache of a pure function of the angle: Skeleton::BoneWorld fills it from const reads.
+  mutable float trigRotation_ = 0;
+  mutable float cos_ = 1;
+  mutable float sin_ = 0;
 };
 
 struct Slot {
@@ -109,6 +110,11 @@ class Skeleton {
   }
   // True while a noted pose waits for its first reader.
   bool posePending() const { return posePending_; }
+  // A bone's world matrix (bone space to the skeleton's), the value bones()[index].world
+  // (identity for an index that names no bone)
+  // holds once posed; while a pose is noted, only this bone and its parents are worked out
+  // for it, into scratch, and the noted pose stays for the next reader of the whole.
+  Affine2 BoneWorld(int32_t index) const;
 
   Bone* FindBone(std::string_view boneName);
   const Bone* FindBone(std::string_view boneName) const;
@@ -135,12 +141,13 @@ class Skeleton {
 
  private:
   friend class AnimationState;
-  // One track of a noted pose: the animation shown and its time, and the key each timeline
+  // One track of a noted pose: the animation shown and when, and the key each timeline
   // used last time this track was posed (see BoneTimeline::Sample).
   struct NotedTrack {
     const void* entry = nullptr;  // the TrackEntry it was noted from, compared only
     const FigureAnimation* animation = nullptr;
-    float time = 0;
+    float trackTime = 0;  // the entry's trackTime and loop at the step
+    bool loop = false;
     std::vector<int32_t> keyHints;
   };
 
@@ -159,9 +166,21 @@ class Skeleton {
   std::vector<Bone> bones_;
   std::vector<Slot> slots_;
   std::set<std::string> warned_;
-  std::vector<NotedTrack> noted_;  // the first notedCount_ are the noted pose's tracks
+  mutable std::vector<NotedTrack> noted_;  // BoneWorld keeps its hints; the first notedCount_ are the noted pose's tracks
   size_t notedCount_ = 0;
   bool posePending_ = false;
+  // BoneWorld's scratch: per bone, its place in the chain being worked out or -1; the chain,
+  // root first, with each bone's local pose.
+  struct ChainBone {
+    int32_t bone = 0;
+    float x = 0;
+    float y = 0;
+    float rotation = 0;
+    float scaleX = 1;
+    float scaleY = 1;
+  };
+  mutable std::vector<int32_t> chainPlace_;
+  mutable std::vector<ChainBone> chain_;
 };
 
 class AnimationState;

@@ -3,8 +3,12 @@
 // and given world matrices at every step (Apply, UpdateWorldTransform), then listeners run.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -162,6 +166,16 @@ TEST_P(SkeletonPoseReadTest, ReadValuesAndEventsEqualTheEagerPose) {
     eagerState.Apply(eager);
     eager.UpdateWorldTransform();
     eagerState.DispatchEvents();
+    // One bone's chain, worked out alone, leaves the rest of the pose noted.
+    for (size_t i = 0; i < eager.bones().size(); ++i) {
+      const engine::Affine2 got = lazy->skeleton().BoneWorld(static_cast<int32_t>(i));
+      const engine::Affine2& want = eager.bones()[i].world;
+      const float gv[] = {got.a, got.b, got.c, got.d, got.tx, got.ty};
+      const float wv[] = {want.a, want.b, want.c, want.d, want.tx, want.ty};
+      for (size_t k = 0; k < std::size(gv); ++k)
+        EXPECT_TRUE(SameBits(gv[k], wv[k])) << "frame " << frame << ", bone " << i;
+    }
+    EXPECT_TRUE(lazy->skeleton().posePending());
     if (every > 0 && frame % every == 0) {
       EXPECT_TRUE(lazy->skeleton().posePending());
       ExpectSamePose(lazy->skeleton(), eager, frame);
@@ -270,4 +284,30 @@ TEST_F(SkeletonPoseTest, BoneFollowerTakesTheEagerBonePoseEveryFrame) {
                          std::atan2(want.b, want.a) * 180.0f / std::numbers::pi_v<float>))
         << frame;
   }
+}
+
+// Figures are kept by name while the content cache holds; a file rewritten and the cache
+// dropped gives the new figure.
+TEST(FigureLoadTest, SameFigureUntilTheContentCacheIsDropped) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("bw_figure_load_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "figures");
+  auto write = [&](float y) {
+    std::ofstream(root / "figures" / "Stick.json")
+        << R"({"bones": [{"name": "root"}, {"name": "tip", "parent": "root", "y": )" << y
+        << "}]}";
+  };
+  write(1);
+  Content::SetRoot(root);
+  auto first = Figure::Load("Stick");
+  EXPECT_EQ(Figure::Load("Stick"), first);
+  write(2);
+  EXPECT_EQ(Figure::Load("Stick"), first);  // the parsed file is still the cached one
+  Content::ClearCache();
+  auto second = Figure::Load("Stick");
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->bones[1].y, 2.0f);
+  EXPECT_EQ(first->bones[1].y, 1.0f);  // a figure in use stays as it was
+  Content::SetRoot(BW_TEST_FIXTURES);
+  std::filesystem::remove_all(root);
 }
