@@ -372,6 +372,9 @@ bool Animator::SpecChanged() {
   // comparison (a walk of the whole controller) is skipped. A name compares as text.
   const void* storage = InlineControllerStorage(controller);
   if (storage && storage == loadedStorage_) return false;
+  if (controller.is_string() && loadedSpec_.is_string())  // the usual case, without the
+    return controller.get_ref<const std::string&>() !=     // generic comparison
+           loadedSpec_.get_ref<const std::string&>();
   if (loadedSpec_ != controller) return true;
   loadedStorage_ = storage;  // assigned an equal controller: nothing to load again
   return false;

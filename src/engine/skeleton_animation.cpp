@@ -298,6 +298,30 @@ float TrackEntry::AnimationTime() const {
 
 AnimationState::AnimationState(std::shared_ptr<const Figure> figure) : figure_(std::move(figure)) {}
 
+namespace {
+template <class Slots>
+auto FindTrackIn(Slots& slots, int32_t trackIndex) {
+  auto it = std::lower_bound(slots.begin(), slots.end(), trackIndex,
+                             [](const auto& slot, int32_t i) { return slot.first < i; });
+  return it != slots.end() && it->first == trackIndex ? it : slots.end();
+}
+}  // namespace
+
+AnimationState::TrackSlots::iterator AnimationState::FindTrack(int32_t trackIndex) {
+  return FindTrackIn(tracks_, trackIndex);
+}
+
+AnimationState::TrackSlots::const_iterator AnimationState::FindTrack(int32_t trackIndex) const {
+  return FindTrackIn(tracks_, trackIndex);
+}
+
+AnimationState::Track& AnimationState::TrackAt(int32_t trackIndex) {
+  auto it = std::lower_bound(tracks_.begin(), tracks_.end(), trackIndex,
+                             [](const auto& slot, int32_t i) { return slot.first < i; });
+  if (it == tracks_.end() || it->first != trackIndex) it = tracks_.insert(it, {trackIndex, Track{}});
+  return it->second;
+}
+
 std::shared_ptr<TrackEntry> AnimationState::NewEntry(int32_t trackIndex,
                                                      std::string_view animationName, bool loop) {
   if (trackIndex < 0) {
@@ -335,7 +359,7 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int32_t trackIndex,
                                                          bool loop) {
   auto entry = NewEntry(trackIndex, animationName, loop);
   if (!entry) return nullptr;
-  Track& t = tracks_[trackIndex];
+  Track& t = TrackAt(trackIndex);
   for (auto& q : t.queue) q->ended_ = true;
   t.queue.clear();
   if (t.current) End(t.current);
@@ -352,7 +376,7 @@ std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int32_t trackIndex,
   auto entry = NewEntry(trackIndex, animationName, loop);
   if (!entry) return nullptr;
   delay = std::max(delay, 0.0f);
-  Track& t = tracks_[trackIndex];
+  Track& t = TrackAt(trackIndex);
   if (!t.current) {
     t.current = entry;
     entry->delay = delay;
@@ -375,12 +399,12 @@ std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int32_t trackIndex,
 }
 
 std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int32_t trackIndex) const {
-  auto it = tracks_.find(trackIndex);
+  auto it = FindTrack(trackIndex);
   return it == tracks_.end() ? nullptr : it->second.current;
 }
 
 void AnimationState::ClearTrack(int32_t trackIndex) {
-  auto it = tracks_.find(trackIndex);
+  auto it = FindTrack(trackIndex);
   if (it == tracks_.end()) return;
   for (auto& q : it->second.queue) q->ended_ = true;
   if (it->second.current) End(it->second.current);
@@ -407,8 +431,10 @@ void AnimationState::QueueEvents(const std::shared_ptr<TrackEntry>& entry, float
     for (auto& ev : anim.events)
       if (ev.time > lo && ev.time <= hi) pending_.push_back({Happening::Event, entry, &ev});
   };
+  // Most animations (an idle, a stand) have no events: only their completions are due.
+  const bool anyEvents = !anim.events.empty();
   if (!entry->loop || d <= 0) {
-    fire(includeFrom ? -1.0f : from + kTimeEpsilon, to + kTimeEpsilon);
+    if (anyEvents) fire(includeFrom ? -1.0f : from + kTimeEpsilon, to + kTimeEpsilon);
     if (entry->completions_ == 0 && to + kTimeEpsilon >= d) {
       entry->completions_ = 1;
       pending_.push_back({Happening::Complete, entry});
@@ -420,13 +446,15 @@ void AnimationState::QueueEvents(const std::shared_ptr<TrackEntry>& entry, float
   const float lo = includeFrom ? -1.0f : from + kTimeEpsilon - loopFrom * d;
   const float hi = to + kTimeEpsilon - loopTo * d;
   if (loopFrom == loopTo) {
-    fire(lo, hi);
+    if (anyEvents) fire(lo, hi);
     return;
   }
   // Wrapped: the rest of the pass being left, then the start of the pass being entered.
   // Whole passes skipped by one very long frame fire nothing, and complete once.
-  fire(lo, d);
-  fire(-1.0f, hi);
+  if (anyEvents) {
+    fire(lo, d);
+    fire(-1.0f, hi);
+  }
   ++entry->completions_;
   pending_.push_back({Happening::Complete, entry});
 }

@@ -293,7 +293,13 @@ class AnimationState {
                    bool includeFrom);
 
   std::shared_ptr<const Figure> figure_;
-  std::map<int32_t, Track> tracks_;
+  // By increasing index: a figure plays one track or two, which a vector walks cheaper
+  // than a tree, every frame. No reference into it is held across a listener's call.
+  using TrackSlots = std::vector<std::pair<int32_t, Track>>;
+  Track& TrackAt(int32_t trackIndex);  // the track, added empty when missing
+  TrackSlots::iterator FindTrack(int32_t trackIndex);
+  TrackSlots::const_iterator FindTrack(int32_t trackIndex) const;
+  TrackSlots tracks_;
   std::set<std::string> warned_;
   std::vector<Pending> pending_;
   bool dispatching_ = false;
