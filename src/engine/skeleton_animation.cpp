@@ -1,6 +1,7 @@
 #include "engine/skeleton_animation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -94,7 +95,7 @@ Skeleton::Skeleton(std::shared_ptr<const Figure> figure) : figure_(std::move(fig
 }
 
 Bone* Skeleton::FindBone(std::string_view boneName) {
-  Settle();
+  SettleForChange();
   const int32_t i = figure_->FindBone(boneName);
   return i < 0 ? nullptr : &bones_[static_cast<size_t>(i)];
 }
@@ -104,7 +105,7 @@ const Bone* Skeleton::FindBone(std::string_view boneName) const {
   return i < 0 ? nullptr : &bones_[static_cast<size_t>(i)];
 }
 Slot* Skeleton::FindSlot(std::string_view slotName) {
-  Settle();
+  SettleForChange();
   const int32_t i = figure_->FindSlot(slotName);
   return i < 0 ? nullptr : &slots_[static_cast<size_t>(i)];
 }
@@ -148,14 +149,14 @@ bool Skeleton::SetSlotColor(std::string_view slotName, Color slotColor) {
 }
 
 void Skeleton::SetToSetupPose() {
-  Settle();
+  SettleForChange();
   SetBonesToSetupPose();
   SetSlotsToSetupPose();
   UpdateWorldTransform();
 }
 
 void Skeleton::SetBonesToSetupPose() {
-  Settle();
+  SettleForChange();
   for (auto& b : bones_) {
     b.x = b.data->x;
     b.y = b.data->y;
@@ -166,7 +167,7 @@ void Skeleton::SetBonesToSetupPose() {
 }
 
 void Skeleton::SetSlotsToSetupPose() {
-  Settle();
+  SettleForChange();
   for (auto& s : slots_) {
     s.baseAttachment = s.attachment = s.data->attachment;
     s.baseColor = s.color = s.data->color;
@@ -174,7 +175,7 @@ void Skeleton::SetSlotsToSetupPose() {
 }
 
 void Skeleton::BeginPose() {
-  Settle();
+  SettleForChange();
   BeginPoseNow();
 }
 
@@ -194,17 +195,30 @@ void Skeleton::BeginPoseNow() {
 
 void Skeleton::PoseNoted() {
   posePending_ = false;
-  BeginPoseNow();
+  bool same = posedValid_ && posed_.size() == notedCount_;
+  posed_.resize(notedCount_);
   for (size_t i = 0; i < notedCount_; ++i) {
-    NotedTrack& t = noted_[i];
-    PoseFromFigureAnimation(*t.animation, AnimationTimeOf(t.trackTime, t.animation->duration, t.loop),
-                            t.keyHints, bones_, slots_);
+    const NotedTrack& t = noted_[i];
+    const PosedTrack now{
+        t.animation,
+        std::bit_cast<uint32_t>(AnimationTimeOf(t.trackTime, t.animation->duration, t.loop))};
+    same = same && posed_[i].animation == now.animation && posed_[i].timeBits == now.timeBits;
+    posed_[i] = now;
   }
+  // The pose is a function of these inputs and the skeleton's base state: the same inputs on
+  // an unchanged skeleton give the pose in place, bit for bit.
+  if (same) return;
+  ++posesWorkedOut_;
+  BeginPoseNow();
+  for (size_t i = 0; i < notedCount_; ++i)
+    PoseFromFigureAnimation(*noted_[i].animation, std::bit_cast<float>(posed_[i].timeBits),
+                            noted_[i].keyHints, bones_, slots_);
   UpdateWorldTransformNow();
+  posedValid_ = true;
 }
 
 void Skeleton::UpdateWorldTransform() {
-  Settle();
+  SettleForChange();
   UpdateWorldTransformNow();
 }
 
@@ -687,10 +701,11 @@ Affine2 SkeletonAnimation::BoneWorldMatrix(const Bone& bone) const {
 void SkeletonAnimation::CollectSlotDraws(std::vector<SlotDraw>& out) const {
   if (!skeleton_) return;
   const Affine2 object = WorldMatrix(*gameObject());
-  for (auto& slot : skeleton_->slots()) {
+  const Skeleton& rig = *skeleton_;  // read only: a pose in place stays valid
+  for (auto& slot : rig.slots()) {
     const AttachmentData* a = slot.GetAttachment();
     if (!a) continue;
-    const Bone& bone = skeleton_->bones()[static_cast<size_t>(slot.bone)];
+    const Bone& bone = rig.bones()[static_cast<size_t>(slot.bone)];
     out.push_back({slot.name(), a->sprite, object * bone.world * a->offset,
                    Modulate(skeleton_->color, slot.color)});
   }
@@ -713,7 +728,8 @@ const Sprite* SkeletonAnimation::AttachmentSprite(size_t slotIndex, const Slot& 
 
 void SkeletonAnimation::CollectDraw(DrawList& list) {
   EnsureLoaded();
-  const std::vector<Slot>& slots = skeleton_->slots();
+  const Skeleton& rig = *skeleton_;  // read only: a pose in place stays valid
+  const std::vector<Slot>& slots = rig.slots();
   if (const uint64_t stamp = Sprite::CacheStamp(); stamp != spriteStamp_) {
     spriteStamp_ = stamp;
     slotSpriteStart_.resize(slots.size());
@@ -725,6 +741,7 @@ void SkeletonAnimation::CollectDraw(DrawList& list) {
     attachmentSprites_.assign(count, nullptr);
     attachmentLooked_.assign(count, 0);
   }
+  const std::vector<Bone>& bones = rig.bones();
   const Affine2& object = list.objectMatrix();
   for (size_t i = 0; i < slots.size(); ++i) {
     const Slot& slot = slots[i];
@@ -734,7 +751,7 @@ void SkeletonAnimation::CollectDraw(DrawList& list) {
     if (tint.a <= 0) continue;
     const Sprite* sprite = AttachmentSprite(i, slot);
     if (!sprite) continue;
-    const Bone& bone = skeleton_->bones()[static_cast<size_t>(slot.bone)];
+    const Bone& bone = bones[static_cast<size_t>(slot.bone)];
     list.AddWorldSprite(sortingOrder, list.objectZ(), *sprite, object * bone.world * a->offset,
                         tint);
   }

@@ -92,7 +92,7 @@ class Skeleton {
   // pose noted by AnimationState::ApplyLater, so a Bone or Slot read through them holds this
   // frame's values; a reference kept from an earlier frame is read again through them.
   std::vector<Bone>& bones() {
-    Settle();
+    SettleForChange();
     return bones_;
   }
   const std::vector<Bone>& bones() const {
@@ -101,7 +101,7 @@ class Skeleton {
   }
   // In draw order, back to front.
   std::vector<Slot>& slots() {
-    Settle();
+    SettleForChange();
     return slots_;
   }
   const std::vector<Slot>& slots() const {
@@ -110,6 +110,10 @@ class Skeleton {
   }
   // True while a noted pose waits for its first reader.
   bool posePending() const { return posePending_; }
+  // How many noted poses were worked out; one that shows the animations at the times of the
+  // pose in place, on a skeleton nobody changed since, is not worked out again (a paused or
+  // frozen figure that is drawn every frame).
+  uint64_t posesWorkedOut() const { return posesWorkedOut_; }
   // A bone's world matrix (bone space to the skeleton's), the value bones()[index].world
   // (identity for an index that names no bone)
   // holds once posed; while a pose is noted, only this bone and its parents are worked out
@@ -157,6 +161,12 @@ class Skeleton {
     // from a const accessor changes no const object.
     if (posePending_) const_cast<Skeleton*>(this)->PoseNoted();
   }
+  // Settle before handing out what may change the pose in place: it no longer is the pose of
+  // its inputs alone.
+  void SettleForChange() {
+    Settle();
+    posedValid_ = false;
+  }
   // Works out the noted pose: BeginPose, the noted tracks in order, UpdateWorldTransform.
   void PoseNoted();
   void BeginPoseNow();
@@ -169,6 +179,15 @@ class Skeleton {
   mutable std::vector<NotedTrack> noted_;  // BoneWorld keeps its hints; the first notedCount_ are the noted pose's tracks
   size_t notedCount_ = 0;
   bool posePending_ = false;
+  // What the pose in place shows: per track, the animation and the time (bits) it was posed
+  // at; valid until something may have changed the skeleton through its accessors.
+  struct PosedTrack {
+    const FigureAnimation* animation = nullptr;
+    uint32_t timeBits = 0;
+  };
+  std::vector<PosedTrack> posed_;
+  bool posedValid_ = false;
+  uint64_t posesWorkedOut_ = 0;
   // BoneWorld's scratch: per bone, its place in the chain being worked out or -1; the chain,
   // root first, with each bone's local pose.
   struct ChainBone {

@@ -103,6 +103,18 @@ void Requests(int frame, AnimationState& state, Skeleton& skeleton) {
     case 130:
       state.SetAnimation(0, "attack", true);
       break;
+    case 150:  // frozen in the attack's glow (keyed from 0.25 s to 0.4 s)
+      state.GetCurrent(0)->timeScale = 0;
+      break;
+    case 160:  // the base changes under a frozen pose: the key still wins at the next step
+      skeleton.SetAttachment("weapon", "crate");
+      break;
+    case 170:
+      skeleton.FindBone("arm")->rotation = 12;  // posed by hand, undone by the next step
+      break;
+    case 185:
+      state.GetCurrent(0)->timeScale = 1;
+      break;
     case 200:
       state.ClearTracks();
       break;
@@ -158,6 +170,7 @@ TEST_P(SkeletonPoseReadTest, ReadValuesAndEventsEqualTheEagerPose) {
   eagerState.DispatchEvents();
 
   const int every = GetParam().every;
+  uint64_t posesAt152 = 0;
   for (frame = 1; frame <= 240; ++frame) {
     Requests(frame, lazy->animationState(), lazy->skeleton());
     Requests(frame, eagerState, eager);
@@ -180,6 +193,12 @@ TEST_P(SkeletonPoseReadTest, ReadValuesAndEventsEqualTheEagerPose) {
       EXPECT_TRUE(lazy->skeleton().posePending());
       ExpectSamePose(lazy->skeleton(), eager, frame);
       EXPECT_FALSE(lazy->skeleton().posePending());
+    }
+    if (frame == 152) posesAt152 = lazy->skeleton().posesWorkedOut();
+    if (frame == 159 && every == 1) {
+      // Frozen and read every frame: the pose in place is the noted one.
+      EXPECT_EQ(lazy->skeleton().posesWorkedOut(), posesAt152);
+      EXPECT_EQ(lazy->skeleton().FindSlot("weapon")->attachmentName(), "glow");
     }
   }
   ExpectSamePose(lazy->skeleton(), eager, frame);
