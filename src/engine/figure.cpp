@@ -9,6 +9,7 @@
 #include "engine/content.h"
 #include "engine/content_reader.h"
 #include "engine/reflect.h"
+#include "engine/sprite.h"
 
 namespace engine {
 
@@ -105,6 +106,27 @@ int32_t Figure::FindSlot(std::string_view slotName) const {
   for (size_t i = 0; i < slots.size(); ++i)
     if (slots[i].name == slotName) return static_cast<int32_t>(i);
   return -1;
+}
+
+void Figure::BeginSpriteLookups() const {
+  const uint64_t stamp = Sprite::CacheStamp();
+  if (stamp == spriteStamp_) return;
+  spriteStamp_ = stamp;
+  spriteSlotStart_.resize(slots.size());
+  uint32_t count = 0;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    spriteSlotStart_[i] = count;
+    count += static_cast<uint32_t>(slots[i].attachments.size());
+  }
+  attachmentSprites_.assign(count, nullptr);
+  spriteLooked_.assign(count, 0);
+}
+
+const Sprite* Figure::LookUpSprite(size_t slotIndex, int32_t attachment, size_t at) const {
+  spriteLooked_[at] = 1;
+  attachmentSprites_[at] =
+      Sprite::TryLoad(slots[slotIndex].attachments[static_cast<size_t>(attachment)].sprite);
+  return attachmentSprites_[at];
 }
 
 std::shared_ptr<const Figure> Figure::Empty() {

@@ -48,6 +48,8 @@
 
 namespace engine {
 
+class Sprite;
+
 enum class CurveType { Linear, Stepped };
 
 struct BoneData {
@@ -158,7 +160,24 @@ class Figure {
   int32_t FindBone(std::string_view boneName) const;
   int32_t FindSlot(std::string_view slotName) const;
 
+  // Drawing's look-up of an attachment's loaded sprite (nullptr when it does not load), made
+  // once per figure rather than per instance, so a monster that spawns looks none up; made
+  // again after Sprite::CacheStamp changes. BeginSpriteLookups comes first in each draw.
+  void BeginSpriteLookups() const;
+  const Sprite* AttachmentSprite(size_t slotIndex, int32_t attachment) const {
+    const size_t at = spriteSlotStart_[slotIndex] + static_cast<size_t>(attachment);
+    return spriteLooked_[at] ? attachmentSprites_[at] : LookUpSprite(slotIndex, attachment, at);
+  }
+
  private:
+  const Sprite* LookUpSprite(size_t slotIndex, int32_t attachment, size_t at) const;
+  // The look-ups above: their Sprite::CacheStamp (0: none yet), per slot where its
+  // attachments start, per attachment the sprite and whether it was looked up.
+  mutable uint64_t spriteStamp_ = 0;
+  mutable std::vector<uint32_t> spriteSlotStart_;
+  mutable std::vector<const Sprite*> attachmentSprites_;
+  mutable std::vector<uint8_t> spriteLooked_;
+
   // Load's look-up of the content file, parsed again when the file's JSON changed.
   static std::shared_ptr<const Figure> LoadFromContent(std::string_view name);
 };

@@ -616,7 +616,6 @@ void SkeletonAnimation::EnsureLoaded() {
   }
   skeleton_ = std::make_unique<Skeleton>(f);
   state_ = std::make_unique<AnimationState>(f);
-  spriteStamp_ = 0;
   if (!animationName.empty()) state_->SetAnimation(0, animationName, loop);
   state_->ApplyLater(*skeleton_);
   state_->DispatchEvents();
@@ -717,30 +716,12 @@ std::vector<SlotDraw> SkeletonAnimation::CollectSlotDraws() const {
   return out;
 }
 
-const Sprite* SkeletonAnimation::AttachmentSprite(size_t slotIndex, const Slot& slot) {
-  const size_t at = slotSpriteStart_[slotIndex] + static_cast<size_t>(slot.attachment);
-  if (!attachmentLooked_[at]) {
-    attachmentLooked_[at] = 1;
-    attachmentSprites_[at] = Sprite::TryLoad(slot.GetAttachment()->sprite);
-  }
-  return attachmentSprites_[at];
-}
-
 void SkeletonAnimation::CollectDraw(DrawList& list) {
   EnsureLoaded();
   const Skeleton& rig = *skeleton_;  // read only: a pose in place stays valid
   const std::vector<Slot>& slots = rig.slots();
-  if (const uint64_t stamp = Sprite::CacheStamp(); stamp != spriteStamp_) {
-    spriteStamp_ = stamp;
-    slotSpriteStart_.resize(slots.size());
-    uint32_t count = 0;
-    for (size_t i = 0; i < slots.size(); ++i) {
-      slotSpriteStart_[i] = count;
-      count += static_cast<uint32_t>(slots[i].data->attachments.size());
-    }
-    attachmentSprites_.assign(count, nullptr);
-    attachmentLooked_.assign(count, 0);
-  }
+  const Figure& figureData = rig.figure();
+  figureData.BeginSpriteLookups();
   const std::vector<Bone>& bones = rig.bones();
   const Affine2& object = list.objectMatrix();
   for (size_t i = 0; i < slots.size(); ++i) {
@@ -749,7 +730,7 @@ void SkeletonAnimation::CollectDraw(DrawList& list) {
     if (!a) continue;
     const Color tint = Modulate(skeleton_->color, slot.color);
     if (tint.a <= 0) continue;
-    const Sprite* sprite = AttachmentSprite(i, slot);
+    const Sprite* sprite = figureData.AttachmentSprite(i, slot.attachment);
     if (!sprite) continue;
     const Bone& bone = bones[static_cast<size_t>(slot.bone)];
     list.AddWorldSprite(sortingOrder, list.objectZ(), *sprite, object * bone.world * a->offset,

@@ -396,18 +396,11 @@ class SkeletonAnimation : public MeshRenderer, public IColorTarget {
 
  private:
   void EnsureLoaded();
-  // The loaded sprite of a slot's attachment, looked up once per attachment and kept until
-  // the sprite cache or the figure changes.
-  const Sprite* AttachmentSprite(size_t slotIndex, const Slot& slot);
 
   std::string loadedFigure_;
   bool loadAttempted_ = false;
   std::unique_ptr<Skeleton> skeleton_;
   std::unique_ptr<AnimationState> state_;
-  uint64_t spriteStamp_ = 0;  // Sprite::CacheStamp() the lookups below belong to; 0: none
-  std::vector<uint32_t> slotSpriteStart_;     // per slot, where its attachments start below
-  std::vector<const Sprite*> attachmentSprites_;
-  std::vector<uint8_t> attachmentLooked_;     // 1 once the attachment's sprite was looked up
 };
 
 }  // namespace engine
