@@ -46,14 +46,8 @@ Vec2 BoneTimeline::Sample(float time) const {
   return Sample(time, hint);
 }
 
-Vec2 BoneTimeline::Sample(float time, int32_t& hint) const {
-  const int32_t i = HintedKeyIndexAt(keys, time, hint);
-  if (i < 0) return {keys.front().x, keys.front().y};
-  const BoneKey& k = keys[static_cast<size_t>(i)];
-  if (static_cast<size_t>(i) + 1 >= keys.size() || k.curve == CurveType::Stepped) return {k.x, k.y};
-  const BoneKey& n = keys[static_cast<size_t>(i) + 1];
-  const float t = (time - k.time) / (n.time - k.time);
-  return {Lerp(k.x, n.x, t), Lerp(k.y, n.y, t)};
+int32_t BoneTimeline::KeyIndexAt(float time) const {
+  return engine::KeyIndexAt(keys, time);
 }
 
 const AttachmentKey* AttachmentTimeline::KeyAt(float time) const {

@@ -95,8 +95,23 @@ struct BoneTimeline {
   // The keyed value at a time; before the first key, the first key's value.
   Vec2 Sample(float time) const;
   // The same, starting from the key found last time (`hint`, updated): frames play forward,
-  // so the key in force is mostly the one of the frame before.
-  Vec2 Sample(float time, int32_t& hint) const;
+  // so the key in force is mostly the one of the frame before. Inline: every pose samples
+  // each of its timelines.
+  Vec2 Sample(float time, int32_t& hint) const {
+    const auto n = static_cast<int32_t>(keys.size());
+    int32_t i = hint;
+    if (!(i >= -1 && i < n && (i < 0 || keys[static_cast<size_t>(i)].time <= time) &&
+          (i + 1 >= n || time < keys[static_cast<size_t>(i) + 1].time)))
+      i = hint = KeyIndexAt(time);
+    if (i < 0) return {keys.front().x, keys.front().y};
+    const BoneKey& k = keys[static_cast<size_t>(i)];
+    if (i + 1 >= n || k.curve == CurveType::Stepped) return {k.x, k.y};
+    const BoneKey& next = keys[static_cast<size_t>(i) + 1];
+    const float t = (time - k.time) / (next.time - k.time);
+    return {Lerp(k.x, next.x, t), Lerp(k.y, next.y, t)};
+  }
+  // Index of the last key at or before `time`, or -1 when time is before the first key.
+  int32_t KeyIndexAt(float time) const;
 };
 
 struct AttachmentKey {
