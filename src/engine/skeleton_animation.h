@@ -16,7 +16,10 @@
 // world matrices) only when something reads its bones or slots: a headless battle reads the
 // bones of a few figures and draws none. Whoever reads goes through the skeleton's
 // accessors (bones(), slots(), FindBone, FindSlot), which work the noted pose out first, so
-// every value read is the one an eager pose at the step would have given.
+// every value read is the one an eager pose at the step would have given. A Bone or Slot
+// reference is for the frame it was taken in: after a step, read and change through the
+// accessors again (a pose that shows what the one in place shows, on a skeleton not changed
+// through them, is kept as it is).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -114,10 +117,10 @@ class Skeleton {
   // pose in place, on a skeleton nobody changed since, is not worked out again (a paused or
   // frozen figure that is drawn every frame).
   uint64_t posesWorkedOut() const { return posesWorkedOut_; }
-  // A bone's world matrix (bone space to the skeleton's), the value bones()[index].world
-  // (identity for an index that names no bone)
-  // holds once posed; while a pose is noted, only this bone and its parents are worked out
-  // for it, into scratch, and the noted pose stays for the next reader of the whole.
+  // A bone's world matrix (bone space to the skeleton's): the value bones()[index].world
+  // holds once posed (identity for an index that names no bone). While a pose is noted, only
+  // this bone and its parents are worked out, into scratch, and the noted pose stays for
+  // the next reader of the whole.
   Affine2 BoneWorld(int32_t index) const;
 
   Bone* FindBone(std::string_view boneName);
@@ -176,7 +179,8 @@ class Skeleton {
   std::vector<Bone> bones_;
   std::vector<Slot> slots_;
   std::set<std::string> warned_;
-  mutable std::vector<NotedTrack> noted_;  // BoneWorld keeps its hints; the first notedCount_ are the noted pose's tracks
+  // The noted pose's tracks are the first notedCount_ (BoneWorld updates their hints).
+  mutable std::vector<NotedTrack> noted_;
   size_t notedCount_ = 0;
   bool posePending_ = false;
   // What the pose in place shows: per track, the animation and the time (bits) it was posed
