@@ -45,8 +45,15 @@ bool BoneFollower::Follow() {
   // The bone's frame expressed in this object's parent space, so any mirroring or scaling
   // between the figure and this object is taken into account. BoneWorld works out only this
   // bone's chain of a pose not read yet (BoneWorldMatrix's product, the same numbers).
-  const Affine2 world = WorldMatrix(*figure->gameObject()) * rig.BoneWorld(foundBone_);
-  const Affine2 local = self->parent() ? WorldMatrix(*self->parent()).Inverse() * world : world;
+  const Affine2 figureWorld = WorldMatrix(*figure->gameObject());
+  const Affine2 world = figureWorld * rig.BoneWorld(foundBone_);
+  // A weapon part is mostly a child of the figure's own object: its parent's matrix is the
+  // one just made.
+  GameObject* parent = self->parent();
+  const Affine2 local =
+      parent ? (parent == figure->gameObject() ? figureWorld : WorldMatrix(*parent)).Inverse() *
+                   world
+             : world;
   self->localPosition.x = local.tx;
   self->localPosition.y = local.ty;
   if (followRotation)

@@ -16,6 +16,7 @@
 #include "engine/bone_follower.h"
 #include "engine/content.h"
 #include "engine/log.h"
+#include "engine/render_geometry.h"
 #include "engine/skeleton_animation.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -329,4 +330,37 @@ TEST(FigureLoadTest, SameFigureUntilTheContentCacheIsDropped) {
   EXPECT_EQ(first->bones[1].y, 1.0f);  // a figure in use stays as it was
   Content::SetRoot(BW_TEST_FIXTURES);
   std::filesystem::remove_all(root);
+}
+
+// A follower that is a child of the figure's object (a weapon part) lands where the eager
+// pose puts the bone, in its parent's space.
+TEST_F(SkeletonPoseTest, ChildBoneFollowerTakesTheEagerBonePose) {
+  SkeletonAnimation* lazy = AddFigure("Lazy");
+  GameObject* rig = lazy->gameObject();
+  rig->localPosition = {2, -1, 0};
+  rig->localRotation = 30;
+  rig->localScale = {-1.5f, 2};
+  GameObject* part = world.CreateObject("Part", rig);
+  part->AddComponent<BoneFollower>()->boneName = "hand";
+  auto figure = Figure::Load("Critter");
+  Skeleton eager(figure);
+  AnimationState eagerState(figure);
+  eagerState.SetAnimation(0, "idle", true);
+  lazy->animationState().SetAnimation(1, "attack", true);
+  eagerState.SetAnimation(1, "attack", true);
+  for (int frame = 1; frame <= 90; ++frame) {
+    world.Tick(kPoseFrame);
+    eagerState.Update(kPoseFrame);
+    eagerState.Apply(eager);
+    eager.UpdateWorldTransform();
+    eagerState.DispatchEvents();
+    const engine::Affine2 inWorld = engine::WorldMatrix(*rig) * eager.FindBone("hand")->world;
+    const engine::Affine2 want = engine::WorldMatrix(*rig).Inverse() * inWorld;
+    ASSERT_TRUE(SameBits(part->localPosition.x, want.tx)) << frame;
+    ASSERT_TRUE(SameBits(part->localPosition.y, want.ty)) << frame;
+    ASSERT_TRUE(SameBits(part->localRotation,
+                         std::atan2(want.b, want.a) * 180.0f / std::numbers::pi_v<float>))
+        << frame;
+  }
+  EXPECT_TRUE(lazy->skeleton().posePending());  // the follower read only its bone's chain
 }
