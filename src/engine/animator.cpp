@@ -21,12 +21,26 @@ constexpr float kTimeEpsilon = 1e-4f;
 }  // namespace
 
 ClipKey ClipTrack::Sample(float time) const {
-  auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                             [](float t, const ClipKey& k) { return t < k.time; });
-  if (it == keys.begin()) return keys.front();
-  const ClipKey& k = *(it - 1);
-  if (it == keys.end() || k.curve == ClipCurve::Stepped) return k;
-  const ClipKey& n = *it;
+  int32_t hint = -2;
+  return Sample(time, hint);
+}
+
+ClipKey ClipTrack::Sample(float time, int32_t& hint) const {
+  // The index of the last key at or before `time` (-1 before the first): the hint when it
+  // still is that key (key times increase, so it is the same index), else searched.
+  const auto n32 = static_cast<int32_t>(keys.size());
+  int32_t at = hint;
+  if (!(at >= -1 && at < n32 && (at < 0 || keys[static_cast<size_t>(at)].time <= time) &&
+        (at + 1 >= n32 || time < keys[static_cast<size_t>(at) + 1].time))) {
+    auto found = std::upper_bound(keys.begin(), keys.end(), time,
+                                  [](float t, const ClipKey& k) { return t < k.time; });
+    at = static_cast<int32_t>(found - keys.begin()) - 1;
+    hint = at;
+  }
+  if (at < 0) return keys.front();
+  const ClipKey& k = keys[static_cast<size_t>(at)];
+  if (at + 1 >= n32 || k.curve == ClipCurve::Stepped) return k;
+  const ClipKey& n = keys[static_cast<size_t>(at) + 1];
   const float f = (time - k.time) / (n.time - k.time);
   ClipKey out = k;
   for (int i = 0; i < 4; ++i) out.value[i] = Lerp(k.value[i], n.value[i], f);
@@ -358,6 +372,9 @@ bool Animator::SpecChanged() {
   // comparison (a walk of the whole controller) is skipped. A name compares as text.
   const void* storage = InlineControllerStorage(controller);
   if (storage && storage == loadedStorage_) return false;
+  if (controller.is_string() && loadedSpec_.is_string())  // the usual case, without the
+    return controller.get_ref<const std::string&>() !=     // generic comparison
+           loadedSpec_.get_ref<const std::string&>();
   if (loadedSpec_ != controller) return true;
   loadedStorage_ = storage;  // assigned an equal controller: nothing to load again
   return false;
@@ -396,6 +413,7 @@ void Animator::Reset(std::shared_ptr<const AnimatorController> c) {
   values_.clear();
   state_ = -1;
   time_ = 0;
+  Index();
   if (!controller_) return;
   for (auto& p : controller_->parameters)
     values_.push_back(p.type == AnimatorParameterType::Bool && p.defaultValue);
@@ -403,6 +421,43 @@ void Animator::Reset(std::shared_ptr<const AnimatorController> c) {
   // The default state's pose holds from the start: a panel authored hidden is never seen
   // for a frame. Children may still be missing while a tree is built, so no warnings yet.
   Evaluate(false);
+}
+
+void Animator::Index() {
+  stateTracks_.clear();
+  trackPaths_.clear();
+  keyHints_.clear();
+  anyTransitions_.clear();
+  stateTransitions_.clear();
+  ownTransitions_.clear();
+  if (!controller_) return;
+  // Tracks of any state that name the same path share the object found for it.
+  std::vector<const std::string*> paths;
+  for (auto& state : controller_->states) {
+    stateTracks_.push_back(static_cast<uint32_t>(trackPaths_.size()));
+    for (auto& track : state.clip.tracks) {
+      int32_t index = -1;
+      if (!track.path.empty()) {
+        auto it = std::find_if(paths.begin(), paths.end(),
+                               [&](const std::string* p) { return *p == track.path; });
+        index = static_cast<int32_t>(it - paths.begin());
+        if (it == paths.end()) paths.push_back(&track.path);
+      }
+      trackPaths_.push_back(index);
+    }
+  }
+  stateTracks_.push_back(static_cast<uint32_t>(trackPaths_.size()));
+  keyHints_.assign(trackPaths_.size(), -2);
+  targets_.assign(paths.size(), Handle<GameObject>());
+  const auto states = static_cast<int32_t>(controller_->states.size());
+  for (auto& t : controller_->transitions)
+    if (t.from == -1) anyTransitions_.push_back(&t);
+  for (int32_t s = 0; s < states; ++s) {
+    stateTransitions_.push_back(static_cast<uint32_t>(ownTransitions_.size()));
+    for (auto& t : controller_->transitions)
+      if (t.from == s) ownTransitions_.push_back(&t);
+  }
+  stateTransitions_.push_back(static_cast<uint32_t>(ownTransitions_.size()));
 }
 
 void Animator::WarnOnce(const std::string& key, const std::string& text) {
@@ -507,9 +562,17 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 }
 
 bool Animator::TryTransitions() {
+  // Those from "any" state, then the current state's own, each in file order (see Index).
+  const auto own = static_cast<size_t>(state_);
+  const bool hasOwn = state_ >= 0 && own + 1 < stateTransitions_.size();
+  const std::pair<const AnimatorTransition* const*, const AnimatorTransition* const*> lists[] = {
+      {anyTransitions_.data(), anyTransitions_.data() + anyTransitions_.size()},
+      {hasOwn ? ownTransitions_.data() + stateTransitions_[own] : nullptr,
+       hasOwn ? ownTransitions_.data() + stateTransitions_[own + 1] : nullptr}};
   for (const bool fromAny : {true, false}) {
-    for (auto& t : controller_->transitions) {
-      if (fromAny ? t.from != -1 : t.from != state_) continue;
+    const auto& list = lists[fromAny ? 0 : 1];
+    for (const AnimatorTransition* const* at = list.first; at != list.second; ++at) {
+      const AnimatorTransition& t = **at;
       if (fromAny && t.to == state_ && !t.canTransitionToSelf) continue;
       if (t.exitTime && normalizedTime() + kTimeEpsilon < *t.exitTime) continue;
       if (!ConditionsHold(t)) continue;
@@ -535,30 +598,30 @@ void Animator::Evaluate(bool warnMissing) {
       t = std::clamp(time_, 0.0f, clip.length);
     }
   }
-  for (auto& track : clip.tracks) ApplyTrack(track, t, warnMissing);
+  const size_t first = stateTracks_[static_cast<size_t>(state_)];
+  for (size_t i = 0; i < clip.tracks.size(); ++i)
+    ApplyTrack(clip.tracks[i], first + i, t, warnMissing);
 }
 
-GameObject* Animator::TrackTarget(const std::string& path) {
-  if (path.empty()) return gameObject();
-  for (auto& [p, h] : targets_)
-    if (p == path) {
-      if (GameObject* o = h.Get()) return o;
-      break;
-    }
+GameObject* Animator::TrackTarget(const std::string& path, int32_t pathIndex) {
+  if (pathIndex < 0) return gameObject();
+  // The object found last for the path while it lives, else the path's object now (kept
+  // when there is one).
+  Handle<GameObject>& found = targets_[static_cast<size_t>(pathIndex)];
+  if (GameObject* o = found.Get()) return o;
   GameObject* o = gameObject()->Find(path);
-  if (!o) return nullptr;
-  std::erase_if(targets_, [&](const auto& e) { return e.first == path; });
-  targets_.emplace_back(path, o);
+  if (o) found = o;
   return o;
 }
 
-void Animator::ApplyTrack(const ClipTrack& track, float time, bool warnMissing) {
-  GameObject* o = TrackTarget(track.path);
+void Animator::ApplyTrack(const ClipTrack& track, size_t trackSlot, float time,
+                          bool warnMissing) {
+  GameObject* o = TrackTarget(track.path, trackPaths_[trackSlot]);
   if (!o) {
     if (warnMissing) WarnOnce("path:" + track.path, "no child \"" + track.path + "\" to animate");
     return;
   }
-  const ClipKey k = track.Sample(time);
+  const ClipKey k = track.Sample(time, keyHints_[trackSlot]);
   switch (track.property) {
     case ClipProperty::LocalPosition:
       o->localPosition.x = k.value[0];

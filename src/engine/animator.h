@@ -75,6 +75,9 @@ struct ClipTrack {
   std::vector<ClipKey> keys;  // increasing times, at least one
   // The value at a time; before the first key, the first key's value.
   ClipKey Sample(float time) const;
+  // The same, starting from the key found last time (`hint`, updated): a state's clip plays
+  // forward, so the key in force is mostly the one of the frame before.
+  ClipKey Sample(float time, int32_t& hint) const;
 };
 
 struct AnimationClip {
@@ -186,8 +189,11 @@ class Animator : public Component {
   bool TryTransitions();
   bool ConditionsHold(const AnimatorTransition& t) const;
   void Evaluate(bool warnMissing);
-  void ApplyTrack(const ClipTrack& track, float time, bool warnMissing);
-  GameObject* TrackTarget(const std::string& path);
+  void ApplyTrack(const ClipTrack& track, size_t trackSlot, float time, bool warnMissing);
+  GameObject* TrackTarget(const std::string& path, int32_t pathIndex);
+  // Numbers the controller's track paths and sorts its transitions by source, once per
+  // controller (Reset).
+  void Index();
   int32_t Parameter(const std::string& name, AnimatorParameterType type);
   void WarnOnce(const std::string& key, const std::string& text);
 
@@ -199,7 +205,16 @@ class Animator : public Component {
   std::vector<bool> values_;  // per parameter: bool value or trigger set
   int32_t state_ = -1;
   float time_ = 0;  // seconds in the current state
-  std::vector<std::pair<std::string, Handle<GameObject>>> targets_;
+  // Per distinct track path of the controller: the object last found for it.
+  std::vector<Handle<GameObject>> targets_;
+  // Per state, where its tracks start in the two lists below (one more entry at the end).
+  std::vector<uint32_t> stateTracks_;
+  std::vector<int32_t> trackPaths_;  // per track: index into targets_, -1 for the object itself
+  std::vector<int32_t> keyHints_;    // per track: the key its last sample used
+  // Transitions from "any" state, then per state (stateTransitions_ starts), in file order.
+  std::vector<const AnimatorTransition*> anyTransitions_;
+  std::vector<uint32_t> stateTransitions_;
+  std::vector<const AnimatorTransition*> ownTransitions_;
   std::set<std::string> warned_;
 };
 

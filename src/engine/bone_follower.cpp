@@ -32,15 +32,28 @@ bool BoneFollower::Follow() {
       WarnOnce("the figure is on this object or below it");
       return false;
     }
-  const Bone* bone = figure->skeleton().FindBone(boneName);
-  if (!bone) {
+  const Skeleton& rig = figure->skeleton();
+  if (foundFigure_ != rig.figurePtr() || foundName_ != boneName) {
+    foundFigure_ = rig.figurePtr();
+    foundName_ = boneName;
+    foundBone_ = rig.figure().FindBone(boneName);
+  }
+  if (foundBone_ < 0) {
     WarnOnce("figure \"" + figure->figure + "\" has no bone \"" + boneName + "\"");
     return false;
   }
   // The bone's frame expressed in this object's parent space, so any mirroring or scaling
-  // between the figure and this object is taken into account.
-  const Affine2 world = figure->BoneWorldMatrix(*bone);
-  const Affine2 local = self->parent() ? WorldMatrix(*self->parent()).Inverse() * world : world;
+  // between the figure and this object is taken into account. BoneWorld works out only this
+  // bone's chain of a pose not read yet (BoneWorldMatrix's product, the same numbers).
+  const Affine2 figureWorld = WorldMatrix(*figure->gameObject());
+  const Affine2 world = figureWorld * rig.BoneWorld(foundBone_);
+  // A weapon part is mostly a child of the figure's own object: its parent's matrix is the
+  // one just made.
+  GameObject* parent = self->parent();
+  const Affine2 local =
+      parent ? (parent == figure->gameObject() ? figureWorld : WorldMatrix(*parent)).Inverse() *
+                   world
+             : world;
   self->localPosition.x = local.tx;
   self->localPosition.y = local.ty;
   if (followRotation)

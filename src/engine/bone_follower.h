@@ -3,6 +3,8 @@
 // the animated arm swings it, a glow on a hand. The object takes the bone's position (its
 // own z stays) and, unless switched off, its rotation, every frame after the figures have
 // been posed.
+#include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -39,6 +41,11 @@ class BoneFollower : public Component {
   SkeletonAnimation* Target() const;
   void WarnOnce(const std::string& text);
   std::set<std::string> warned_;
+  // The bone found for boneName in this figure, so a frame does not search the bones by name.
+  // The figure is held so that its address cannot name another figure later.
+  std::shared_ptr<const Figure> foundFigure_;
+  std::string foundName_;
+  int32_t foundBone_ = -1;
 };
 
 }  // namespace engine

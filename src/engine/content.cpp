@@ -21,6 +21,7 @@ struct ContentState {
   // kind -> name -> file
   std::map<std::string, std::map<std::string, fs::path, std::less<>>, std::less<>> index;
   std::map<std::string, nlohmann::json, std::less<>> cache;
+  uint64_t cacheStamp = 1;
 };
 
 ContentState& State() {
@@ -55,6 +56,7 @@ void Content::SetRoot(fs::path root) {
   State().root = std::move(root);
   State().scanned = false;
   State().cache.clear();
+  ++State().cacheStamp;
 }
 
 const fs::path& Content::Root() { return State().root; }
@@ -115,6 +117,9 @@ std::vector<std::string> Content::Names(std::string_view kind) {
 void Content::ClearCache() {
   State().cache.clear();
   State().scanned = false;
+  ++State().cacheStamp;
 }
+
+uint64_t Content::CacheStamp() { return State().cacheStamp; }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Authored content: JSON files under the content root, found by kind (the top folder:
 // "templates", "scenes", "tables", "sprites", "figures", ...) and name: either the file name
 // without ".json", wherever it sits below that folder, or a path below it ("plants/sunbell").
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -40,6 +41,9 @@ class Content {
   static std::vector<std::string> Names(std::string_view kind);
   // Drops the parse cache (a tool or test rewrote files).
   static void ClearCache();
+  // Changes whenever the parse cache is dropped (SetRoot, ClearCache): while it holds, Load
+  // gives the same object for a name, so what was read from it may be kept.
+  static uint64_t CacheStamp();
 };
 
 }  // namespace engine

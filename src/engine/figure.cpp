@@ -9,6 +9,7 @@
 #include "engine/content.h"
 #include "engine/content_reader.h"
 #include "engine/reflect.h"
+#include "engine/sprite.h"
 
 namespace engine {
 
@@ -45,14 +46,8 @@ Vec2 BoneTimeline::Sample(float time) const {
   return Sample(time, hint);
 }
 
-Vec2 BoneTimeline::Sample(float time, int32_t& hint) const {
-  const int32_t i = HintedKeyIndexAt(keys, time, hint);
-  if (i < 0) return {keys.front().x, keys.front().y};
-  const BoneKey& k = keys[static_cast<size_t>(i)];
-  if (static_cast<size_t>(i) + 1 >= keys.size() || k.curve == CurveType::Stepped) return {k.x, k.y};
-  const BoneKey& n = keys[static_cast<size_t>(i) + 1];
-  const float t = (time - k.time) / (n.time - k.time);
-  return {Lerp(k.x, n.x, t), Lerp(k.y, n.y, t)};
+int32_t BoneTimeline::KeyIndexAt(float time) const {
+  return engine::KeyIndexAt(keys, time);
 }
 
 const AttachmentKey* AttachmentTimeline::KeyAt(float time) const {
@@ -105,6 +100,27 @@ int32_t Figure::FindSlot(std::string_view slotName) const {
   for (size_t i = 0; i < slots.size(); ++i)
     if (slots[i].name == slotName) return static_cast<int32_t>(i);
   return -1;
+}
+
+void Figure::BeginSpriteLookups() const {
+  const uint64_t stamp = Sprite::CacheStamp();
+  if (stamp == spriteStamp_) return;
+  spriteStamp_ = stamp;
+  spriteSlotStart_.resize(slots.size());
+  uint32_t count = 0;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    spriteSlotStart_[i] = count;
+    count += static_cast<uint32_t>(slots[i].attachments.size());
+  }
+  attachmentSprites_.assign(count, nullptr);
+  spriteLooked_.assign(count, 0);
+}
+
+const Sprite* Figure::LookUpSprite(size_t slotIndex, int32_t attachment, size_t at) const {
+  spriteLooked_[at] = 1;
+  attachmentSprites_[at] =
+      Sprite::TryLoad(slots[slotIndex].attachments[static_cast<size_t>(attachment)].sprite);
+  return attachmentSprites_[at];
 }
 
 std::shared_ptr<const Figure> Figure::Empty() {
@@ -408,10 +424,33 @@ std::map<std::string, LoadedFigure, std::less<>>& LoadedFigures() {
   static std::map<std::string, LoadedFigure, std::less<>> figures;
   return figures;
 }
+// The figure given for each name while the content cache stays (Content::CacheStamp): the
+// same parsed file, so the same figure, without looking the file up and hashing it again
+// (every monster that spawns loads its figure).
+struct FiguresByName {
+  uint64_t stamp = 0;
+  std::map<std::string, std::shared_ptr<const Figure>, std::less<>> figures;
+};
+FiguresByName& FiguresThisCache() {
+  static FiguresByName byName;
+  return byName;
+}
 }  // namespace
 
 std::shared_ptr<const Figure> Figure::Load(std::string_view figureName) {
   if (figureName.empty()) throw ContentError("figures", "", "no figure named");
+  FiguresByName& byName = FiguresThisCache();
+  if (const uint64_t stamp = Content::CacheStamp(); byName.stamp != stamp) {
+    byName.figures.clear();
+    byName.stamp = stamp;
+  }
+  if (auto it = byName.figures.find(figureName); it != byName.figures.end()) return it->second;
+  std::shared_ptr<const Figure> f = LoadFromContent(figureName);
+  byName.figures.emplace(std::string(figureName), f);
+  return f;
+}
+
+std::shared_ptr<const Figure> Figure::LoadFromContent(std::string_view figureName) {
   const json& data = Content::Load("figures", figureName);
   const size_t hash = std::hash<json>{}(data);
   const std::string key = Content::Root().string() + "|" + std::string(figureName);

@@ -48,6 +48,8 @@
 
 namespace engine {
 
+class Sprite;
+
 enum class CurveType { Linear, Stepped };
 
 struct BoneData {
@@ -93,8 +95,23 @@ struct BoneTimeline {
   // The keyed value at a time; before the first key, the first key's value.
   Vec2 Sample(float time) const;
   // The same, starting from the key found last time (`hint`, updated): frames play forward,
-  // so the key in force is mostly the one of the frame before.
-  Vec2 Sample(float time, int32_t& hint) const;
+  // so the key in force is mostly the one of the frame before. Inline: every pose samples
+  // each of its timelines.
+  Vec2 Sample(float time, int32_t& hint) const {
+    const auto n = static_cast<int32_t>(keys.size());
+    int32_t i = hint;
+    if (!(i >= -1 && i < n && (i < 0 || keys[static_cast<size_t>(i)].time <= time) &&
+          (i + 1 >= n || time < keys[static_cast<size_t>(i) + 1].time)))
+      i = hint = KeyIndexAt(time);
+    if (i < 0) return {keys.front().x, keys.front().y};
+    const BoneKey& k = keys[static_cast<size_t>(i)];
+    if (i + 1 >= n || k.curve == CurveType::Stepped) return {k.x, k.y};
+    const BoneKey& next = keys[static_cast<size_t>(i) + 1];
+    const float t = (time - k.time) / (next.time - k.time);
+    return {Lerp(k.x, next.x, t), Lerp(k.y, next.y, t)};
+  }
+  // Index of the last key at or before `time`, or -1 when time is before the first key.
+  int32_t KeyIndexAt(float time) const;
 };
 
 struct AttachmentKey {
@@ -157,6 +174,27 @@ class Figure {
   const FigureAnimation* FindAnimation(std::string_view animationName) const;
   int32_t FindBone(std::string_view boneName) const;
   int32_t FindSlot(std::string_view slotName) const;
+
+  // Drawing's look-up of an attachment's loaded sprite (nullptr when it does not load), made
+  // once per figure rather than per instance, so a monster that spawns looks none up; made
+  // again after Sprite::CacheStamp changes. BeginSpriteLookups comes first in each draw.
+  void BeginSpriteLookups() const;
+  const Sprite* AttachmentSprite(size_t slotIndex, int32_t attachment) const {
+    const size_t at = spriteSlotStart_[slotIndex] + static_cast<size_t>(attachment);
+    return spriteLooked_[at] ? attachmentSprites_[at] : LookUpSprite(slotIndex, attachment, at);
+  }
+
+ private:
+  const Sprite* LookUpSprite(size_t slotIndex, int32_t attachment, size_t at) const;
+  // The look-ups above: their Sprite::CacheStamp (0: none yet), per slot where its
+  // attachments start, per attachment the sprite and whether it was looked up.
+  mutable uint64_t spriteStamp_ = 0;
+  mutable std::vector<uint32_t> spriteSlotStart_;
+  mutable std::vector<const Sprite*> attachmentSprites_;
+  mutable std::vector<uint8_t> spriteLooked_;
+
+  // Load's look-up of the content file, parsed again when the file's JSON changed.
+  static std::shared_ptr<const Figure> LoadFromContent(std::string_view name);
 };
 
 }  // namespace engine

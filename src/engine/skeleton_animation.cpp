@@ -1,6 +1,7 @@
 #include "engine/skeleton_animation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -21,6 +22,46 @@ constexpr float kTimeEpsilon = 1e-4f;
 
 Color Modulate(Color x, Color y) {
   return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
+
+// TrackEntry::AnimationTime of an entry at trackTime playing an animation of duration d.
+float AnimationTimeOf(float trackTime, float d, bool loop) {
+  if (d <= 0) return 0;
+  if (!loop) return std::clamp(trackTime, 0.0f, d);
+  const float t = trackTime - std::floor((trackTime + kTimeEpsilon) / d) * d;
+  return std::clamp(t, 0.0f, d);
+}
+
+// One track's part of a pose: the animation at time t overwrites what it keys. `hints`
+// holds the key each timeline used last (bone, then attachment, then colour timelines).
+void PoseFromFigureAnimation(const FigureAnimation& anim, float t, std::vector<int32_t>& hints,
+                             std::vector<Bone>& bones, std::vector<Slot>& slots) {
+  const size_t timelines =
+      anim.boneTimelines.size() + anim.attachmentTimelines.size() + anim.colorTimelines.size();
+  if (hints.size() != timelines) hints.assign(timelines, -2);
+  int32_t* hint = hints.data();
+  for (auto& tl : anim.boneTimelines) {
+    Bone& b = bones[static_cast<size_t>(tl.bone)];
+    const Vec2 v = tl.Sample(t, *hint++);
+    switch (tl.property) {
+      case BoneProperty::Translate:
+        b.x = b.data->x + v.x;
+        b.y = b.data->y + v.y;
+        break;
+      case BoneProperty::Rotate:
+        b.rotation = b.data->rotation + v.x;
+        break;
+      case BoneProperty::Scale:
+        b.scaleX = b.data->scaleX * v.x;
+        b.scaleY = b.data->scaleY * v.y;
+        break;
+    }
+  }
+  for (auto& tl : anim.attachmentTimelines)
+    if (const AttachmentKey* k = tl.KeyAt(t, *hint++))
+      slots[static_cast<size_t>(tl.slot)].attachment = k->attachment;
+  for (auto& tl : anim.colorTimelines)
+    slots[static_cast<size_t>(tl.slot)].color = tl.Sample(t, *hint++);
 }
 }  // namespace
 
@@ -54,18 +95,22 @@ Skeleton::Skeleton(std::shared_ptr<const Figure> figure) : figure_(std::move(fig
 }
 
 Bone* Skeleton::FindBone(std::string_view boneName) {
+  SettleForChange();
   const int32_t i = figure_->FindBone(boneName);
   return i < 0 ? nullptr : &bones_[static_cast<size_t>(i)];
 }
 const Bone* Skeleton::FindBone(std::string_view boneName) const {
+  Settle();
   const int32_t i = figure_->FindBone(boneName);
   return i < 0 ? nullptr : &bones_[static_cast<size_t>(i)];
 }
 Slot* Skeleton::FindSlot(std::string_view slotName) {
+  SettleForChange();
   const int32_t i = figure_->FindSlot(slotName);
   return i < 0 ? nullptr : &slots_[static_cast<size_t>(i)];
 }
 const Slot* Skeleton::FindSlot(std::string_view slotName) const {
+  Settle();
   const int32_t i = figure_->FindSlot(slotName);
   return i < 0 ? nullptr : &slots_[static_cast<size_t>(i)];
 }
@@ -104,12 +149,14 @@ bool Skeleton::SetSlotColor(std::string_view slotName, Color slotColor) {
 }
 
 void Skeleton::SetToSetupPose() {
+  SettleForChange();
   SetBonesToSetupPose();
   SetSlotsToSetupPose();
   UpdateWorldTransform();
 }
 
 void Skeleton::SetBonesToSetupPose() {
+  SettleForChange();
   for (auto& b : bones_) {
     b.x = b.data->x;
     b.y = b.data->y;
@@ -120,6 +167,7 @@ void Skeleton::SetBonesToSetupPose() {
 }
 
 void Skeleton::SetSlotsToSetupPose() {
+  SettleForChange();
   for (auto& s : slots_) {
     s.baseAttachment = s.attachment = s.data->attachment;
     s.baseColor = s.color = s.data->color;
@@ -127,14 +175,54 @@ void Skeleton::SetSlotsToSetupPose() {
 }
 
 void Skeleton::BeginPose() {
-  SetBonesToSetupPose();
+  SettleForChange();
+  BeginPoseNow();
+}
+
+void Skeleton::BeginPoseNow() {
+  for (auto& b : bones_) {
+    b.x = b.data->x;
+    b.y = b.data->y;
+    b.rotation = b.data->rotation;
+    b.scaleX = b.data->scaleX;
+    b.scaleY = b.data->scaleY;
+  }
   for (auto& s : slots_) {
     s.attachment = s.baseAttachment;
     s.color = s.baseColor;
   }
 }
 
+void Skeleton::PoseNoted() {
+  posePending_ = false;
+  bool same = posedValid_ && posed_.size() == notedCount_;
+  posed_.resize(notedCount_);
+  for (size_t i = 0; i < notedCount_; ++i) {
+    const NotedTrack& t = noted_[i];
+    const PosedTrack now{
+        t.animation,
+        std::bit_cast<uint32_t>(AnimationTimeOf(t.trackTime, t.animation->duration, t.loop))};
+    same = same && posed_[i].animation == now.animation && posed_[i].timeBits == now.timeBits;
+    posed_[i] = now;
+  }
+  // The pose is a function of these inputs and the skeleton's base state: the same inputs on
+  // an unchanged skeleton give the pose in place, bit for bit.
+  if (same) return;
+  ++posesWorkedOut_;
+  BeginPoseNow();
+  for (size_t i = 0; i < notedCount_; ++i)
+    PoseFromFigureAnimation(*noted_[i].animation, std::bit_cast<float>(posed_[i].timeBits),
+                            noted_[i].keyHints, bones_, slots_);
+  UpdateWorldTransformNow();
+  posedValid_ = true;
+}
+
 void Skeleton::UpdateWorldTransform() {
+  SettleForChange();
+  UpdateWorldTransformNow();
+}
+
+void Skeleton::UpdateWorldTransformNow() {
   for (auto& b : bones_) {
     // Affine2::TRS, with the angle's cosine and sine kept from the last frame when the angle
     // is the same (the same numbers, without a sincos per bone per frame).
@@ -150,19 +238,103 @@ void Skeleton::UpdateWorldTransform() {
   }
 }
 
+Affine2 Skeleton::BoneWorld(int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= bones_.size()) return {};
+  if (!posePending_) return bones_[static_cast<size_t>(index)].world;
+  // The chain from the root down to the bone, each from its setup pose.
+  chain_.clear();
+  for (int32_t i = index; i >= 0; i = bones_[static_cast<size_t>(i)].parent) {
+    const BoneData& d = *bones_[static_cast<size_t>(i)].data;
+    chain_.push_back({i, d.x, d.y, d.rotation, d.scaleX, d.scaleY});
+  }
+  std::reverse(chain_.begin(), chain_.end());
+  if (chainPlace_.size() != bones_.size()) chainPlace_.assign(bones_.size(), -1);
+  for (size_t k = 0; k < chain_.size(); ++k)
+    chainPlace_[static_cast<size_t>(chain_[k].bone)] = static_cast<int32_t>(k);
+  // The noted tracks in order, as PoseFromFigureAnimation poses them, on the chain's bones.
+  for (size_t n = 0; n < notedCount_; ++n) {
+    NotedTrack& t = noted_[n];
+    const FigureAnimation& anim = *t.animation;
+    const float time = AnimationTimeOf(t.trackTime, anim.duration, t.loop);
+    const size_t timelines =
+        anim.boneTimelines.size() + anim.attachmentTimelines.size() + anim.colorTimelines.size();
+    if (t.keyHints.size() != timelines) t.keyHints.assign(timelines, -2);
+    int32_t* hint = t.keyHints.data();
+    for (auto& tl : anim.boneTimelines) {
+      int32_t& h = *hint++;
+      const int32_t place = chainPlace_[static_cast<size_t>(tl.bone)];
+      if (place < 0) continue;
+      ChainBone& b = chain_[static_cast<size_t>(place)];
+      const BoneData& d = *bones_[static_cast<size_t>(tl.bone)].data;
+      const Vec2 v = tl.Sample(time, h);
+      switch (tl.property) {
+        case BoneProperty::Translate:
+          b.x = d.x + v.x;
+          b.y = d.y + v.y;
+          break;
+        case BoneProperty::Rotate:
+          b.rotation = d.rotation + v.x;
+          break;
+        case BoneProperty::Scale:
+          b.scaleX = d.scaleX * v.x;
+          b.scaleY = d.scaleY * v.y;
+          break;
+      }
+    }
+  }
+  // World matrices down the chain, as UpdateWorldTransformNow makes them.
+  Affine2 world;
+  for (size_t k = 0; k < chain_.size(); ++k) {
+    const ChainBone& b = chain_[k];
+    const Bone& bone = bones_[static_cast<size_t>(b.bone)];
+    if (!(b.rotation == bone.trigRotation_)) {
+      const Affine2 turn = Affine2::TRS({0, 0}, b.rotation, {1, 1});
+      bone.trigRotation_ = b.rotation;
+      bone.cos_ = turn.a;
+      bone.sin_ = turn.b;
+    }
+    const float c = bone.cos_;
+    const float s = bone.sin_;
+    const Affine2 local{c * b.scaleX, s * b.scaleX, -s * b.scaleY, c * b.scaleY, b.x, b.y};
+    world = k > 0 ? world * local : local;
+    chainPlace_[static_cast<size_t>(b.bone)] = -1;
+  }
+  return world;
+}
+
 // ---- TrackEntry -------------------------------------------------------------------------
 
 float TrackEntry::AnimationTime() const {
-  const float d = animation_->duration;
-  if (d <= 0) return 0;
-  if (!loop) return std::clamp(trackTime_, 0.0f, d);
-  const float t = trackTime_ - std::floor((trackTime_ + kTimeEpsilon) / d) * d;
-  return std::clamp(t, 0.0f, d);
+  return AnimationTimeOf(trackTime_, animation_->duration, loop);
 }
 
 // ---- AnimationState ---------------------------------------------------------------------
 
 AnimationState::AnimationState(std::shared_ptr<const Figure> figure) : figure_(std::move(figure)) {}
+
+namespace {
+template <class Slots>
+auto FindTrackIn(Slots& slots, int32_t trackIndex) {
+  auto it = std::lower_bound(slots.begin(), slots.end(), trackIndex,
+                             [](const auto& slot, int32_t i) { return slot.first < i; });
+  return it != slots.end() && it->first == trackIndex ? it : slots.end();
+}
+}  // namespace
+
+AnimationState::TrackSlots::iterator AnimationState::FindTrack(int32_t trackIndex) {
+  return FindTrackIn(tracks_, trackIndex);
+}
+
+AnimationState::TrackSlots::const_iterator AnimationState::FindTrack(int32_t trackIndex) const {
+  return FindTrackIn(tracks_, trackIndex);
+}
+
+AnimationState::Track& AnimationState::TrackAt(int32_t trackIndex) {
+  auto it = std::lower_bound(tracks_.begin(), tracks_.end(), trackIndex,
+                             [](const auto& slot, int32_t i) { return slot.first < i; });
+  if (it == tracks_.end() || it->first != trackIndex) it = tracks_.insert(it, {trackIndex, Track{}});
+  return it->second;
+}
 
 std::shared_ptr<TrackEntry> AnimationState::NewEntry(int32_t trackIndex,
                                                      std::string_view animationName, bool loop) {
@@ -201,7 +373,7 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int32_t trackIndex,
                                                          bool loop) {
   auto entry = NewEntry(trackIndex, animationName, loop);
   if (!entry) return nullptr;
-  Track& t = tracks_[trackIndex];
+  Track& t = TrackAt(trackIndex);
   for (auto& q : t.queue) q->ended_ = true;
   t.queue.clear();
   if (t.current) End(t.current);
@@ -218,7 +390,7 @@ std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int32_t trackIndex,
   auto entry = NewEntry(trackIndex, animationName, loop);
   if (!entry) return nullptr;
   delay = std::max(delay, 0.0f);
-  Track& t = tracks_[trackIndex];
+  Track& t = TrackAt(trackIndex);
   if (!t.current) {
     t.current = entry;
     entry->delay = delay;
@@ -241,12 +413,12 @@ std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int32_t trackIndex,
 }
 
 std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int32_t trackIndex) const {
-  auto it = tracks_.find(trackIndex);
+  auto it = FindTrack(trackIndex);
   return it == tracks_.end() ? nullptr : it->second.current;
 }
 
 void AnimationState::ClearTrack(int32_t trackIndex) {
-  auto it = tracks_.find(trackIndex);
+  auto it = FindTrack(trackIndex);
   if (it == tracks_.end()) return;
   for (auto& q : it->second.queue) q->ended_ = true;
   if (it->second.current) End(it->second.current);
@@ -273,8 +445,10 @@ void AnimationState::QueueEvents(const std::shared_ptr<TrackEntry>& entry, float
     for (auto& ev : anim.events)
       if (ev.time > lo && ev.time <= hi) pending_.push_back({Happening::Event, entry, &ev});
   };
+  // Most animations (an idle, a stand) have no events: only their completions are due.
+  const bool anyEvents = !anim.events.empty();
   if (!entry->loop || d <= 0) {
-    fire(includeFrom ? -1.0f : from + kTimeEpsilon, to + kTimeEpsilon);
+    if (anyEvents) fire(includeFrom ? -1.0f : from + kTimeEpsilon, to + kTimeEpsilon);
     if (entry->completions_ == 0 && to + kTimeEpsilon >= d) {
       entry->completions_ = 1;
       pending_.push_back({Happening::Complete, entry});
@@ -286,13 +460,15 @@ void AnimationState::QueueEvents(const std::shared_ptr<TrackEntry>& entry, float
   const float lo = includeFrom ? -1.0f : from + kTimeEpsilon - loopFrom * d;
   const float hi = to + kTimeEpsilon - loopTo * d;
   if (loopFrom == loopTo) {
-    fire(lo, hi);
+    if (anyEvents) fire(lo, hi);
     return;
   }
   // Wrapped: the rest of the pass being left, then the start of the pass being entered.
   // Whole passes skipped by one very long frame fire nothing, and complete once.
-  fire(lo, d);
-  fire(-1.0f, hi);
+  if (anyEvents) {
+    fire(lo, d);
+    fire(-1.0f, hi);
+  }
   ++entry->completions_;
   pending_.push_back({Happening::Complete, entry});
 }
@@ -352,35 +528,34 @@ void AnimationState::Apply(Skeleton& skeleton) const {
   for (auto& [index, track] : tracks_) {
     const TrackEntry* entry = track.current.get();
     if (!entry || !entry->started_) continue;
-    const float t = entry->AnimationTime();
-    const FigureAnimation& anim = *entry->animation_;
-    const size_t timelines =
-        anim.boneTimelines.size() + anim.attachmentTimelines.size() + anim.colorTimelines.size();
-    if (entry->keyHints_.size() != timelines) entry->keyHints_.assign(timelines, -2);
-    int32_t* hint = entry->keyHints_.data();
-    for (auto& tl : anim.boneTimelines) {
-      Bone& b = bones[static_cast<size_t>(tl.bone)];
-      const Vec2 v = tl.Sample(t, *hint++);
-      switch (tl.property) {
-        case BoneProperty::Translate:
-          b.x = b.data->x + v.x;
-          b.y = b.data->y + v.y;
-          break;
-        case BoneProperty::Rotate:
-          b.rotation = b.data->rotation + v.x;
-          break;
-        case BoneProperty::Scale:
-          b.scaleX = b.data->scaleX * v.x;
-          b.scaleY = b.data->scaleY * v.y;
-          break;
-      }
-    }
-    for (auto& tl : anim.attachmentTimelines)
-      if (const AttachmentKey* k = tl.KeyAt(t, *hint++))
-        slots[static_cast<size_t>(tl.slot)].attachment = k->attachment;
-    for (auto& tl : anim.colorTimelines)
-      slots[static_cast<size_t>(tl.slot)].color = tl.Sample(t, *hint++);
+    PoseFromFigureAnimation(*entry->animation_, entry->AnimationTime(), entry->keyHints_, bones,
+                            slots);
   }
+}
+
+void AnimationState::ApplyLater(Skeleton& skeleton) const {
+  if (skeleton.figurePtr() != figure_) {
+    Debug::LogError("an animation state posed a skeleton of another figure");
+    return;
+  }
+  size_t n = 0;
+  for (auto& [index, track] : tracks_) {
+    const TrackEntry* entry = track.current.get();
+    if (!entry || !entry->started_) continue;
+    if (skeleton.noted_.size() <= n) skeleton.noted_.emplace_back();
+    Skeleton::NotedTrack& noted = skeleton.noted_[n++];
+    if (noted.entry != entry || noted.animation != entry->animation_) {
+      // Another entry: its keys are searched afresh (the hints only speed the search up).
+      noted.entry = entry;
+      noted.animation = entry->animation_;
+      noted.keyHints.clear();
+    }
+    // The shown time is worked out by the reader (AnimationTimeOf); these are its inputs.
+    noted.trackTime = entry->trackTime_;
+    noted.loop = entry->loop;
+  }
+  skeleton.notedCount_ = n;
+  skeleton.posePending_ = true;
 }
 
 void AnimationState::DispatchEvents() {
@@ -441,10 +616,8 @@ void SkeletonAnimation::EnsureLoaded() {
   }
   skeleton_ = std::make_unique<Skeleton>(f);
   state_ = std::make_unique<AnimationState>(f);
-  spriteStamp_ = 0;
   if (!animationName.empty()) state_->SetAnimation(0, animationName, loop);
-  state_->Apply(*skeleton_);
-  skeleton_->UpdateWorldTransform();
+  state_->ApplyLater(*skeleton_);
   state_->DispatchEvents();
 }
 
@@ -499,8 +672,8 @@ std::string SkeletonAnimation::CurrentAnimationName() {
 void SkeletonAnimation::Step(float dt) {
   EnsureLoaded();
   state_->Update(dt * timeScale);
-  state_->Apply(*skeleton_);
-  skeleton_->UpdateWorldTransform();
+  // Posed when something reads the skeleton (see the top of skeleton_animation.h).
+  state_->ApplyLater(*skeleton_);
   state_->DispatchEvents();
 }
 
@@ -527,10 +700,11 @@ Affine2 SkeletonAnimation::BoneWorldMatrix(const Bone& bone) const {
 void SkeletonAnimation::CollectSlotDraws(std::vector<SlotDraw>& out) const {
   if (!skeleton_) return;
   const Affine2 object = WorldMatrix(*gameObject());
-  for (auto& slot : skeleton_->slots()) {
+  const Skeleton& rig = *skeleton_;  // read only: a pose in place stays valid
+  for (auto& slot : rig.slots()) {
     const AttachmentData* a = slot.GetAttachment();
     if (!a) continue;
-    const Bone& bone = skeleton_->bones()[static_cast<size_t>(slot.bone)];
+    const Bone& bone = rig.bones()[static_cast<size_t>(slot.bone)];
     out.push_back({slot.name(), a->sprite, object * bone.world * a->offset,
                    Modulate(skeleton_->color, slot.color)});
   }
@@ -542,29 +716,13 @@ std::vector<SlotDraw> SkeletonAnimation::CollectSlotDraws() const {
   return out;
 }
 
-const Sprite* SkeletonAnimation::AttachmentSprite(size_t slotIndex, const Slot& slot) {
-  const size_t at = slotSpriteStart_[slotIndex] + static_cast<size_t>(slot.attachment);
-  if (!attachmentLooked_[at]) {
-    attachmentLooked_[at] = 1;
-    attachmentSprites_[at] = Sprite::TryLoad(slot.GetAttachment()->sprite);
-  }
-  return attachmentSprites_[at];
-}
-
 void SkeletonAnimation::CollectDraw(DrawList& list) {
   EnsureLoaded();
-  const std::vector<Slot>& slots = skeleton_->slots();
-  if (const uint64_t stamp = Sprite::CacheStamp(); stamp != spriteStamp_) {
-    spriteStamp_ = stamp;
-    slotSpriteStart_.resize(slots.size());
-    uint32_t count = 0;
-    for (size_t i = 0; i < slots.size(); ++i) {
-      slotSpriteStart_[i] = count;
-      count += static_cast<uint32_t>(slots[i].data->attachments.size());
-    }
-    attachmentSprites_.assign(count, nullptr);
-    attachmentLooked_.assign(count, 0);
-  }
+  const Skeleton& rig = *skeleton_;  // read only: a pose in place stays valid
+  const std::vector<Slot>& slots = rig.slots();
+  const Figure& figureData = rig.figure();
+  figureData.BeginSpriteLookups();
+  const std::vector<Bone>& bones = rig.bones();
   const Affine2& object = list.objectMatrix();
   for (size_t i = 0; i < slots.size(); ++i) {
     const Slot& slot = slots[i];
@@ -572,9 +730,9 @@ void SkeletonAnimation::CollectDraw(DrawList& list) {
     if (!a) continue;
     const Color tint = Modulate(skeleton_->color, slot.color);
     if (tint.a <= 0) continue;
-    const Sprite* sprite = AttachmentSprite(i, slot);
+    const Sprite* sprite = figureData.AttachmentSprite(i, slot.attachment);
     if (!sprite) continue;
-    const Bone& bone = skeleton_->bones()[static_cast<size_t>(slot.bone)];
+    const Bone& bone = bones[static_cast<size_t>(slot.bone)];
     list.AddWorldSprite(sortingOrder, list.objectZ(), *sprite, object * bone.world * a->offset,
                         tint);
   }

@@ -9,6 +9,17 @@
 // SetSlotColor); then the tracks apply in increasing index, each animation overwriting the
 // bone properties and slots it keys. So a higher track overrides lower ones exactly where
 // it has keys, and a track that is cleared leaves no trace on the next frame.
+//
+// A frame's pose depends only on what the tracks show that frame (the animations and their
+// times) and on the skeleton's base state, never on earlier frames. So a SkeletonAnimation
+// takes note of what its tracks show at each step and poses the skeleton (local poses and
+// world matrices) only when something reads its bones or slots: a headless battle reads the
+// bones of a few figures and draws none. Whoever reads goes through the skeleton's
+// accessors (bones(), slots(), FindBone, FindSlot), which work the noted pose out first, so
+// every value read is the one an eager pose at the step would have given. A Bone or Slot
+// reference is for the frame it was taken in: after a step, read and change through the
+// accessors again (a pose that shows what the one in place shows, on a skeleton not changed
+// through them, is kept as it is).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,9 +60,10 @@ struct Bone {
   friend class Skeleton;
   // The rotation the cosine and sine below were taken of: most bones keep their angle from
   // one frame to the next, so UpdateWorldTransform takes them again only when it changes.
-  float trigRotation_ = 0;
-  float cos_ = 1;
-  float sin_ = 0;
+  // A cache of a pure function of the angle: Skeleton::BoneWorld fills it from const reads.
+  mutable float trigRotation_ = 0;
+  mutable float cos_ = 1;
+  mutable float sin_ = 0;
 };
 
 struct Slot {
@@ -79,12 +91,37 @@ class Skeleton {
 
   const Figure& figure() const { return *figure_; }
   const std::shared_ptr<const Figure>& figurePtr() const { return figure_; }
-  // Parents come before their children.
-  std::vector<Bone>& bones() { return bones_; }
-  const std::vector<Bone>& bones() const { return bones_; }
+  // Parents come before their children. Every accessor of bones and slots first works out a
+  // pose noted by AnimationState::ApplyLater, so a Bone or Slot read through them holds this
+  // frame's values; a reference kept from an earlier frame is read again through them.
+  std::vector<Bone>& bones() {
+    SettleForChange();
+    return bones_;
+  }
+  const std::vector<Bone>& bones() const {
+    Settle();
+    return bones_;
+  }
   // In draw order, back to front.
-  std::vector<Slot>& slots() { return slots_; }
-  const std::vector<Slot>& slots() const { return slots_; }
+  std::vector<Slot>& slots() {
+    SettleForChange();
+    return slots_;
+  }
+  const std::vector<Slot>& slots() const {
+    Settle();
+    return slots_;
+  }
+  // True while a noted pose waits for its first reader.
+  bool posePending() const { return posePending_; }
+  // How many noted poses were worked out; one that shows the animations at the times of the
+  // pose in place, on a skeleton nobody changed since, is not worked out again (a paused or
+  // frozen figure that is drawn every frame).
+  uint64_t posesWorkedOut() const { return posesWorkedOut_; }
+  // A bone's world matrix (bone space to the skeleton's): the value bones()[index].world
+  // holds once posed (identity for an index that names no bone). While a pose is noted, only
+  // this bone and its parents are worked out, into scratch, and the noted pose stays for
+  // the next reader of the whole.
+  Affine2 BoneWorld(int32_t index) const;
 
   Bone* FindBone(std::string_view boneName);
   const Bone* FindBone(std::string_view boneName) const;
@@ -110,12 +147,63 @@ class Skeleton {
   Color color;
 
  private:
+  friend class AnimationState;
+  // One track of a noted pose: the animation shown and when, and the key each timeline
+  // used last time this track was posed (see BoneTimeline::Sample).
+  struct NotedTrack {
+    const void* entry = nullptr;  // the TrackEntry it was noted from, compared only
+    const FigureAnimation* animation = nullptr;
+    float trackTime = 0;  // the entry's trackTime and loop at the step
+    bool loop = false;
+    std::vector<int32_t> keyHints;
+  };
+
   void WarnOnce(const std::string& text);
+  void Settle() const {
+    // Skeletons are never made const, only read through const references, so posing one
+    // from a const accessor changes no const object.
+    if (posePending_) const_cast<Skeleton*>(this)->PoseNoted();
+  }
+  // Settle before handing out what may change the pose in place: it no longer is the pose of
+  // its inputs alone.
+  void SettleForChange() {
+    Settle();
+    posedValid_ = false;
+  }
+  // Works out the noted pose: BeginPose, the noted tracks in order, UpdateWorldTransform.
+  void PoseNoted();
+  void BeginPoseNow();
+  void UpdateWorldTransformNow();
 
   std::shared_ptr<const Figure> figure_;
   std::vector<Bone> bones_;
   std::vector<Slot> slots_;
   std::set<std::string> warned_;
+  // The noted pose's tracks are the first notedCount_ (BoneWorld updates their hints).
+  mutable std::vector<NotedTrack> noted_;
+  size_t notedCount_ = 0;
+  bool posePending_ = false;
+  // What the pose in place shows: per track, the animation and the time (bits) it was posed
+  // at; valid until something may have changed the skeleton through its accessors.
+  struct PosedTrack {
+    const FigureAnimation* animation = nullptr;
+    uint32_t timeBits = 0;
+  };
+  std::vector<PosedTrack> posed_;
+  bool posedValid_ = false;
+  uint64_t posesWorkedOut_ = 0;
+  // BoneWorld's scratch: per bone, its place in the chain being worked out or -1; the chain,
+  // root first, with each bone's local pose.
+  struct ChainBone {
+    int32_t bone = 0;
+    float x = 0;
+    float y = 0;
+    float rotation = 0;
+    float scaleX = 1;
+    float scaleY = 1;
+  };
+  mutable std::vector<int32_t> chainPlace_;
+  mutable std::vector<ChainBone> chain_;
 };
 
 class AnimationState;
@@ -191,6 +279,10 @@ class AnimationState {
   // Poses the skeleton from the tracks (see the top of this file); does not update world
   // matrices.
   void Apply(Skeleton& skeleton) const;
+  // Notes what the tracks show now (animations and times) for the skeleton, which poses
+  // itself from that and updates its world matrices when it is next read: the same values
+  // as Apply and UpdateWorldTransform now, whatever the tracks do in between.
+  void ApplyLater(Skeleton& skeleton) const;
   // Runs the listeners of what happened since the last call, in order. Listeners may set,
   // add and clear animations; what that causes runs in the same call.
   void DispatchEvents();
@@ -224,7 +316,13 @@ class AnimationState {
                    bool includeFrom);
 
   std::shared_ptr<const Figure> figure_;
-  std::map<int32_t, Track> tracks_;
+  // By increasing index: a figure plays one track or two, which a vector walks cheaper
+  // than a tree, every frame. No reference into it is held across a listener's call.
+  using TrackSlots = std::vector<std::pair<int32_t, Track>>;
+  Track& TrackAt(int32_t trackIndex);  // the track, added empty when missing
+  TrackSlots::iterator FindTrack(int32_t trackIndex);
+  TrackSlots::const_iterator FindTrack(int32_t trackIndex) const;
+  TrackSlots tracks_;
   std::set<std::string> warned_;
   std::vector<Pending> pending_;
   bool dispatching_ = false;
@@ -302,18 +400,11 @@ class SkeletonAnimation : public MeshRenderer, public IColorTarget {
 
  private:
   void EnsureLoaded();
-  // The loaded sprite of a slot's attachment, looked up once per attachment and kept until
-  // the sprite cache or the figure changes.
-  const Sprite* AttachmentSprite(size_t slotIndex, const Slot& slot);
 
   std::string loadedFigure_;
   bool loadAttempted_ = false;
   std::unique_ptr<Skeleton> skeleton_;
   std::unique_ptr<AnimationState> state_;
-  uint64_t spriteStamp_ = 0;  // Sprite::CacheStamp() the lookups below belong to; 0: none
-  std::vector<uint32_t> slotSpriteStart_;     // per slot, where its attachments start below
-  std::vector<const Sprite*> attachmentSprites_;
-  std::vector<uint8_t> attachmentLooked_;     // 1 once the attachment's sprite was looked up
 };
 
 }  // namespace engine

@@ -425,3 +425,41 @@ TEST_F(AnimatorTest, SandboxPanelOpensShakesAndCloses) {
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Texts());
 }
+
+// A track samples from the key its last sample used; whatever order the times come in, the
+// values are those of a search from scratch.
+TEST(ClipTrackTest, HintedSampleEqualsTheSearchedOne) {
+  engine::ClipTrack track;
+  track.keys = {{0.0f, {0, 0, 0, 0}}, {0.25f, {1, 2, 0, 0}}, {0.5f, {3, 0, 0, 0}, engine::ClipCurve::Stepped},
+                {1.0f, {-1, 4, 0, 0}}};
+  int32_t hint = -2;
+  for (float t : {-0.5f, 0.0f, 0.1f, 0.25f, 0.3f, 0.49f, 0.5f, 0.75f, 1.0f, 2.0f, 0.2f, 0.6f,
+                  0.6f, 0.0f, 1.5f, -1.0f}) {
+    const engine::ClipKey want = track.Sample(t);
+    const engine::ClipKey got = track.Sample(t, hint);
+    EXPECT_EQ(got.time, want.time) << t;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(got.value[i], want.value[i]) << t;
+  }
+}
+
+// Tracks of different states on the same path share the object found for it; once that
+// object is gone, the path's new object is found and kept.
+TEST_F(AnimatorTest, TracksFollowTheirPathAcrossStatesAndReplacedChildren) {
+  Animator* a = MakePanel();
+  a->SetBool("show", true);
+  Run(12);  // Shown, its clip played out: Body at rest
+  EXPECT_FLOAT_EQ(body->localPosition.y, 0.0f);
+  a->SetTrigger("bump");
+  world.Tick(kFrame);
+  EXPECT_EQ(a->GetCurrentStateName(), "Bump");
+  EXPECT_FLOAT_EQ(body->localPosition.y, 0.2f);
+  world.Destroy(body);
+  world.Tick(kFrame);
+  GameObject* second = world.CreateObject("Body", root);
+  Run(3);  // back in Shown, whose track finds the new Body
+  EXPECT_EQ(a->GetCurrentStateName(), "Shown");
+  EXPECT_FLOAT_EQ(second->localPosition.y, -1.0f + 2 * kFrame * 2);
+  GameObject* third = world.CreateObject("Body", root);  // a later namesake is not taken
+  world.Tick(kFrame);
+  EXPECT_FLOAT_EQ(third->localPosition.y, 0.0f);
+}

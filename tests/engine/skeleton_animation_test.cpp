@@ -571,6 +571,28 @@ TEST_F(SkeletonAnimationDrawTest, SlotsDrawBackToFrontAtTheFigureSortingOrder) {
   EXPECT_EQ(o->GetComponent<engine::MeshRenderer>(), pip);  // row ordering finds it
 }
 
+// Instances of a figure share its sprite look-ups: a missing sprite is reported once for
+// all of them, and a sprite file written after the sprite cache is dropped is drawn.
+TEST_F(SkeletonAnimationDrawTest, InstancesShareSpriteLookupsUntilTheSpriteCacheIsDropped) {
+  engine::Sprite::ClearCache();  // an earlier test may have reported the missing sprite
+  for (const char* name : {"Pip1", "Pip2", "Pip3"})
+    world.CreateObject(name)->AddComponent<SkeletonAnimation>()->figure = "Pip";
+  LogCapture log;
+  auto reports = [&] {
+    size_t n = 0;
+    for (const std::string& t : log.Texts()) n += t.find("\"ghost\" is not drawn") != t.npos;
+    return n;
+  };
+  EXPECT_EQ(engine::BuildDrawList(world).worldItems().size(), 6u);
+  EXPECT_EQ(reports(), 1u);
+  std::filesystem::copy_file(root / "sprites" / "square.json", root / "sprites" / "ghost.json");
+  EXPECT_EQ(engine::BuildDrawList(world).worldItems().size(), 6u);  // still the lookups made
+  Content::ClearCache();  // the new file is seen, and the sprites are loaded again
+  engine::Sprite::ClearCache();
+  EXPECT_EQ(engine::BuildDrawList(world).worldItems().size(), 9u);
+  EXPECT_EQ(reports(), 1u);
+}
+
 struct SampleCase {
   const char* figure;
   std::vector<std::pair<std::string, float>> lengths;
