@@ -21,6 +21,36 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
   return std::fabs(point.x - g.center.x) <= g.halfExtents.x && std::fabs(point.y - g.center.y) <= g.halfExtents.y;
 }
 
+bool Collider2D::SyncInputsChanged() {
+  bool changed = !syncedValid_;
+  const Vec2 extent = Extent();
+  if (!(offset == syncedOffset_) || !(extent == syncedExtent_)) {
+    syncedOffset_ = offset;
+    syncedExtent_ = extent;
+    changed = true;
+  }
+  size_t depth = 0;
+  for (const GameObject* o = gameObject(); o; o = o->parent(), ++depth) {
+    const Vec2 position = o->localPosition.xy();
+    if (depth == syncedChain_.size()) {
+      syncedChain_.push_back({position, o->localScale, o->localRotation});
+      changed = true;
+      continue;
+    }
+    SyncedLink& kept = syncedChain_[depth];
+    if (!(kept.position == position) || !(kept.scale == o->localScale) ||
+        !(kept.rotation == o->localRotation)) {
+      kept = {position, o->localScale, o->localRotation};
+      changed = true;
+    }
+  }
+  if (depth != syncedChain_.size()) {  // re-parented higher up the tree
+    syncedChain_.resize(depth);
+    changed = true;
+  }
+  return changed;
+}
+
 ShapeGeometry BoxCollider2D::WorldGeometry() const {
   const GameObject* o = gameObject();
   const Vec2 scale = o->lossyScale();

@@ -6,6 +6,8 @@
 // which has a component handling these callbacks are not tracked; an object counts as
 // listening from the first physics step at which it has such a component (a listener added
 // to an object whose collider is already overlapping hears those overlaps as new enters).
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/physics_world.h"
 #include "engine/reflect.h"
@@ -33,9 +35,30 @@ class Collider2D : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+ protected:
+  // The collider's own size numbers (a box's size, a circle's radius in x), so the physics
+  // step can tell that nothing WorldGeometry() reads has changed.
+  virtual Vec2 Extent() const = 0;
+
  private:
   friend class PhysicsSystem;
+  // One link of the transform chain (the object, then each parent up to its root): all of
+  // WorldGeometry()'s inputs besides the offset and the extent.
+  struct SyncedLink {
+    Vec2 position;
+    Vec2 scale;
+    float rotation = 0;
+  };
+  // Compares WorldGeometry()'s inputs now with those the shape was last set from, and keeps
+  // the new ones. True when any differs (or nothing was kept yet). Floats compare by value,
+  // so a NaN always counts as a change, as it does for the world's own comparison.
+  bool SyncInputsChanged();
+
   ShapeId shape_;
+  std::vector<SyncedLink> syncedChain_;
+  Vec2 syncedOffset_;
+  Vec2 syncedExtent_;
+  bool syncedValid_ = false;  // the shape holds the geometry of the kept inputs
   int32_t registeredLayer_ = 0;
   bool registeredTrigger_ = false;
   bool registeredObserved_ = false;  // once a component of the object handles triggers
@@ -52,6 +75,9 @@ class BoxCollider2D : public Collider2D {
     b.Field("size", &BoxCollider2D::size);
   }
   ShapeGeometry WorldGeometry() const override;
+
+ protected:
+  Vec2 Extent() const override { return size; }
 };
 
 class CircleCollider2D : public Collider2D {
@@ -64,6 +90,9 @@ class CircleCollider2D : public Collider2D {
     b.Field("radius", &CircleCollider2D::radius);
   }
   ShapeGeometry WorldGeometry() const override;
+
+ protected:
+  Vec2 Extent() const override { return {radius, 0}; }
 };
 
 }  // namespace engine

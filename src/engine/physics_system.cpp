@@ -38,6 +38,7 @@ void PhysicsSystem::Register(Collider2D& c) {
   def.userData = Key(c);
   def.observed = HeardByObject(c);
   c.shape_ = world_.CreateShape(def);
+  c.syncedValid_ = false;  // the first step compares against what the shape was made from
   c.registeredObserved_ = def.observed;
   c.registeredLayer_ = def.layer;
   c.registeredTrigger_ = def.isTrigger;
@@ -93,8 +94,9 @@ void PhysicsSystem::Unregister(Collider2D& c) {
 }
 
 void PhysicsSystem::Sync(Collider2D& c) {
-  const ShapeGeometry g = c.WorldGeometry();
-  world_.SetGeometry(c.shape_, g);
+  // The geometry is a function of the offset, the extent and the transform chain's numbers
+  // alone: while they hold, the shape already has it (most colliders of a board stand still).
+  if (c.SyncInputsChanged()) c.syncedValid_ = world_.SetGeometry(c.shape_, c.WorldGeometry());
   if (c.gameObject()->layer != c.registeredLayer_) {
     c.registeredLayer_ = c.gameObject()->layer;
     world_.SetLayer(c.shape_, c.registeredLayer_);
