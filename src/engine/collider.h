@@ -6,6 +6,8 @@
 // which has a component handling these callbacks are not tracked; an object counts as
 // listening from the first physics step at which it has such a component (a listener added
 // to an object whose collider is already overlapping hears those overlaps as new enters).
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -55,6 +57,9 @@ class Collider2D : public Component {
   bool SyncInputsChanged();
 
   ShapeId shape_;
+  // The overlaps announced for this collider, as (older key, newer key) pairs of the two
+  // colliders' handle keys; each pair is filed in both colliders.
+  std::vector<std::pair<uint64_t, uint64_t>> touching_;
   std::vector<SyncedLink> syncedChain_;
   Vec2 syncedOffset_;
   Vec2 syncedExtent_;

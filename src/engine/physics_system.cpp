@@ -46,38 +46,37 @@ void PhysicsSystem::Register(Collider2D& c) {
   colliders_.emplace_back(&c);
 }
 
-bool PhysicsSystem::IsTouching(const Pair& p) const {
-  const auto it = touching_.find(p.first);
-  if (it == touching_.end()) return false;
-  return std::find(it->second.begin(), it->second.end(), p) != it->second.end();
+bool PhysicsSystem::IsTouching(const Collider2D& a, const Pair& p) {
+  return std::find(a.touching_.begin(), a.touching_.end(), p) != a.touching_.end();
 }
 
-void PhysicsSystem::AddTouching(const Pair& p) {
-  touching_[p.first].push_back(p);
-  touching_[p.second].push_back(p);
+void PhysicsSystem::AddTouching(Collider2D& a, Collider2D& b, const Pair& p) {
+  a.touching_.push_back(p);
+  b.touching_.push_back(p);
 }
 
+// A side that no longer exists has taken its list with it; nothing reads a gone collider's
+// pairs, so only the sides still there are looked at.
 bool PhysicsSystem::RemoveTouching(const Pair& p) {
   bool removed = false;
   for (const uint64_t side : {p.first, p.second}) {
-    const auto it = touching_.find(side);
-    if (it == touching_.end()) continue;
-    std::vector<Pair>& list = it->second;
+    Collider2D* c = FromKey(side);
+    if (!c) continue;
+    std::vector<Pair>& list = c->touching_;
     const auto at = std::find(list.begin(), list.end(), p);
     if (at == list.end()) continue;
-    list.erase(at);
+    // Order within a list does not matter: Unregister() sorts what it ends.
+    *at = list.back();
+    list.pop_back();
     removed = true;
-    if (list.empty()) touching_.erase(it);
   }
   return removed;
 }
 
 void PhysicsSystem::Unregister(Collider2D& c) {
   if (c.shape_.IsNull()) return;
-  const uint64_t key = Key(c);
   // End the announced overlaps now, while both sides still exist, in pair order.
-  std::vector<Pair> ended;
-  if (const auto it = touching_.find(key); it != touching_.end()) ended = it->second;
+  std::vector<Pair> ended = c.touching_;
   std::sort(ended.begin(), ended.end());
   for (auto& p : ended) {
     RemoveTouching(p);
@@ -158,8 +157,8 @@ void PhysicsSystem::Step() {
     Collider2D* b = FromKey(e.userB);
     // A side switched off by an earlier callback of this step no longer takes part.
     if (!a || !b || a->shape_.IsNull() || b->shape_.IsNull()) continue;
-    if (IsTouching({e.userA, e.userB})) continue;
-    AddTouching({e.userA, e.userB});
+    if (IsTouching(*a, {e.userA, e.userB})) continue;
+    AddTouching(*a, *b, {e.userA, e.userB});
     DeliverEnter(*a, *b);
   }
 }

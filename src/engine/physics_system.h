@@ -3,7 +3,6 @@
 // their objects, runs the overlap step once per frame and delivers the trigger callbacks,
 // and answers the game's casts and point queries in component terms.
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -55,18 +54,17 @@ class PhysicsSystem {
   void DeliverEnter(Collider2D& a, Collider2D& b);
   void DeliverExit(Collider2D& a, Collider2D& b);
   using Pair = std::pair<uint64_t, uint64_t>;
-  bool IsTouching(const Pair& p) const;
-  void AddTouching(const Pair& p);
-  bool RemoveTouching(const Pair& p);
+  static bool IsTouching(const Collider2D& a, const Pair& p);
+  static void AddTouching(Collider2D& a, Collider2D& b, const Pair& p);
+  static bool RemoveTouching(const Pair& p);
 
   PhysicsWorld world_;
   // Registered colliders in registration order; an unregistered one leaves an empty handle
   // that the next Step() compacts away.
   std::vector<Handle<Collider2D>> colliders_;
   bool collidersHaveGaps_ = false;
-  // Overlapping pairs we have announced, keyed by the colliders' handle keys (older first),
-  // filed under both sides so a collider finds its own pairs without a walk over all of them.
-  std::unordered_map<uint64_t, std::vector<Pair>> touching_;
+  // The overlapping pairs we have announced are filed in both colliders (Collider2D::touching_),
+  // keyed by the colliders' handle keys (older first).
   // Step()'s copies of the event lists, kept for their capacity.
   std::vector<OverlapEvent> endsScratch_;
   std::vector<OverlapEvent> beginsScratch_;

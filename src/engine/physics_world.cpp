@@ -58,14 +58,17 @@ bool HasArea(const ShapeGeometry& g) {
   return g.kind == ShapeKind::Box ? (g.halfExtents.x > 0 && g.halfExtents.y > 0) : g.radius > 0;
 }
 
-float DistanceSquaredToBox(Vec2 p, const ShapeGeometry& box) {
+// Over ShapeGeometry and over the sweep's copy of it (the same fields).
+template <class G>
+float DistanceSquaredToBox(Vec2 p, const G& box) {
   const float dx = std::max(std::fabs(p.x - box.center.x) - box.halfExtents.x, 0.0f);
   const float dy = std::max(std::fabs(p.y - box.center.y) - box.halfExtents.y, 0.0f);
   return dx * dx + dy * dy;
 }
 
 // Strict overlap of two shapes that both have area: the interiors intersect.
-bool AreasOverlap(const ShapeGeometry& a, const ShapeGeometry& b) {
+template <class G>
+bool AreasOverlap(const G& a, const G& b) {
   if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box) {
     return std::fabs(a.center.x - b.center.x) < a.halfExtents.x + b.halfExtents.x &&
            std::fabs(a.center.y - b.center.y) < a.halfExtents.y + b.halfExtents.y;
@@ -75,8 +78,8 @@ bool AreasOverlap(const ShapeGeometry& a, const ShapeGeometry& b) {
     const float r = a.radius + b.radius;
     return d.x * d.x + d.y * d.y < r * r;
   }
-  const ShapeGeometry& box = a.kind == ShapeKind::Box ? a : b;
-  const ShapeGeometry& circle = a.kind == ShapeKind::Box ? b : a;
+  const G& box = a.kind == ShapeKind::Box ? a : b;
+  const G& circle = a.kind == ShapeKind::Box ? b : a;
   return DistanceSquaredToBox(circle.center, box) < circle.radius * circle.radius;
 }
 
@@ -206,19 +209,15 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDef& def) {
   } else {
     index = static_cast<uint32_t>(shapes_.size());
     shapes_.emplace_back();
-    changedStep_.push_back(0);
-    fatChangedStep_.push_back(0);
     fatBoxes_.emplace_back();
-    geometries_.emplace_back();
-    hasArea_.push_back(0);
+    sweep_.emplace_back();
   }
   Shape& s = shapes_[index];
   s.def = def;
-  geometries_[index] = def.geometry;
-  hasArea_[index] = HasArea(def.geometry);
+  SetSweepGeometry(index, def.geometry);
   s.serial = nextSerial_++;
   s.proxy = -1;
-  changedStep_[index] = stepCount_ + 1;
+  sweep_[index].changedStep = NextStepStamp();
   ++liveShapes_;
   if (def.enabled) CreateProxy(index);
   return IdOf(index);
@@ -241,7 +240,7 @@ bool PhysicsWorld::DestroyShape(ShapeId id) {
   DestroyProxy(id.index);
   s->serial = 0;
   s->def = {};
-  geometries_[id.index] = {};
+  SetSweepGeometry(id.index, {});
   if (++s->generation == 0) s->generation = 1;  // 0 is the null id's
   freeShapes_.push_back(id.index);
   --liveShapes_;
@@ -273,7 +272,7 @@ bool PhysicsWorld::SetPosition(ShapeId id, Vec2 center) {
   if (s->def.geometry.center == center) return true;
   const Vec2 displacement = center - s->def.geometry.center;
   s->def.geometry.center = center;
-  geometries_[id.index].center = center;
+  sweep_[id.index].center = center;
   MarkChanged(id.index, false);
   MoveProxy(id.index, displacement);
   return true;
@@ -291,8 +290,7 @@ bool PhysicsWorld::SetGeometry(ShapeId id, const ShapeGeometry& geometry) {
   }
   const Vec2 displacement = geometry.center - s->def.geometry.center;
   s->def.geometry = geometry;
-  geometries_[id.index] = geometry;
-  hasArea_[id.index] = HasArea(geometry);
+  SetSweepGeometry(id.index, geometry);
   MarkChanged(id.index, false);
   MoveProxy(id.index, displacement);
   return true;
@@ -394,6 +392,15 @@ bool PhysicsWorld::GetLayerCollision(int32_t layerA, int32_t layerB) const {
 
 // --- broad phase bookkeeping -------------------------------------------------------------
 
+void PhysicsWorld::SetSweepGeometry(uint32_t index, const ShapeGeometry& geometry) {
+  SweepSlot& slot = sweep_[index];
+  slot.kind = geometry.kind;
+  slot.hasArea = HasArea(geometry);
+  slot.center = geometry.center;
+  slot.halfExtents = geometry.halfExtents;
+  slot.radius = geometry.radius;
+}
+
 bool PhysicsWorld::ShouldCollide(const Shape& a, const Shape& b) const {
   if (!a.def.isTrigger && !b.def.isTrigger) return false;
   if (!a.def.observed && !b.def.observed) return false;
@@ -415,7 +422,7 @@ void PhysicsWorld::CreateProxy(uint32_t index) {
   b2DynamicTree& tree = TreeOf(s.proxyTree);
   s.proxy = tree.CreateProxy(BoundsOf(s.def.geometry), ProxyData(index));
   fatBoxes_[index] = tree.GetFatAABB(s.proxy);
-  fatChangedStep_[index] = stepCount_ + 1;
+  sweep_[index].fatChangedStep = NextStepStamp();
   BufferMove(index);
 }
 
@@ -426,7 +433,7 @@ void PhysicsWorld::MoveProxy(uint32_t index, Vec2 displacement) {
   b2DynamicTree& tree = *trees_[s.proxyTree];
   if (tree.MoveProxy(s.proxy, bounds, ToB2(displacement))) {
     fatBoxes_[index] = tree.GetFatAABB(s.proxy);
-    fatChangedStep_[index] = stepCount_ + 1;
+    sweep_[index].fatChangedStep = NextStepStamp();
     BufferMove(index);
   }
 }
@@ -449,7 +456,7 @@ void PhysicsWorld::BufferMove(uint32_t index) {
 
 void PhysicsWorld::MarkChanged(uint32_t index, bool refilter) {
   Shape& s = shapes_[index];
-  changedStep_[index] = stepCount_ + 1;
+  sweep_[index].changedStep = NextStepStamp();
   if (!refilter || s.proxy < 0) return;
   for (const ContactRef& r : s.contacts) contacts_[static_cast<size_t>(r.contact)].refilter = true;
   BufferMove(index);  // pairs the old filter refused may now be allowed
@@ -569,22 +576,22 @@ void PhysicsWorld::FindNewPairs() {
 // Tests only the contacts that can have changed: new ones, ones whose filter changed and
 // ones with a shape that moved since the last step.
 void PhysicsWorld::UpdateContacts() {
-  for (size_t i = 0; i < contacts_.size(); ++i) {
+  const auto now = static_cast<uint32_t>(stepCount_);
+  const SweepSlot* sweep = sweep_.data();
+  const size_t count = contacts_.size();  // destroying a contact frees its slot, never shrinks
+  for (size_t i = 0; i < count; ++i) {
     Contact& c = contacts_[i];
     if (!c.alive) continue;
+    const SweepSlot& sa = sweep[c.shapeA];
+    const SweepSlot& sb = sweep[c.shapeB];
     const bool refilter = c.refilter || refilterAll_;
-    if (!c.fresh && !refilter && changedStep_[c.shapeA] != stepCount_ &&
-        changedStep_[c.shapeB] != stepCount_) {
-      continue;
-    }
-    const Shape& a = shapes_[c.shapeA];
-    const Shape& b = shapes_[c.shapeB];
+    if (!c.fresh && !refilter && sa.changedStep != now && sb.changedStep != now) continue;
     const auto ci = static_cast<int32_t>(i);
     // The enlarged boxes of a pair that survived the last step overlapped then; they can
     // only have parted if one of them was set anew since.
-    const bool fatChanged = c.fresh || refilter || fatChangedStep_[c.shapeA] == stepCount_ ||
-                            fatChangedStep_[c.shapeB] == stepCount_;
-    if ((refilter && !ShouldCollide(a, b)) ||
+    const bool fatChanged =
+        c.fresh || refilter || sa.fatChangedStep == now || sb.fatChangedStep == now;
+    if ((refilter && !ShouldCollide(shapes_[c.shapeA], shapes_[c.shapeB])) ||
         (fatChanged && !b2TestOverlap(fatBoxes_[c.shapeA], fatBoxes_[c.shapeB]))) {
       DestroyContact(ci, stepEnds_);
       continue;
@@ -592,8 +599,7 @@ void PhysicsWorld::UpdateContacts() {
     c.fresh = false;
     c.refilter = false;
     // Strict overlap: the interiors intersect (a shape without area has none).
-    const bool touching = hasArea_[c.shapeA] && hasArea_[c.shapeB] &&
-                          AreasOverlap(geometries_[c.shapeA], geometries_[c.shapeB]);
+    const bool touching = sa.hasArea && sb.hasArea && AreasOverlap(sa, sb);
     if (touching == c.touching) continue;
     c.touching = touching;
     if (touching) {

@@ -230,16 +230,26 @@ class PhysicsWorld {
   // Per slot: the proxy's enlarged box, kept beside the tree's so the per-step sweep over
   // contacts reads a small dense array.
   std::vector<b2AABB> fatBoxes_;
-  std::vector<ShapeGeometry> geometries_;  // per slot, a copy of def.geometry for the same sweep
-  std::vector<uint8_t> hasArea_;           // per slot, whether that geometry has an interior
+  // Per slot, what the per-step sweep over contacts reads of a shape, in one 32-byte record
+  // (two to a cache line) kept apart from Shape: a copy of def.geometry, whether it has an
+  // interior, and the steps its geometry or filter, and its enlarged box, last changed for.
+  // Steps are kept in 32 bits: a wrapped stamp can only make the sweep test a pair again.
+  struct SweepSlot {
+    ShapeKind kind = ShapeKind::Box;
+    bool hasArea = false;
+    Vec2 center;
+    Vec2 halfExtents;
+    float radius = 0;
+    uint32_t changedStep = 0;
+    uint32_t fatChangedStep = 0;
+  };
+  static_assert(sizeof(SweepSlot) == 32);
+  void SetSweepGeometry(uint32_t index, const ShapeGeometry& geometry);
+  uint32_t NextStepStamp() const { return static_cast<uint32_t>(stepCount_ + 1); }
+  std::vector<SweepSlot> sweep_;
   std::vector<uint32_t> freeShapes_;
   std::vector<Contact> contacts_;
   std::vector<int32_t> freeContacts_;
-  // Per slot: the step its geometry or filter last changed for. Kept apart from Shape so the
-  // per-step sweep over contacts reads a small dense array.
-  std::vector<uint64_t> changedStep_;
-  // Per slot: the step its enlarged box was last set for (proxy made or re-inserted).
-  std::vector<uint64_t> fatChangedStep_;
   std::vector<uint32_t> moveBuffer_;
   std::vector<KeyedEvent> pendingEnds_;  // ended between steps (disable, destroy)
   std::vector<KeyedEvent> stepBegins_;
