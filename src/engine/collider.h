@@ -45,15 +45,16 @@ class Collider2D : public Component {
  private:
   friend class PhysicsSystem;
   // One link of the transform chain (the object, then each parent up to its root): all of
-  // WorldGeometry()'s inputs besides the offset and the extent.
+  // WorldGeometry()'s inputs besides the offset and the extent, as the floats' bits.
   struct SyncedLink {
-    Vec2 position;
-    Vec2 scale;
-    float rotation = 0;
+    uint64_t position = 0;  // localPosition x and y
+    uint64_t scale = 0;     // localScale
+    uint32_t rotation = 0;  // localRotation
   };
   // Compares WorldGeometry()'s inputs now with those the shape was last set from, and keeps
-  // the new ones. True when any differs (or nothing was kept yet). Floats compare by value,
-  // so a NaN always counts as a change, as it does for the world's own comparison.
+  // the new ones. True when any differs, or nothing was kept, or the shape did not take the
+  // geometry of the kept ones. Inputs compare bit for bit: the same bits give the same
+  // geometry, and a geometry the shape took has no NaN in it, so neither had its inputs.
   bool SyncInputsChanged();
 
   ShapeId shape_;
@@ -61,8 +62,8 @@ class Collider2D : public Component {
   // colliders' handle keys; each pair is filed in both colliders.
   std::vector<std::pair<uint64_t, uint64_t>> touching_;
   std::vector<SyncedLink> syncedChain_;
-  Vec2 syncedOffset_;
-  Vec2 syncedExtent_;
+  uint64_t syncedOffset_ = 0;
+  uint64_t syncedExtent_ = 0;
   bool syncedValid_ = false;  // the shape holds the geometry of the kept inputs
   int32_t registeredLayer_ = 0;
   bool registeredTrigger_ = false;

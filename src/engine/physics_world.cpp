@@ -462,15 +462,10 @@ void PhysicsWorld::MarkChanged(uint32_t index, bool refilter) {
   BufferMove(index);  // pairs the old filter refused may now be allowed
 }
 
+// The caller has made sure the pair has no contact yet.
 void PhysicsWorld::AddPair(uint32_t indexA, uint32_t indexB) {
   const uint32_t lo = std::min(indexA, indexB);
   const uint32_t hi = std::max(indexA, indexB);
-  // Search the shorter of the two contact lists for the pair.
-  const bool loShorter = shapes_[lo].contacts.size() <= shapes_[hi].contacts.size();
-  const std::vector<ContactRef>& shorter = loShorter ? shapes_[lo].contacts : shapes_[hi].contacts;
-  const uint32_t other = loShorter ? hi : lo;
-  for (const ContactRef& existing : shorter)
-    if (existing.other == other) return;
   int32_t ci;
   if (!freeContacts_.empty()) {
     ci = freeContacts_.back();
@@ -545,19 +540,33 @@ void PhysicsWorld::FindNewPairs() {
     PhysicsWorld* world;
     const b2DynamicTree* tree;
     uint32_t self;
+    uint32_t stamp;
     bool QueryCallback(int32_t proxy) {
       const uint32_t other = IndexOf(*tree, proxy);
       if (other == self) return true;
       const Shape& o = world->shapes_[other];
       // Both moved: the higher index finds the pair when it queries.
       if (o.inMoveBuffer && other > self) return true;
-      if (world->ShouldCollide(world->shapes_[self], o)) world->AddPair(self, other);
+      uint32_t& mark = world->pairMarks_[other];
+      if (mark == stamp) return true;  // already a contact
+      if (world->ShouldCollide(world->shapes_[self], o)) {
+        world->AddPair(self, other);
+        mark = stamp;
+      }
       return true;
     }
   };
+  if (pairMarks_.size() < shapes_.size()) pairMarks_.resize(shapes_.size(), 0);
   for (uint32_t index : moveBuffer_) {
     const Shape& s = shapes_[index];
     if (s.proxy < 0) continue;
+    // Mark the shapes this one already has a contact with, so the query tells a known pair
+    // at once instead of searching a contact list (a crowded lane's lists are long).
+    if (++pairMarkStamp_ == 0) {
+      std::fill(pairMarks_.begin(), pairMarks_.end(), 0);
+      pairMarkStamp_ = 1;
+    }
+    for (const ContactRef& r : s.contacts) pairMarks_[r.other] = pairMarkStamp_;
     // Only the trees of layers this shape's layer collides with, and for a shape nobody
     // hears only their observed halves.
     const uint32_t collides = layerCollision_[s.def.layer];
@@ -565,7 +574,7 @@ void PhysicsWorld::FindNewPairs() {
     if (s.def.observed) trees |= collides & treeMask_;
     for (; trees != 0; trees &= trees - 1) {
       const b2DynamicTree& tree = *trees_[std::countr_zero(trees)];
-      PairQuery query{this, &tree, index};
+      PairQuery query{this, &tree, index, pairMarkStamp_};
       tree.Query(&query, fatBoxes_[index]);
     }
   }

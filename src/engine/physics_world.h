@@ -251,6 +251,10 @@ class PhysicsWorld {
   std::vector<Contact> contacts_;
   std::vector<int32_t> freeContacts_;
   std::vector<uint32_t> moveBuffer_;
+  // Per slot, for FindNewPairs(): the query stamp of the shape being queried when this slot
+  // was found to be its partner already.
+  std::vector<uint32_t> pairMarks_;
+  uint32_t pairMarkStamp_ = 0;
   std::vector<KeyedEvent> pendingEnds_;  // ended between steps (disable, destroy)
   std::vector<KeyedEvent> stepBegins_;
   std::vector<KeyedEvent> stepEnds_;
