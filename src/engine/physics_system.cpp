@@ -249,6 +249,11 @@ std::vector<Collider2D*> PhysicsSystem::OverlapPointAll(Vec2 point, uint32_t lay
   return out;
 }
 
+Vec2 PhysicsSystem::WorldPoint(const GameObject& object) {
+  const GameObject* parent = object.parent();
+  return parent ? parent->TransformPoint(object.localPosition.xy()) : object.localPosition.xy();
+}
+
 std::vector<Collider2D*> PhysicsSystem::Colliders() const {
   std::vector<Collider2D*> out;
   for (auto& h : colliders_)

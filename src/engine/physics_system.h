@@ -13,6 +13,7 @@
 namespace engine {
 
 class Collider2D;
+class GameObject;
 
 struct RaycastHit2D {
   Collider2D* collider = nullptr;
@@ -40,7 +41,21 @@ class PhysicsSystem {
                        uint32_t layerMask = LayerMask::kEverything) const;
   std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance,
                                        uint32_t layerMask = LayerMask::kEverything) const;
+  // Whether `accept(Collider2D&)` takes any collider LinecastAll would return; stops at the
+  // first taken. Colliders come in no particular order, so `accept` should only look.
+  template <class Accept>
+  bool LinecastAny(Vec2 from, Vec2 to, uint32_t layerMask, Accept accept) const {
+    auto thunk = [](void* context, uint64_t userData) {
+      Collider2D* c = FromKey(userData);
+      return c != nullptr && (*static_cast<Accept*>(context))(*c);
+    };
+    return world_.SegmentCastAny(from, to, layerMask, thunk, &accept);
+  }
   Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = LayerMask::kEverything) const;
+
+  // The object's world position in the plane, as position().xy() gives it, without also
+  // working out its depth (which walks the parents once more per parent).
+  static Vec2 WorldPoint(const GameObject& object);
   std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask = LayerMask::kEverything) const;
 
   // Every registered collider (the debug overlay draws them).

@@ -146,6 +146,15 @@ void RemoveContact(std::vector<Ref>& v, int32_t contact) {
   v.pop_back();
 }
 
+template <class Ref>
+void RetargetContact(std::vector<Ref>& v, int32_t from, int32_t to) {
+  for (Ref& r : v)
+    if (r.contact == from) {
+      r.contact = to;
+      return;
+    }
+}
+
 uint32_t IndexOf(const b2DynamicTree& tree, int32_t proxy) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree.GetUserData(proxy)));
 }
@@ -466,17 +475,8 @@ void PhysicsWorld::MarkChanged(uint32_t index, bool refilter) {
 void PhysicsWorld::AddPair(uint32_t indexA, uint32_t indexB) {
   const uint32_t lo = std::min(indexA, indexB);
   const uint32_t hi = std::max(indexA, indexB);
-  int32_t ci;
-  if (!freeContacts_.empty()) {
-    ci = freeContacts_.back();
-    freeContacts_.pop_back();
-  } else {
-    ci = static_cast<int32_t>(contacts_.size());
-    contacts_.emplace_back();
-  }
-  Contact& c = contacts_[static_cast<size_t>(ci)];
-  c = Contact{lo, hi, true, false, true, false};
-  ++contactCount_;
+  const auto ci = static_cast<int32_t>(contacts_.size());
+  contacts_.push_back(Contact{lo, hi, false, true, false});
   shapes_[lo].contacts.push_back({hi, ci});
   shapes_[hi].contacts.push_back({lo, ci});
 }
@@ -489,9 +489,14 @@ void PhysicsWorld::DestroyContact(int32_t contactIndex, std::vector<KeyedEvent>&
   }
   RemoveContact(shapes_[c.shapeA].contacts, contactIndex);
   RemoveContact(shapes_[c.shapeB].contacts, contactIndex);
-  c = Contact{};
-  --contactCount_;
-  freeContacts_.push_back(contactIndex);
+  // Keep the list dense: the last contact takes the freed place.
+  const auto last = static_cast<int32_t>(contacts_.size() - 1);
+  if (contactIndex != last) {
+    c = contacts_.back();
+    RetargetContact(shapes_[c.shapeA].contacts, last, contactIndex);
+    RetargetContact(shapes_[c.shapeB].contacts, last, contactIndex);
+  }
+  contacts_.pop_back();
 }
 
 void PhysicsWorld::EndAllContacts(uint32_t index) {
@@ -587,26 +592,30 @@ void PhysicsWorld::FindNewPairs() {
 void PhysicsWorld::UpdateContacts() {
   const auto now = static_cast<uint32_t>(stepCount_);
   const SweepSlot* sweep = sweep_.data();
-  const size_t count = contacts_.size();  // destroying a contact frees its slot, never shrinks
-  for (size_t i = 0; i < count; ++i) {
+  // The list is dense: destroying a contact moves the last one into its place, which is then
+  // looked at in its turn (the order of the sweep does not show: the events are sorted).
+  for (size_t i = 0; i < contacts_.size();) {
     Contact& c = contacts_[i];
-    if (!c.alive) continue;
     const SweepSlot& sa = sweep[c.shapeA];
     const SweepSlot& sb = sweep[c.shapeB];
-    const bool refilter = c.refilter || refilterAll_;
-    if (!c.fresh && !refilter && sa.changedStep != now && sb.changedStep != now) continue;
-    const auto ci = static_cast<int32_t>(i);
+    // Bitwise ors: one branch for the usual answer rather than one per flag.
+    const bool refilter = c.refilter | refilterAll_;
+    if (!(c.fresh | refilter | (sa.changedStep == now) | (sb.changedStep == now))) {
+      ++i;
+      continue;
+    }
     // The enlarged boxes of a pair that survived the last step overlapped then; they can
     // only have parted if one of them was set anew since.
     const bool fatChanged =
-        c.fresh || refilter || sa.fatChangedStep == now || sb.fatChangedStep == now;
+        c.fresh | refilter | (sa.fatChangedStep == now) | (sb.fatChangedStep == now);
     if ((refilter && !ShouldCollide(shapes_[c.shapeA], shapes_[c.shapeB])) ||
         (fatChanged && !b2TestOverlap(fatBoxes_[c.shapeA], fatBoxes_[c.shapeB]))) {
-      DestroyContact(ci, stepEnds_);
+      DestroyContact(static_cast<int32_t>(i), stepEnds_);
       continue;
     }
     c.fresh = false;
     c.refilter = false;
+    ++i;
     // Strict overlap: the interiors intersect (a shape without area has none).
     const bool touching = sa.hasArea && sb.hasArea && AreasOverlap(sa, sb);
     if (touching == c.touching) continue;
@@ -734,6 +743,54 @@ std::vector<SegmentHit> PhysicsWorld::SegmentCastAll(Vec2 from, Vec2 to, uint32_
                     h.fraction * length});
   }
   return hits;
+}
+
+bool PhysicsWorld::SegmentCastAny(Vec2 from, Vec2 to, uint32_t layerMask,
+                                  bool (*accept)(void* context, uint64_t userData),
+                                  void* context) const {
+  // The same shapes as SegmentCastAll (and its message for bad input), without the list.
+  if (!IsFinite(from) || !IsFinite(to)) {
+    Debug::LogError("PhysicsWorld: SegmentCastAll with a non-finite end point");
+    return false;
+  }
+  if (layerMask == 0) return false;
+  const Vec2 d = to - from;
+  if (d.x * d.x + d.y * d.y == 0) {
+    for (ShapeId id : OverlapPoint(from, layerMask))
+      if (accept(context, GetUserData(id))) return true;
+    return false;
+  }
+  struct AnyHit {
+    const PhysicsWorld* world;
+    const b2DynamicTree* tree;
+    Vec2 from;
+    Vec2 d;
+    uint32_t mask;
+    bool (*accept)(void*, uint64_t);
+    void* context;
+    bool taken = false;
+    float RayCastCallback(const b2RayCastInput& input, int32_t proxy) {
+      const uint32_t index = IndexOf(*tree, proxy);
+      const Shape& s = world->shapes_[index];
+      if (((mask >> s.def.layer) & 1u) == 0) return -1;
+      if (SegmentFraction(s.def.geometry, from, d, input.maxFraction) &&
+          accept(context, s.def.userData)) {
+        taken = true;
+        return 0;  // ends the walk
+      }
+      return input.maxFraction;
+    }
+  };
+  AnyHit cast{this, nullptr, from, d, layerMask, accept, context};
+  b2RayCastInput input;
+  input.p1 = ToB2(from);
+  input.p2 = ToB2(to);
+  input.maxFraction = 1;
+  for (uint64_t trees = TreesOfLayers(layerMask); trees != 0 && !cast.taken; trees &= trees - 1) {
+    cast.tree = trees_[std::countr_zero(trees)].get();
+    cast.tree->RayCast(&cast, input);
+  }
+  return cast.taken;
 }
 
 std::vector<ShapeId> PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask) const {

@@ -151,12 +151,17 @@ class PhysicsWorld {
   // Every such shape, nearest first (equal distances: older first).
   std::vector<SegmentHit> SegmentCastAll(Vec2 from, Vec2 to,
                                          uint32_t layerMask = LayerMask::kEverything) const;
+  // Whether `accept` takes any of the shapes SegmentCastAll would return (it is handed their
+  // userData). The walk stops at the first taken; the shapes come in no particular order, so
+  // `accept` should only look. Nothing is gathered or sorted.
+  bool SegmentCastAny(Vec2 from, Vec2 to, uint32_t layerMask,
+                      bool (*accept)(void* context, uint64_t userData), void* context) const;
   // The enabled shapes containing the point whose layer is in the mask, oldest first.
   std::vector<ShapeId> OverlapPoint(Vec2 point, uint32_t layerMask = LayerMask::kEverything) const;
 
   size_t ShapeCount() const { return liveShapes_; }
   // Candidate pairs the broad phase currently tracks (overlapping or merely near).
-  size_t PairCount() const { return contactCount_; }
+  size_t PairCount() const { return contacts_.size(); }
   // Pairs overlapping after the last Step().
   size_t OverlapCount() const { return touchingCount_; }
 
@@ -180,7 +185,6 @@ class PhysicsWorld {
   struct Contact {
     uint32_t shapeA = 0;
     uint32_t shapeB = 0;
-    bool alive = false;
     bool touching = false;
     bool fresh = false;     // created this step, not yet tested
     bool refilter = false;  // a shape's layer or trigger flag changed
@@ -248,8 +252,7 @@ class PhysicsWorld {
   uint32_t NextStepStamp() const { return static_cast<uint32_t>(stepCount_ + 1); }
   std::vector<SweepSlot> sweep_;
   std::vector<uint32_t> freeShapes_;
-  std::vector<Contact> contacts_;
-  std::vector<int32_t> freeContacts_;
+  std::vector<Contact> contacts_;  // dense: a destroyed contact's place goes to the last one
   std::vector<uint32_t> moveBuffer_;
   // Per slot, for FindNewPairs(): the query stamp of the shape being queried when this slot
   // was found to be its partner already.
@@ -264,7 +267,6 @@ class PhysicsWorld {
   uint64_t nextSerial_ = 1;
   uint64_t stepCount_ = 0;
   size_t liveShapes_ = 0;
-  size_t contactCount_ = 0;
   size_t touchingCount_ = 0;
   bool refilterAll_ = false;
 };
