@@ -44,6 +44,32 @@ b2Vec2 ToB2(Vec2 v) {
   return {v.x, v.y};
 }
 
+// b2DynamicTree::MoveProxy's test (Box2D 2.4) for leaving a leaf as it is: its box still
+// holds the shape's box and is not larger than the box a re-insert would make (the shape's
+// box grown by the margin and by the predicted move) grown by four margins. The same float
+// operations in the same order, so the answer is the tree's own; when this says no, the
+// tree's call decides.
+bool TreeKeepsLeaf(const b2AABB& leaf, const b2AABB& aabb, Vec2 displacement) {
+  const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+  if (!leaf.Contains(aabb)) return false;
+  b2AABB fat;
+  fat.lowerBound = aabb.lowerBound - r;
+  fat.upperBound = aabb.upperBound + r;
+  const b2Vec2 d = b2_aabbMultiplier * b2Vec2(displacement.x, displacement.y);
+  if (d.x < 0.0f)
+    fat.lowerBound.x += d.x;
+  else
+    fat.upperBound.x += d.x;
+  if (d.y < 0.0f)
+    fat.lowerBound.y += d.y;
+  else
+    fat.upperBound.y += d.y;
+  b2AABB huge;
+  huge.lowerBound = fat.lowerBound - 4.0f * r;
+  huge.upperBound = fat.upperBound + 4.0f * r;
+  return huge.Contains(leaf);
+}
+
 b2AABB BoundsOf(const ShapeGeometry& g) {
   const Vec2 h = g.kind == ShapeKind::Box ? g.halfExtents : Vec2{g.radius, g.radius};
   b2AABB box;
@@ -174,23 +200,9 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 // --- shapes ------------------------------------------------------------------------------
 
-PhysicsWorld::Shape* PhysicsWorld::Resolve(ShapeId id) {
-  if (id.IsNull() || id.index >= shapes_.size()) return nullptr;
-  Shape& s = shapes_[id.index];
-  return (s.serial != 0 && s.generation == id.generation) ? &s : nullptr;
-}
-
-const PhysicsWorld::Shape* PhysicsWorld::Resolve(ShapeId id) const {
-  return const_cast<PhysicsWorld*>(this)->Resolve(id);
-}
-
-PhysicsWorld::Shape* PhysicsWorld::ResolveForSet(ShapeId id, const char* operation) {
-  Shape* s = Resolve(id);
-  if (!s) {
-    Debug::LogError(std::string("PhysicsWorld: ") + operation + " on a stale or null shape id " +
-                    IdText(id));
-  }
-  return s;
+void PhysicsWorld::LogStaleId(ShapeId id, const char* operation) {
+  Debug::LogError(std::string("PhysicsWorld: ") + operation + " on a stale or null shape id " +
+                  IdText(id));
 }
 
 ShapeId PhysicsWorld::IdOf(uint32_t index) const {
@@ -439,6 +451,9 @@ void PhysicsWorld::MoveProxy(uint32_t index, Vec2 displacement) {
   Shape& s = shapes_[index];
   if (s.proxy < 0) return;
   const b2AABB bounds = BoundsOf(s.def.geometry);
+  // The tree keeps a leaf while it holds the shape and is not far too large; that test is
+  // made here first, on our copy of the leaf's box, so the usual small move makes no call.
+  if (TreeKeepsLeaf(fatBoxes_[index], bounds, displacement)) return;
   b2DynamicTree& tree = *trees_[s.proxyTree];
   if (tree.MoveProxy(s.proxy, bounds, ToB2(displacement))) {
     fatBoxes_[index] = tree.GetFatAABB(s.proxy);

@@ -197,9 +197,19 @@ class PhysicsWorld {
     OverlapEvent event;
   };
 
-  Shape* Resolve(ShapeId id);
-  const Shape* Resolve(ShapeId id) const;
-  Shape* ResolveForSet(ShapeId id, const char* operation);
+  // Inline: the component layer sets every moving shape's geometry every step.
+  Shape* Resolve(ShapeId id) {
+    if (id.IsNull() || id.index >= shapes_.size()) return nullptr;
+    Shape& s = shapes_[id.index];
+    return (s.serial != 0 && s.generation == id.generation) ? &s : nullptr;
+  }
+  const Shape* Resolve(ShapeId id) const { return const_cast<PhysicsWorld*>(this)->Resolve(id); }
+  Shape* ResolveForSet(ShapeId id, const char* operation) {
+    Shape* s = Resolve(id);
+    if (!s) LogStaleId(id, operation);
+    return s;
+  }
+  static void LogStaleId(ShapeId id, const char* operation);
   ShapeId IdOf(uint32_t index) const;
   bool ShouldCollide(const Shape& a, const Shape& b) const;
   // Observed and unobserved shapes of a layer live in two trees: a shape nobody hears pairs
