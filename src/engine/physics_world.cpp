@@ -109,6 +109,18 @@ bool AreasOverlap(const G& a, const G& b) {
   return DistanceSquaredToBox(circle.center, box) < circle.radius * circle.radius;
 }
 
+// AreasOverlap for the sweep: two boxes (nearly every pair of a board) without branches,
+// the same comparisons; anything with a circle the general way.
+template <class G>
+bool SweepOverlap(const G& a, const G& b) {
+  if ((a.kind == ShapeKind::Box) & (b.kind == ShapeKind::Box)) [[likely]] {
+    const bool inX = std::fabs(a.center.x - b.center.x) < a.halfExtents.x + b.halfExtents.x;
+    const bool inY = std::fabs(a.center.y - b.center.y) < a.halfExtents.y + b.halfExtents.y;
+    return inX & inY;
+  }
+  return AreasOverlap(a, b);
+}
+
 // Closed containment: the boundary counts.
 bool Contains(const ShapeGeometry& g, Vec2 p) {
   if (g.kind == ShapeKind::Box) {
@@ -238,7 +250,6 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDef& def) {
   SetSweepGeometry(index, def.geometry);
   s.serial = nextSerial_++;
   s.proxy = -1;
-  sweep_[index].changedStep = NextStepStamp();
   ++liveShapes_;
   if (def.enabled) CreateProxy(index);
   return IdOf(index);
@@ -274,7 +285,6 @@ bool PhysicsWorld::SetEnabled(ShapeId id, bool enabled) {
   if (s->def.enabled == enabled) return true;
   s->def.enabled = enabled;
   if (enabled) {
-    MarkChanged(id.index, false);
     CreateProxy(id.index);
   } else {
     EndAllContacts(id.index);
@@ -294,7 +304,6 @@ bool PhysicsWorld::SetPosition(ShapeId id, Vec2 center) {
   const Vec2 displacement = center - s->def.geometry.center;
   s->def.geometry.center = center;
   sweep_[id.index].center = center;
-  MarkChanged(id.index, false);
   MoveProxy(id.index, displacement);
   return true;
 }
@@ -312,7 +321,6 @@ bool PhysicsWorld::SetGeometry(ShapeId id, const ShapeGeometry& geometry) {
   const Vec2 displacement = geometry.center - s->def.geometry.center;
   s->def.geometry = geometry;
   SetSweepGeometry(id.index, geometry);
-  MarkChanged(id.index, false);
   MoveProxy(id.index, displacement);
   return true;
 }
@@ -332,7 +340,7 @@ bool PhysicsWorld::SetLayer(ShapeId id, int32_t layer) {
     DestroyProxy(id.index);
     CreateProxy(id.index);
   }
-  MarkChanged(id.index, true);
+  MarkRefilter(id.index);
   return true;
 }
 
@@ -341,7 +349,7 @@ bool PhysicsWorld::SetTrigger(ShapeId id, bool isTrigger) {
   if (!s) return false;
   if (s->def.isTrigger == isTrigger) return true;
   s->def.isTrigger = isTrigger;
-  MarkChanged(id.index, true);
+  MarkRefilter(id.index);
   return true;
 }
 
@@ -355,7 +363,7 @@ bool PhysicsWorld::SetObserved(ShapeId id, bool observed) {
     DestroyProxy(id.index);
     CreateProxy(id.index);
   }
-  MarkChanged(id.index, true);
+  MarkRefilter(id.index);
   return true;
 }
 
@@ -478,10 +486,11 @@ void PhysicsWorld::BufferMove(uint32_t index) {
   moveBuffer_.push_back(index);
 }
 
-void PhysicsWorld::MarkChanged(uint32_t index, bool refilter) {
+// A shape's layer, trigger flag or being heard changed: its pairs are checked against the
+// filter again at the next step.
+void PhysicsWorld::MarkRefilter(uint32_t index) {
   Shape& s = shapes_[index];
-  sweep_[index].changedStep = NextStepStamp();
-  if (!refilter || s.proxy < 0) return;
+  if (s.proxy < 0) return;
   for (const ContactRef& r : s.contacts) contacts_[static_cast<size_t>(r.contact)].refilter = true;
   BufferMove(index);  // pairs the old filter refused may now be allowed
 }
@@ -602,8 +611,12 @@ void PhysicsWorld::FindNewPairs() {
   moveBuffer_.clear();
 }
 
-// Tests only the contacts that can have changed: new ones, ones whose filter changed and
-// ones with a shape that moved since the last step.
+// Every contact is looked at every step, without branching on whether its shapes moved: a
+// crowd of which some stand and some walk makes that branch a coin toss per contact, which
+// cost more than the test it saved. The test is exact and its inputs are those of the last
+// step for a pair neither of whose shapes changed (every change of geometry goes through
+// SetPosition or SetGeometry), so it can only flip for pairs that moved. New contacts, ones
+// whose filter changed and ones whose enlarged boxes were set anew go the long way.
 void PhysicsWorld::UpdateContacts() {
   const auto now = static_cast<uint32_t>(stepCount_);
   const SweepSlot* sweep = sweep_.data();
@@ -613,27 +626,25 @@ void PhysicsWorld::UpdateContacts() {
     Contact& c = contacts_[i];
     const SweepSlot& sa = sweep[c.shapeA];
     const SweepSlot& sb = sweep[c.shapeB];
-    // Bitwise ors: one branch for the usual answer rather than one per flag.
-    const bool refilter = c.refilter | refilterAll_;
-    if (!(c.fresh | refilter | (sa.changedStep == now) | (sb.changedStep == now))) {
-      ++i;
-      continue;
+    // Bitwise ors: one branch, nearly never taken, rather than one per flag.
+    const bool special = c.fresh | c.refilter | refilterAll_ | (sa.fatChangedStep == now) |
+                         (sb.fatChangedStep == now);
+    if (special) [[unlikely]] {
+      // The enlarged boxes of a pair that survived the last step overlapped then; they can
+      // only have parted if one of them was set anew since.
+      const bool refilter = c.refilter | refilterAll_;
+      if ((refilter && !ShouldCollide(shapes_[c.shapeA], shapes_[c.shapeB])) ||
+          !b2TestOverlap(fatBoxes_[c.shapeA], fatBoxes_[c.shapeB])) {
+        DestroyContact(static_cast<int32_t>(i), stepEnds_);
+        continue;
+      }
+      c.fresh = false;
+      c.refilter = false;
     }
-    // The enlarged boxes of a pair that survived the last step overlapped then; they can
-    // only have parted if one of them was set anew since.
-    const bool fatChanged =
-        c.fresh | refilter | (sa.fatChangedStep == now) | (sb.fatChangedStep == now);
-    if ((refilter && !ShouldCollide(shapes_[c.shapeA], shapes_[c.shapeB])) ||
-        (fatChanged && !b2TestOverlap(fatBoxes_[c.shapeA], fatBoxes_[c.shapeB]))) {
-      DestroyContact(static_cast<int32_t>(i), stepEnds_);
-      continue;
-    }
-    c.fresh = false;
-    c.refilter = false;
     ++i;
     // Strict overlap: the interiors intersect (a shape without area has none).
-    const bool touching = sa.hasArea && sb.hasArea && AreasOverlap(sa, sb);
-    if (touching == c.touching) continue;
+    const bool touching = (sa.hasArea & sb.hasArea) && SweepOverlap(sa, sb);
+    if (touching == c.touching) [[likely]] continue;
     c.touching = touching;
     if (touching) {
       stepBegins_.push_back(MakeEvent(c.shapeA, c.shapeB));

@@ -226,7 +226,7 @@ class PhysicsWorld {
   void MoveProxy(uint32_t index, Vec2 displacement);
   void DestroyProxy(uint32_t index);
   void BufferMove(uint32_t index);
-  void MarkChanged(uint32_t index, bool refilter);
+  void MarkRefilter(uint32_t index);
   void AddPair(uint32_t indexA, uint32_t indexB);
   void DestroyContact(int32_t contactIndex, std::vector<KeyedEvent>& ends);
   void EndAllContacts(uint32_t index);
@@ -244,20 +244,19 @@ class PhysicsWorld {
   // Per slot: the proxy's enlarged box, kept beside the tree's so the per-step sweep over
   // contacts reads a small dense array.
   std::vector<b2AABB> fatBoxes_;
-  // Per slot, what the per-step sweep over contacts reads of a shape, in one 32-byte record
-  // (two to a cache line) kept apart from Shape: a copy of def.geometry, whether it has an
-  // interior, and the steps its geometry or filter, and its enlarged box, last changed for.
-  // Steps are kept in 32 bits: a wrapped stamp can only make the sweep test a pair again.
+  // Per slot, what the per-step sweep over contacts reads of a shape, in one record of at
+  // most 32 bytes (two to a cache line) kept apart from Shape: a copy of def.geometry,
+  // whether it has an interior, and the step its enlarged box was last set for. Steps are
+  // kept in 32 bits: a wrapped stamp can only send a pair the long way once more.
   struct SweepSlot {
     ShapeKind kind = ShapeKind::Box;
     bool hasArea = false;
     Vec2 center;
     Vec2 halfExtents;
     float radius = 0;
-    uint32_t changedStep = 0;
     uint32_t fatChangedStep = 0;
   };
-  static_assert(sizeof(SweepSlot) == 32);
+  static_assert(sizeof(SweepSlot) <= 32);
   void SetSweepGeometry(uint32_t index, const ShapeGeometry& geometry);
   uint32_t NextStepStamp() const { return static_cast<uint32_t>(stepCount_ + 1); }
   std::vector<SweepSlot> sweep_;
