@@ -62,6 +62,9 @@ class Collider2D : public Component {
   // colliders' handle keys; each pair is filed in both colliders.
   std::vector<std::pair<uint64_t, uint64_t>> touching_;
   std::vector<SyncedLink> syncedChain_;
+  // The handle keys of the object's components when none of them handled triggers (empty
+  // once one does): while they are the same, the object is still not listening.
+  std::vector<uint64_t> unheardComponents_;
   uint64_t syncedOffset_ = 0;
   uint64_t syncedExtent_ = 0;
   bool syncedValid_ = false;  // the shape holds the geometry of the kept inputs

@@ -20,14 +20,34 @@ Collider2D* PhysicsSystem::FromKey(uint64_t key) {
 }
 
 namespace {
-// Whether any component of the collider's object would hear a trigger callback. Callbacks go
-// to every component of the object, so one that handles them makes all its pairs matter.
-bool HeardByObject(const Collider2D& c) {
-  for (const auto& comp : c.gameObject()->components())
-    if (comp->HandlesTriggers2D()) return true;
-  return false;
+uint64_t HandleKeyOf(const Object& o) {
+  return (uint64_t{o.SlotGeneration()} << 32) | o.SlotIndex();
 }
 }  // namespace
+
+// Whether any component of the collider's object would hear a trigger callback. Callbacks go
+// to every component of the object, so one that handles them makes all its pairs matter.
+// A "no" is kept with the components' handle keys: a component's class never changes and a
+// key is never reused, so the same keys give the same answer without a virtual call per
+// component per step (a mix of classes makes those calls' targets hard to predict).
+bool PhysicsSystem::HeardByObject(Collider2D& c) {
+  const auto& list = c.gameObject()->components();
+  std::vector<uint64_t>& kept = c.unheardComponents_;
+  if (list.size() == kept.size()) {
+    size_t i = 0;
+    while (i < list.size() && HandleKeyOf(*list[i]) == kept[i]) ++i;
+    if (i == list.size()) return false;
+  }
+  kept.clear();
+  for (const auto& comp : list) {
+    if (comp->HandlesTriggers2D()) {
+      kept.clear();
+      return true;
+    }
+    kept.push_back(HandleKeyOf(*comp));
+  }
+  return false;
+}
 
 void PhysicsSystem::Register(Collider2D& c) {
   if (!c.shape_.IsNull()) return;
@@ -36,6 +56,7 @@ void PhysicsSystem::Register(Collider2D& c) {
   def.layer = c.gameObject()->layer;
   def.isTrigger = c.isTrigger;
   def.userData = Key(c);
+  c.unheardComponents_.clear();
   def.observed = HeardByObject(c);
   c.shape_ = world_.CreateShape(def);
   c.syncedValid_ = false;  // the first step compares against what the shape was made from

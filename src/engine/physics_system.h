@@ -66,6 +66,7 @@ class PhysicsSystem {
   static uint64_t Key(const Collider2D& c);
   static Collider2D* FromKey(uint64_t key);
   void Sync(Collider2D& c);
+  static bool HeardByObject(Collider2D& c);
   void DeliverEnter(Collider2D& a, Collider2D& b);
   void DeliverExit(Collider2D& a, Collider2D& b);
   using Pair = std::pair<uint64_t, uint64_t>;

@@ -43,6 +43,11 @@ class SyncTriggerJournal : public Component {
   }
 };
 
+// Handles no trigger callback.
+class SyncSilentPart : public Component {
+  BW_COMPONENT(SyncSilentPart, ::engine::Component)
+};
+
 class PhysicsSyncTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -214,6 +219,26 @@ TEST_F(PhysicsSyncTest, OverlapsFollowAParentThatMovesAChildThatDoesNot) {
   EXPECT_EQ(SyncTriggerJournal::Lines(),
             (std::vector<std::string>{"walker enter plant", "plant enter walker", "walker exit plant",
                                       "plant exit walker"}));
+}
+
+TEST_F(PhysicsSyncTest, AListenerTakingTheListPlaceOfASilentComponentIsHeard) {
+  // Two silent objects overlap: no pair is tracked. Then one silent part is swapped for a
+  // listener between two steps, which leaves the component count as it was.
+  GameObject* a = Object("a", {0, 0});
+  Box(a, {1, 1});
+  SyncSilentPart* part = a->AddComponent<SyncSilentPart>();
+  GameObject* b = Object("b", {0.5f, 0});
+  Box(b, {1, 1});
+  world.Tick(kSyncDt);
+  world.Tick(kSyncDt);
+  EXPECT_EQ(world.physics().world().PairCount(), 0u);
+  const size_t count = a->components().size();
+  world.Destroy(part);
+  world.FlushDestroyed();
+  a->AddComponent<SyncTriggerJournal>();
+  ASSERT_EQ(a->components().size(), count);
+  world.Tick(kSyncDt);
+  EXPECT_EQ(SyncTriggerJournal::Lines(), (std::vector<std::string>{"a enter b"}));
 }
 
 TEST_F(PhysicsSyncTest, AnUnusableTransformIsRefusedAtEveryStepAndAUsableOneTakenAgain) {
