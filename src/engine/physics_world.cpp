@@ -176,23 +176,6 @@ void* ProxyData(uint32_t index) {
   return reinterpret_cast<void*>(static_cast<uintptr_t>(index));
 }
 
-template <class Ref>
-void RemoveContact(std::vector<Ref>& v, int32_t contact) {
-  auto it = std::find_if(v.begin(), v.end(), [&](const Ref& r) { return r.contact == contact; });
-  if (it == v.end()) return;
-  *it = v.back();
-  v.pop_back();
-}
-
-template <class Ref>
-void RetargetContact(std::vector<Ref>& v, int32_t from, int32_t to) {
-  for (Ref& r : v)
-    if (r.contact == from) {
-      r.contact = to;
-      return;
-    }
-}
-
 uint32_t IndexOf(const b2DynamicTree& tree, int32_t proxy) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree.GetUserData(proxy)));
 }
@@ -501,6 +484,8 @@ void PhysicsWorld::AddPair(uint32_t indexA, uint32_t indexB) {
   const uint32_t hi = std::max(indexA, indexB);
   const auto ci = static_cast<int32_t>(contacts_.size());
   contacts_.push_back(Contact{lo, hi, false, true, false});
+  contactRefs_.push_back({static_cast<uint32_t>(shapes_[lo].contacts.size()),
+                          static_cast<uint32_t>(shapes_[hi].contacts.size())});
   shapes_[lo].contacts.push_back({hi, ci});
   shapes_[hi].contacts.push_back({lo, ci});
 }
@@ -511,16 +496,34 @@ void PhysicsWorld::DestroyContact(int32_t contactIndex, std::vector<KeyedEvent>&
     ends.push_back(MakeEvent(c.shapeA, c.shapeB));
     --touchingCount_;
   }
-  RemoveContact(shapes_[c.shapeA].contacts, contactIndex);
-  RemoveContact(shapes_[c.shapeB].contacts, contactIndex);
-  // Keep the list dense: the last contact takes the freed place.
-  const auto last = static_cast<int32_t>(contacts_.size() - 1);
-  if (contactIndex != last) {
+  const auto ci = static_cast<size_t>(contactIndex);
+  RemoveContactRef(c.shapeA, contactRefs_[ci].inA);
+  RemoveContactRef(c.shapeB, contactRefs_[ci].inB);
+  // Keep the list dense: the last contact takes the freed place, and its shapes' entries
+  // are pointed at the new place.
+  if (ci + 1 != contacts_.size()) {
     c = contacts_.back();
-    RetargetContact(shapes_[c.shapeA].contacts, last, contactIndex);
-    RetargetContact(shapes_[c.shapeB].contacts, last, contactIndex);
+    contactRefs_[ci] = contactRefs_.back();
+    shapes_[c.shapeA].contacts[contactRefs_[ci].inA].contact = contactIndex;
+    shapes_[c.shapeB].contacts[contactRefs_[ci].inB].contact = contactIndex;
   }
   contacts_.pop_back();
+  contactRefs_.pop_back();
+}
+
+// Takes the entry at `at` out of a shape's contact list; the list's last entry fills the gap
+// and its contact learns where it now is.
+void PhysicsWorld::RemoveContactRef(uint32_t shape, uint32_t at) {
+  std::vector<ContactRef>& list = shapes_[shape].contacts;
+  const ContactRef moved = list.back();
+  list.pop_back();
+  if (at == list.size()) return;
+  list[at] = moved;
+  const auto mc = static_cast<size_t>(moved.contact);
+  if (contacts_[mc].shapeA == shape)
+    contactRefs_[mc].inA = at;
+  else
+    contactRefs_[mc].inB = at;
 }
 
 void PhysicsWorld::EndAllContacts(uint32_t index) {

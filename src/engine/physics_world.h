@@ -262,6 +262,15 @@ class PhysicsWorld {
   std::vector<SweepSlot> sweep_;
   std::vector<uint32_t> freeShapes_;
   std::vector<Contact> contacts_;  // dense: a destroyed contact's place goes to the last one
+  // Per contact, where its entries sit in its two shapes' contact lists, so destroying a
+  // contact of a shape with a crowded list searches neither list. Apart from Contact to keep
+  // the sweep's records small.
+  struct ContactRefsAt {
+    uint32_t inA = 0;
+    uint32_t inB = 0;
+  };
+  std::vector<ContactRefsAt> contactRefs_;
+  void RemoveContactRef(uint32_t shape, uint32_t at);
   std::vector<uint32_t> moveBuffer_;
   // Per slot, for FindNewPairs(): the query stamp of the shape being queried when this slot
   // was found to be its partner already.
