@@ -82,9 +82,12 @@ struct SyncChange {
       change;
 };
 
-void PrintTo(const SyncChange& change, std::ostream* os) { *os << change.name; }
+void PrintTo(const SyncChange& change, std::ostream* os) {
+  *os << change.name;
+}
 
-class PhysicsSyncChange : public PhysicsSyncTest, public ::testing::WithParamInterface<SyncChange> {};
+class PhysicsSyncChange : public PhysicsSyncTest,
+                          public ::testing::WithParamInterface<SyncChange> {};
 
 }  // namespace
 
@@ -126,59 +129,75 @@ TEST_P(PhysicsSyncChange, TheShapeFollowsAChangeMadeAfterItWasSet) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryInput, PhysicsSyncChange,
-    ::testing::Values(
-        SyncChange{"OwnPosition", [](GameObject&, GameObject&, GameObject& body, Collider2D&,
-                                     GameObject&) { body.localPosition = {0.75f, 0.25f, 0}; }},
-        SyncChange{"ParentPosition", [](GameObject&, GameObject& cell, GameObject&, Collider2D&,
-                                        GameObject&) { cell.localPosition = {-1, 0.5f, 0}; }},
-        SyncChange{"RootPosition", [](GameObject& lane, GameObject&, GameObject&, Collider2D&,
-                                      GameObject&) { lane.localPosition = {6, -2, 0}; }},
-        SyncChange{"RootScale", [](GameObject& lane, GameObject&, GameObject&, Collider2D&,
-                                   GameObject&) { lane.localScale = {3, 2}; }},
-        SyncChange{"ParentNegativeScale",
-                   [](GameObject&, GameObject& cell, GameObject&, Collider2D&, GameObject&) {
-                     cell.localScale = {-1, 1};
-                   }},
-        SyncChange{"ParentQuarterTurn",
-                   [](GameObject&, GameObject& cell, GameObject&, Collider2D&, GameObject&) {
-                     cell.localRotation = 90;
-                   }},
-        SyncChange{"OwnQuarterTurn", [](GameObject&, GameObject&, GameObject& body, Collider2D&,
-                                        GameObject&) { body.localRotation = -90; }},
-        SyncChange{"ReparentedElsewhere",
-                   [](GameObject&, GameObject&, GameObject& body, Collider2D&, GameObject& other) {
-                     body.SetParent(&other, false);
-                   }},
-        SyncChange{"ReparentedToTheRoot",
-                   [](GameObject&, GameObject&, GameObject& body, Collider2D&, GameObject&) {
-                     body.SetParent(nullptr, false);  // a shorter chain
-                   }},
-        SyncChange{"ReparentedDeeper",
-                   [](GameObject&, GameObject&, GameObject& body, Collider2D&, GameObject& other) {
-                     GameObject* mid = other.world()->CreateObject("mid");
-                     mid->SetParent(&other, false);
-                     mid->localPosition = {1, 1, 0};
-                     body.SetParent(mid, false);  // a longer chain
-                   }},
-        SyncChange{"Size", [](GameObject&, GameObject&, GameObject&, Collider2D& c,
-                              GameObject&) { static_cast<BoxCollider2D&>(c).size = {2, 0.5f}; }},
-        SyncChange{"Offset", [](GameObject&, GameObject&, GameObject&, Collider2D& c,
-                                GameObject&) { c.offset = {-0.3f, 0.2f}; }},
-        SyncChange{"DisabledMovedAndEnabled",
-                   [](GameObject&, GameObject&, GameObject& body, Collider2D& c, GameObject&) {
-                     c.SetEnabled(false);
-                     body.world()->Tick(kSyncDt);
-                     body.localPosition = {-0.5f, 0, 0};
-                     c.SetEnabled(true);
-                   }},
-        SyncChange{"DeactivatedMovedAndActivated",
-                   [](GameObject&, GameObject& cell, GameObject& body, Collider2D&, GameObject&) {
-                     cell.SetActive(false);
-                     body.world()->Tick(kSyncDt);
-                     cell.localPosition = {2, 0, 0};
-                     cell.SetActive(true);
-                   }}),
-    [](const ::testing::TestParamInfo<SyncChange>& param) { return std::string(param.param.name); });
+    ::testing::
+        Values(
+            SyncChange{"OwnPosition",
+                       [](GameObject&, GameObject&, GameObject& body, Collider2D&, GameObject&) {
+                         body.localPosition = {0.75f, 0.25f, 0};
+                       }},
+            SyncChange{"ParentPosition",
+                       [](GameObject&, GameObject& cell, GameObject&, Collider2D&, GameObject&) {
+                         cell.localPosition = {-1, 0.5f, 0};
+                       }},
+            SyncChange{"RootPosition",
+                       [](GameObject& lane, GameObject&, GameObject&, Collider2D&, GameObject&) {
+                         lane.localPosition = {6, -2, 0};
+                       }},
+            SyncChange{"RootScale",
+                       [](GameObject& lane, GameObject&, GameObject&, Collider2D&, GameObject&) {
+                         lane.localScale = {3, 2};
+                       }},
+            SyncChange{"ParentNegativeScale",
+                       [](GameObject&, GameObject& cell, GameObject&, Collider2D&, GameObject&) {
+                         cell.localScale = {-1, 1};
+                       }},
+            SyncChange{"ParentQuarterTurn",
+                       [](GameObject&, GameObject& cell, GameObject&, Collider2D&, GameObject&) {
+                         cell.localRotation = 90;
+                       }},
+            SyncChange{"OwnQuarterTurn", [](GameObject&, GameObject&, GameObject& body, Collider2D&,
+                                            GameObject&) { body.localRotation = -90; }},
+            SyncChange{"ReparentedElsewhere",
+                       [](GameObject&, GameObject&, GameObject& body, Collider2D&,
+                          GameObject& other) { body.SetParent(&other, false); }},
+            SyncChange{"ReparentedToTheRoot",
+                       [](GameObject&, GameObject&, GameObject& body, Collider2D&, GameObject&) {
+                         body.SetParent(nullptr, false);  // a shorter chain
+                       }},
+            SyncChange{
+                "ReparentedDeeper",
+                [](GameObject&, GameObject&, GameObject& body, Collider2D&, GameObject& other) {
+                  GameObject* mid = other.world()->CreateObject("mid");
+                  mid->SetParent(&other, false);
+                  mid->localPosition = {1, 1, 0};
+                  body.SetParent(mid, false);  // a longer chain
+                }},
+            SyncChange{"Size",
+                       [](GameObject&, GameObject&, GameObject&, Collider2D& c, GameObject&) {
+                         static_cast<BoxCollider2D&>(c).size = {2, 0.5f};
+                       }},
+            SyncChange{"Offset",
+                       [](GameObject&, GameObject&, GameObject&, Collider2D& c, GameObject&) {
+                         c.offset = {-0.3f, 0.2f};
+                       }},
+            SyncChange{"DisabledMovedAndEnabled",
+                       [](GameObject&, GameObject&, GameObject& body, Collider2D& c, GameObject&) {
+                         c.SetEnabled(false);
+                         body.world()->Tick(kSyncDt);
+                         body.localPosition = {-0.5f, 0, 0};
+                         c.SetEnabled(true);
+                       }},
+            SyncChange{
+                "DeactivatedMovedAndActivated",
+                [](GameObject&, GameObject& cell, GameObject& body, Collider2D&, GameObject&) {
+                  cell.SetActive(false);
+                  body.world()->Tick(kSyncDt);
+                  cell.localPosition = {2, 0, 0};
+                  cell.SetActive(true);
+                }}),
+    [](const ::testing::TestParamInfo<SyncChange>& param) {
+      return std::string(param.param.name);
+    });
 
 TEST_F(PhysicsSyncTest, ACircleFollowsItsRadiusAndItsParentsScale) {
   GameObject* lane = Object("lane", {0, 0});
@@ -217,8 +236,8 @@ TEST_F(PhysicsSyncTest, OverlapsFollowAParentThatMovesAChildThatDoesNot) {
   lane->localScale = {1, 0};  // flattens the walker to no area, still without moving it
   world.Tick(kSyncDt);
   EXPECT_EQ(SyncTriggerJournal::Lines(),
-            (std::vector<std::string>{"walker enter plant", "plant enter walker", "walker exit plant",
-                                      "plant exit walker"}));
+            (std::vector<std::string>{"walker enter plant", "plant enter walker",
+                                      "walker exit plant", "plant exit walker"}));
 }
 
 TEST_F(PhysicsSyncTest, AListenerTakingTheListPlaceOfASilentComponentIsHeard) {
@@ -285,8 +304,8 @@ TEST_F(PhysicsSyncTest, LinecastAnyTakesWhatLinecastAllFinds) {
   RandomGenerator rng(1234);
   std::vector<GameObject*> objects;
   for (int i = 0; i < 60; ++i) {
-    GameObject* o = Object("o" + std::to_string(i),
-                           {rng.Range(-10.0f, 10.0f), rng.Range(-5.0f, 5.0f)});
+    GameObject* o =
+        Object("o" + std::to_string(i), {rng.Range(-10.0f, 10.0f), rng.Range(-5.0f, 5.0f)});
     o->layer = i % 3;
     if (i % 4 == 0) {
       auto* circle = o->AddComponent<CircleCollider2D>();
@@ -299,12 +318,12 @@ TEST_F(PhysicsSyncTest, LinecastAnyTakesWhatLinecastAllFinds) {
   world.Tick(kSyncDt);
   for (int round = 0; round < 200; ++round) {
     const Vec2 from{rng.Range(-12.0f, 12.0f), rng.Range(-6.0f, 6.0f)};
-    const Vec2 to = round % 10 == 0
-                        ? from  // a point
-                        : Vec2{rng.Range(-12.0f, 12.0f), rng.Range(-6.0f, 6.0f)};
+    const Vec2 to = round % 10 == 0 ? from  // a point
+                                    : Vec2{rng.Range(-12.0f, 12.0f), rng.Range(-6.0f, 6.0f)};
     const uint32_t mask = round % 5 == 0 ? LayerMask::kEverything : (1u << (round % 3));
     std::vector<Collider2D*> all;
-    for (const RaycastHit2D& h : world.physics().LinecastAll(from, to, mask)) all.push_back(h.collider);
+    for (const RaycastHit2D& h : world.physics().LinecastAll(from, to, mask))
+      all.push_back(h.collider);
     std::vector<Collider2D*> offered;
     EXPECT_FALSE(world.physics().LinecastAny(from, to, mask, [&](Collider2D& c) {
       offered.push_back(&c);
