@@ -19,7 +19,10 @@
 //   `--scene NAME` (NAME "Loading" runs the full boot before `scene` answers).
 //
 // Usage: render_bench [--runs N] [--stress-level L] [--monsters M] [--warmup-frames W]
-//                     [--frames F] [--supersample S]
+//                     [--frames F] [--supersample S] [--dump-frames DIR]
+//   --dump-frames DIR: writes the window's pixels after every 60th measured frame (and the
+//   last; with --play-level every 600th frame) to DIR/frame_<n>.raw, to compare two builds'
+//   pictures of the same frames.
 //        render_bench --play-level N [--runs R] [--supersample S]
 //        render_bench --first-frame GAME [--runs N] [--start-scene NAME]
 // - --battle-start GAME: starts the game on its loading screen (`GAME --drive --window --scene
@@ -102,6 +105,7 @@ struct Options {
   std::string game;  // --first-frame
   std::string startScene;  // --start-scene
   std::string battleGame;  // --battle-start
+  std::string dumpFrames;  // --dump-frames
   int playLevel = 0;  // --play-level
 };
 
@@ -116,6 +120,18 @@ struct FrameResult {
   double tickMedianUs = 0;
   double aliveMean = 0, plantsMean = 0, itemsMean = 0, spritesMean = 0, trianglesMean = 0;  // per frame
 };
+
+// The window surface's pixels, as they were presented (the bench's window is the process's
+// first, id 1).
+void DumpWindow(const std::string& dir, int frame) {
+  SDL_Window* window = SDL_GetWindowFromID(1);
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface) return;
+  std::ofstream out(dir + "/frame_" + std::to_string(frame) + ".raw", std::ios::binary);
+  for (int y = 0; y < surface->h; ++y)
+    out.write(static_cast<const char*>(surface->pixels) + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch),
+              static_cast<std::streamsize>(surface->w) * surface->format->BytesPerPixel);
+}
 
 void PumpEvents() {
   SDL_Event e;
@@ -182,6 +198,7 @@ FrameResult RunFrames(const Options& o) {
     window->Present();
     const auto t4 = Clock::now();
     if (i < 0) continue;
+    if (!o.dumpFrames.empty() && ((i + 1) % 60 == 0 || i + 1 == o.frames)) DumpWindow(o.dumpFrames, i + 1);
     tick.push_back(Us(t0, t1));
     build.push_back(Us(t1, t2));
     draw.push_back(Us(t2, t3));
@@ -296,6 +313,7 @@ PlayResult RunPlayed(const Options& o) {
     window->Draw(list, engine::Camera::main());
     window->Present();
     render.push_back(Us(t0, Clock::now()));
+    if (!o.dumpFrames.empty() && render.size() % 600 == 0) DumpWindow(o.dumpFrames, static_cast<int>(render.size()));
     items += static_cast<double>(list.worldItems().size() + list.canvasItems().size());
   });
   std::snprintf(r.result, sizeof r.result, "%s", outcome.result.c_str());
@@ -595,6 +613,8 @@ int main(int argc, char** argv) {
       o.monsters = std::max(1, std::atoi(value));
     else if (flag == "--warmup-frames")
       o.warmupFrames = std::max(0, std::atoi(value));
+    else if (flag == "--dump-frames")
+      o.dumpFrames = value;
     else if (flag == "--frames")
       o.frames = std::max(1, std::atoi(value));
     else if (flag == "--supersample")

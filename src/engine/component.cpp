@@ -14,6 +14,8 @@ std::string_view Component::TypeName() const { return GetTypeInfo().name(); }
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  // Which canvases are enabled decides the pointer's UI layers.
+  if (gameObject_ && AsCanvas()) gameObject_->StructureChanged();
   if (!gameObject_ || !gameObject_->world() || destroyed_) return;
   if (on && gameObject_->activeInHierarchy() && !enabledCalled_) {
     if (!awoken_) {
@@ -26,10 +28,6 @@ void Component::SetEnabled(bool on) {
     enabledCalled_ = false;
     OnDisable();
   }
-}
-
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
 CoroutineHandle Component::StartCoroutine(Task task) {

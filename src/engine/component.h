@@ -33,7 +33,8 @@ class Component : public Object {
   // Behaviours can be switched off on their own; a disabled component gets no Update.
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  // Enabled and on an object that is active in the hierarchy.
+  // Enabled and on an object that is active in the hierarchy. Inline: asked of every
+  // component in every frame pass.
   bool isActiveAndEnabled() const;
 
   // Sibling, child and parent lookups (the object itself included where it makes sense).
@@ -117,6 +118,9 @@ class Component : public Object {
 #include "engine/game_object.h"
 
 namespace engine {
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+}
 template <class T>
 T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();

@@ -26,10 +26,29 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
+Vec2 GameObject::RotatedByLocalRotation(Vec2 v) const {
+  if (localRotation == 0) return v;
+  // The same arithmetic as Rotate, its sine and cosine kept while the angle stays: colliders
+  // and UI picks map points through every ancestor each frame, and few objects turn.
+  if (!(rotationCacheDegrees_ == localRotation)) {
+    const float r = localRotation * std::numbers::pi_v<float> / 180.0f;
+    rotationCacheCos_ = std::cos(r);
+    rotationCacheSin_ = std::sin(r);
+    rotationCacheDegrees_ = localRotation;
+  }
+  const float c = rotationCacheCos_, s = rotationCacheSin_;
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 Vec2 GameObject::TransformPoint(Vec2 local) const {
-  Vec2 p = Rotate({local.x * localScale.x, local.y * localScale.y}, localRotation);
+  Vec2 p = RotatedByLocalRotation({local.x * localScale.x, local.y * localScale.y});
   p = p + localPosition.xy();
   return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+// The world z, summed from the root down as position() always summed it.
+float GameObject::WorldZ() const {
+  return parent_ ? parent_->WorldZ() + localPosition.z : localPosition.z;
 }
 
 Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
@@ -41,7 +60,7 @@ Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
 Vec3 GameObject::position() const {
   if (!parent_) return localPosition;
   const Vec2 xy = parent_->TransformPoint(localPosition.xy());
-  return {xy.x, xy.y, parent_->position().z + localPosition.z};
+  return {xy.x, xy.y, parent_->WorldZ() + localPosition.z};
 }
 
 void GameObject::SetPosition(Vec3 world) {
@@ -50,7 +69,7 @@ void GameObject::SetPosition(Vec3 world) {
     return;
   }
   const Vec2 xy = parent_->InverseTransformPoint(world.xy());
-  localPosition = {xy.x, xy.y, world.z - parent_->position().z};
+  localPosition = {xy.x, xy.y, world.z - parent_->WorldZ()};
 }
 
 Vec2 GameObject::lossyScale() const {
@@ -76,6 +95,12 @@ void GameObject::HierarchyChanged() {
   ++hierarchyStamp_;
 }
 
+void GameObject::StructureChanged() {
+  GameObject* root = this;
+  while (root->parent_) root = root->parent_;
+  root->subtreeStamp_ = ++structureVersion_;
+}
+
 // Asked for every component several times a frame; the walk up the parents is done once per
 // change of the hierarchy.
 bool GameObject::ComputeActiveInHierarchy() const {
@@ -95,6 +120,7 @@ void GameObject::SetActive(bool active) {
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   activeSelf_ = active;
   HierarchyChanged();
+  StructureChanged();
   if (world_ && parentActive) PropagateActive(active);
 }
 
@@ -187,12 +213,14 @@ void GameObject::AdoptDetachedChild(std::unique_ptr<GameObject> child) {
   child->parent_ = this;
   HierarchyChanged();
   children_.push_back(std::move(child));
+  StructureChanged();
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
+  StructureChanged();
   // Objects already in an active world part wake their new component at once.
   if (world_ && activeInHierarchy()) {
     raw->awoken_ = true;

@@ -132,6 +132,18 @@ class GameObject : public Object {
   bool IsDestroyed() const { return destroyRequested_; }
   bool isPersistent() const { return persistent_; }
 
+  // Structure stamps, for what is kept between frames instead of walking the scene each frame
+  // (the frame passes' lists, the pointer's UI targets). The structure of a tree is what such a
+  // walk depends on: which objects it holds and in what order, their activeSelf, their
+  // components, and which canvases are enabled. Every change of it anywhere raises
+  // StructureVersion(); the root of the changed tree takes the new value as its subtreeStamp(),
+  // so a list kept per root is current while its root's stamp is the one it was built at.
+  // Transforms and other fields are not structure: whatever reads them reads them each time.
+  static uint64_t StructureVersion() { return structureVersion_; }
+  uint64_t subtreeStamp() const { return subtreeStamp_; }
+  // Records a change of structure at this object (its root takes the new stamp).
+  void StructureChanged();
+
  private:
   friend class World;
   template <class T>
@@ -142,12 +154,16 @@ class GameObject : public Object {
     for (auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
   void PropagateActive(bool nowActive);
+  Vec2 RotatedByLocalRotation(Vec2 v) const;
+  float WorldZ() const;
   // Called after any change of an activeSelf_ or a parent_: cached activeInHierarchy
   // answers are then asked again.
   static void HierarchyChanged();
   bool ComputeActiveInHierarchy() const;
   // Bumped by every activation and re-parenting anywhere, so a cached answer can never be stale.
   static inline uint64_t hierarchyStamp_ = 1;
+  static inline uint64_t structureVersion_ = 1;
+  uint64_t subtreeStamp_ = 0;  // meaningful for a root: see subtreeStamp()
 
   GameObject* parent_ = nullptr;
   World* world_ = nullptr;
@@ -159,6 +175,10 @@ class GameObject : public Object {
   mutable uint64_t activeStamp_ = 0;
   bool destroyRequested_ = false;
   bool persistent_ = false;
+  // The sine and cosine of localRotation as last found (RotatedByLocalRotation).
+  mutable float rotationCacheDegrees_ = 0;
+  mutable float rotationCacheCos_ = 1;
+  mutable float rotationCacheSin_ = 0;
 };
 
 }  // namespace engine

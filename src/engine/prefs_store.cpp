@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -480,12 +481,27 @@ void PrefsStore::CloseDb() {
   db_.reset();
 }
 
+namespace {
+// The same type and the same value, floats bit for bit (so -0 is not 0, and a NaN is only
+// itself): what the file holds for the key would not change.
+bool SamePrefValue(const PrefValue& a, const PrefValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const auto* f = std::get_if<float>(&a))
+    return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+  return a == b;
+}
+}  // namespace
+
 void PrefsStore::Set(std::string_view key, PrefValue value) {
   auto it = values_.find(key);
-  if (it == values_.end())
+  if (it == values_.end()) {
     values_.emplace(std::string(key), std::move(value));
-  else
+  } else {
+    // Writers save whole records on a timer whether or not they changed; a value set to
+    // what it already holds leaves nothing new to write (a key still pending stays pending).
+    if (SamePrefValue(it->second, value)) return;
     it->second = std::move(value);
+  }
   dirty_.emplace(key);
 }
 

@@ -20,7 +20,7 @@ struct Layer {
   std::vector<std::pair<GameObject*, UIGraphic*>> targets;  // tree order
 };
 
-// The layers of the last pick, kept with their room: the pointer is picked every frame.
+// The layers found by a walk of the scene (RaycastUiByWalk).
 struct RaycastLayers {
   std::vector<Layer> layers;
   size_t used = 0;
@@ -81,10 +81,11 @@ struct LayerHitTest {
   Vec2 canvasPoint;
   bool ready = false;
 
-  bool Hit(const Layer& l, const GameObject& object, Vec2 screen) {
+  // rect: the object's UIRect (nullptr: it has none, the default rectangle).
+  bool Hit(const Canvas& canvas, const GameObject& object, const UIRect* rect, Vec2 screen) {
     if (!ready) {
-      rootObject = l.canvas->rootCanvas()->gameObject();
-      canvasPoint = l.canvas->ScreenToCanvasPoint(screen);
+      rootObject = canvas.rootCanvas()->gameObject();
+      canvasPoint = canvas.ScreenToCanvasPoint(screen);
       ready = true;
     }
     Affine2 m;
@@ -92,10 +93,132 @@ struct LayerHitTest {
       m = LocalMatrix(*o) * m;
     if (m.Determinant() == 0) return false;  // scaled to nothing: nothing to hit
     const Vec2 local = m.Inverse().Apply(canvasPoint);
-    if (const UIRect* r = RaycastRectOf(object)) return r->rect().Contains(local);
+    if (rect) return rect->rect().Contains(local);
     return UIRect::RectOf(object).Contains(local);
   }
 };
+
+// The pointer's UI targets kept between picks. A pick used to walk every object of the scene
+// and read every component for a canvas and a graphic; what that walk finds depends only on
+// the trees' structure (GameObject::subtreeStamp), so it is kept per root and found again only
+// for the roots whose trees changed. What the walk read besides structure is read at each pick
+// as it was: whether a graphic is enabled and a raycast target, the canvases' sortingOrder,
+// and of course every transform and rectangle.
+struct RaycastTarget {
+  GameObject* object;
+  const UIRect* rect;       // its UIRect, or nullptr
+  uint32_t firstGraphic;    // its graphics (components answering AsUIGraphic), in order,
+  uint32_t graphicCount;    // in the layer's graphics
+};
+
+struct RaycastLayerPart {
+  Canvas* canvas = nullptr;
+  std::vector<RaycastTarget> targets;  // tree order
+  std::vector<UIGraphic*> graphics;
+};
+
+struct RaycastRootPart {
+  int64_t rootId = 0;  // the root's instance id (never reused, unlike its address)
+  uint64_t stamp = 0;  // its subtreeStamp when found
+  std::vector<RaycastLayerPart> layers;  // in tree order of their canvases
+};
+
+struct RaycastCache {
+  const World* world = nullptr;
+  uint64_t version = 0;  // GameObject::StructureVersion() it was made at
+  std::vector<RaycastRootPart> roots;
+  std::vector<const RaycastLayerPart*> layers;  // every layer in tree order (its sequence)
+  std::vector<std::pair<int32_t, uint32_t>> order;  // (sortingOrder, sequence), pick order
+};
+
+void CollectRaycastPart(GameObject& o, int32_t layer, std::vector<RaycastLayerPart>& layers) {
+  if (!o.activeSelf()) return;
+  if (Canvas* c = RaycastCanvasOf(o); c && c->enabled()) {
+    layers.emplace_back().canvas = c;
+    layer = static_cast<int32_t>(layers.size()) - 1;
+  }
+  if (layer >= 0) {
+    RaycastLayerPart& part = layers[static_cast<size_t>(layer)];
+    const auto first = static_cast<uint32_t>(part.graphics.size());
+    for (auto& comp : o.components())
+      if (UIGraphic* g = comp->AsUIGraphic()) part.graphics.push_back(g);
+    const auto count = static_cast<uint32_t>(part.graphics.size()) - first;
+    if (count > 0) part.targets.push_back({&o, RaycastRectOf(o), first, count});
+  }
+  for (size_t i = 0; i < o.childCount(); ++i) CollectRaycastPart(*o.GetChild(i), layer, layers);
+}
+
+void RefreshRaycastCache(RaycastCache& cache, World& world) {
+  const uint64_t version = GameObject::StructureVersion();
+  if (cache.world == &world && cache.version == version) return;
+  // Roots keep their order among themselves (new ones are appended, gone ones removed), so
+  // the parts of roots whose trees did not change are found in one pass.
+  std::vector<RaycastRootPart> kept = std::move(cache.roots);
+  if (cache.world != &world) kept.clear();
+  cache.roots.clear();
+  size_t cursor = 0;
+  for (GameObject* root : world.Roots()) {
+    const int64_t id = root->GetInstanceID();
+    size_t found = kept.size();
+    for (size_t i = cursor; i < kept.size(); ++i)
+      if (kept[i].rootId == id) {
+        found = i;
+        break;
+      }
+    RaycastRootPart part;
+    if (found < kept.size()) cursor = found + 1;
+    if (found < kept.size() && kept[found].stamp == root->subtreeStamp()) {
+      part = std::move(kept[found]);
+    } else {
+      part.rootId = id;
+      part.stamp = root->subtreeStamp();
+      CollectRaycastPart(*root, -1, part.layers);
+    }
+    cache.roots.push_back(std::move(part));
+  }
+  cache.layers.clear();
+  for (const RaycastRootPart& r : cache.roots)
+    for (const RaycastLayerPart& l : r.layers) cache.layers.push_back(&l);
+  cache.world = &world;
+  cache.version = version;
+}
+
+bool RaycastIsWithin(const GameObject* o, const GameObject* ancestor) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+GameObject* RaycastKept(RaycastCache& cache, World& world, Vec2 screen, const GameObject* ignore) {
+  RefreshRaycastCache(cache, world);
+  // Canvases drawn last are asked first; the order is read afresh (sortingOrder is a field).
+  cache.order.clear();
+  for (size_t i = 0; i < cache.layers.size(); ++i)
+    cache.order.emplace_back(cache.layers[i]->canvas->sortingOrder, static_cast<uint32_t>(i));
+  std::sort(cache.order.begin(), cache.order.end(),
+            [](const auto& a, const auto& b) { return a > b; });
+  for (const auto& [sortingOrder, sequence] : cache.order) {
+    const RaycastLayerPart& l = *cache.layers[sequence];
+    LayerHitTest test;
+    for (auto it = l.targets.rbegin(); it != l.targets.rend(); ++it) {
+      // What is dragged, and everything below it, is not there for the pick.
+      if (ignore && RaycastIsWithin(it->object, ignore)) continue;
+      UIGraphic* graphic = nullptr;
+      for (uint32_t g = 0; g < it->graphicCount; ++g) {
+        UIGraphic* candidate = l.graphics[it->firstGraphic + g];
+        if (candidate->enabled() && candidate->raycastTarget) {
+          graphic = candidate;
+          break;
+        }
+      }
+      if (!graphic) continue;
+      const bool inside = graphic->HitIsItsRect() ? test.Hit(*l.canvas, *it->object, it->rect, screen)
+                                                  : graphic->RaycastHit(screen);
+      if (inside) return it->object;
+    }
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -104,14 +227,18 @@ bool UIGraphic::RaycastHit(Vec2 screen) const {
 }
 
 GameObject* RaycastUi(World& world, Vec2 screen, const GameObject* ignore) {
-  // Picks do not nest (no hit test picks), but a nested one would get storage of its own.
-  thread_local RaycastLayers kept;
+  // Picks do not nest (no hit test picks), but a nested one walks the scene itself.
+  thread_local RaycastCache cache;
   thread_local bool busy = false;
-  RaycastLayers fresh;
-  RaycastLayers& layers = busy ? fresh : kept;
-  const bool owner = !busy;
+  if (busy) return RaycastUiByWalk(world, screen, ignore);
   busy = true;
-  layers.used = 0;
+  GameObject* hit = RaycastKept(cache, world, screen, ignore);
+  busy = false;
+  return hit;
+}
+
+GameObject* RaycastUiByWalk(World& world, Vec2 screen, const GameObject* ignore) {
+  RaycastLayers layers;
   uint32_t sequence = 0;
   for (GameObject* root : world.Roots()) Collect(*root, -1, layers, sequence, ignore);
   std::vector<const Layer*> order;
@@ -125,13 +252,13 @@ GameObject* RaycastUi(World& world, Vec2 screen, const GameObject* ignore) {
   for (const Layer* l : order) {
     LayerHitTest test;
     for (auto it = l->targets.rbegin(); it != l->targets.rend() && !hit; ++it) {
-      const bool inside = it->second->HitIsItsRect() ? test.Hit(*l, *it->first, screen)
-                                                     : it->second->RaycastHit(screen);
+      const bool inside = it->second->HitIsItsRect()
+                              ? test.Hit(*l->canvas, *it->first, RaycastRectOf(*it->first), screen)
+                              : it->second->RaycastHit(screen);
       if (inside) hit = it->first;
     }
     if (hit) break;
   }
-  if (owner) busy = false;
   return hit;
 }
 

@@ -12,6 +12,9 @@ class World;
 
 // `screen` is in design pixels. `ignore` and everything below it are skipped (the object
 // being dragged must not hide what it is dropped on). nullptr when no element is hit.
+// The targets are kept between picks and found again only where the scene changed shape.
 GameObject* RaycastUi(World& world, Vec2 screen, const GameObject* ignore = nullptr);
+// The same pick by a walk of the whole scene, keeping nothing (what RaycastUi must answer).
+GameObject* RaycastUiByWalk(World& world, Vec2 screen, const GameObject* ignore = nullptr);
 
 }  // namespace engine

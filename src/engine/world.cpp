@@ -37,6 +37,91 @@ void World::CollectFrameLists(GameObject& o, FrameLists& out) {
   for (size_t i = 0; i < o.childCount(); ++i) CollectFrameLists(*o.GetChild(i), out);
 }
 
+void World::DropStarted(std::vector<Handle<Component>>& start) {
+  if (start.empty()) return;
+  std::erase_if(start, [](const Handle<Component>& h) {
+    const Component* c = h.Get();
+    return !c || c->started_;
+  });
+}
+
+std::vector<std::unique_ptr<World::RootFrameLists>> World::TakeFrameLists() {
+  std::vector<std::unique_ptr<RootFrameLists>> kept = std::move(rootFrames_);
+  rootFrames_.clear();
+  const uint64_t version = GameObject::StructureVersion();
+  const bool current = frameListsVersion_ == version;
+  frameListsVersion_ = 0;  // taken; a nested frame finds its own
+  if (current) {
+    // Nothing changed shape since: the same components in the same order.
+    for (auto& part : kept) DropStarted(part->lists.start);
+    return kept;
+  }
+  // Roots keep their order among themselves (new ones are appended, gone ones removed), so
+  // the kept lists of roots whose trees did not change are found in one pass.
+  std::vector<std::unique_ptr<RootFrameLists>> parts = std::move(spareFrames_);
+  parts.clear();
+  parts.reserve(roots_.size());
+  size_t cursor = 0;
+  for (auto& r : roots_) {
+    const int64_t id = r->GetInstanceID();
+    size_t found = kept.size();
+    for (size_t i = cursor; i < kept.size(); ++i)  // entries from the cursor on are all there
+      if (kept[i]->rootId == id) {
+        found = i;
+        break;
+      }
+    if (found < kept.size()) {
+      parts.push_back(std::move(kept[found]));
+      cursor = found + 1;
+    } else {
+      parts.push_back(std::make_unique<RootFrameLists>());
+    }
+    RootFrameLists& part = *parts.back();
+    if (found < kept.size() && part.stamp == r->subtreeStamp()) {
+      DropStarted(part.lists.start);
+    } else {
+      part.rootId = id;
+      part.stamp = r->subtreeStamp();
+      part.lists.Clear();
+      CollectFrameLists(*r, part.lists);
+    }
+  }
+  kept.clear();  // the lists of roots that are gone
+  spareFrames_ = std::move(kept);
+  return parts;
+}
+
+namespace {
+// Gone components read as nullptr: kept lists that still held one would be stale.
+std::vector<Component*> ResolvedFrameList(const std::vector<Handle<Component>>& list) {
+  std::vector<Component*> out;
+  out.reserve(list.size());
+  for (auto& h : list) out.push_back(h.Get());
+  return out;
+}
+}  // namespace
+
+World::FramePassLists World::NextFramePasses() {
+  const uint64_t version = GameObject::StructureVersion();
+  std::vector<std::unique_ptr<RootFrameLists>> parts = TakeFrameLists();
+  FramePassLists out;
+  for (const auto& part : parts) {
+    for (Component* c : ResolvedFrameList(part->lists.start)) out.start.push_back(c);
+    for (Component* c : ResolvedFrameList(part->lists.update)) out.update.push_back(c);
+    for (Component* c : ResolvedFrameList(part->lists.lateUpdate)) out.lateUpdate.push_back(c);
+  }
+  rootFrames_ = std::move(parts);
+  frameListsVersion_ = version;
+  return out;
+}
+
+World::FramePassLists World::NextFramePassesByWalk() const {
+  FrameLists lists;
+  for (auto& r : roots_) CollectFrameLists(*r, lists);
+  return {ResolvedFrameList(lists.start), ResolvedFrameList(lists.update),
+          ResolvedFrameList(lists.lateUpdate)};
+}
+
 World::World() : physics_(std::make_unique<PhysicsSystem>()) {
   previous_ = g_current;
   g_current = this;
@@ -64,16 +149,19 @@ void World::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
   object->parent_ = parent;
   GameObject::HierarchyChanged();
   SetWorld(*object);
+  GameObject* raw = object.get();
   if (parent)
     parent->children_.push_back(std::move(object));
   else
     roots_.push_back(std::move(object));
+  raw->StructureChanged();
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject* object) {
   auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
   for (auto it = siblings.begin(); it != siblings.end(); ++it)
     if (it->get() == object) {
+      object->StructureChanged();  // the tree it leaves (or, for a root, the list of roots)
       auto owned = std::move(*it);
       siblings.erase(it);
       owned->parent_ = nullptr;
@@ -153,8 +241,10 @@ void World::FlushDestroyed() {
       Component* c = h.Get();
       if (!c) continue;
       DestroyComponentNow(c);
-      auto& list = c->gameObject_->components_;
-      std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      GameObject* owner = c->gameObject_;
+      std::erase_if(owner->components_,
+                    [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      owner->StructureChanged();
     }
     auto objects = std::move(pendingObjects_);
     pendingObjects_.clear();
@@ -198,28 +288,31 @@ void World::Tick(float unscaledDt) {
     for (auto& t : due) Destroy(t.object.Get());
   }
 
-  FrameLists active = std::move(activeScratch_);
-  active.Clear();
-  for (auto& r : roots_) CollectFrameLists(*r, active);
-  for (auto& h : active.start) {
-    Component* c = h.Get();
-    if (c && !c->started_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->Start();
+  const uint64_t listsVersion = GameObject::StructureVersion();
+  // Each pass goes through the roots' parts in order: the whole scene in tree order.
+  std::vector<std::unique_ptr<RootFrameLists>> parts = TakeFrameLists();
+  for (const auto& part : parts)
+    for (auto& h : part->lists.start) {
+      Component* c = h.Get();
+      if (c && !c->started_ && c->isActiveAndEnabled()) {
+        c->started_ = true;
+        c->Start();
+      }
     }
-  }
-  for (auto& h : active.update) {
-    Component* c = h.Get();
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
+  for (const auto& part : parts)
+    for (auto& h : part->lists.update) {
+      Component* c = h.Get();
+      if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
   coroutines_.Tick();
-  for (auto& h : active.lateUpdate) {
-    Component* c = h.Get();
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
+  for (const auto& part : parts)
+    for (auto& h : part->lists.lateUpdate) {
+      Component* c = h.Get();
+      if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
   FlushDestroyed();
-  active.Clear();
-  activeScratch_ = std::move(active);
+  rootFrames_ = std::move(parts);
+  frameListsVersion_ = listsVersion;
 
   auto jobs = std::move(endOfFrame_);
   endOfFrame_.clear();

@@ -85,6 +85,19 @@ class World {
   // Runs once at the end of the current frame (after destruction); used for scene loads.
   void AtEndOfFrame(std::function<void()> job);
 
+  // The components the next frame's passes would visit, in order: those to Start, those to
+  // Update, those to LateUpdate. NextFramePasses answers from the lists the world keeps between
+  // frames (rebuilt for a root only when its tree changes shape), NextFramePassesByWalk from a
+  // walk of the whole scene; they are always the same (tests hold them to it). A component
+  // gone since a list was made would read as nullptr.
+  struct FramePassLists {
+    std::vector<Component*> start;
+    std::vector<Component*> update;
+    std::vector<Component*> lateUpdate;
+  };
+  FramePassLists NextFramePasses();
+  FramePassLists NextFramePassesByWalk() const;
+
  private:
   friend class GameObject;
   void Wake(GameObject& object);
@@ -105,6 +118,19 @@ class World {
     }
   };
   static void CollectFrameLists(GameObject& o, FrameLists& out);
+  // One root's part of the lists, kept while the root's subtreeStamp() holds.
+  struct RootFrameLists {
+    int64_t rootId = 0;  // the root's instance id (never reused, unlike its address)
+    uint64_t stamp = 0;
+    FrameLists lists;
+  };
+  // The lists for this frame, a part per root in the order of the roots: the kept ones when
+  // no tree changed shape, else the kept parts of the roots whose trees did not change and a
+  // walk of those that did. The caller gives them back (rootFrames_, frameListsVersion_)
+  // after the passes.
+  std::vector<std::unique_ptr<RootFrameLists>> TakeFrameLists();
+  // Components started since a list was made leave its Start part (nothing un-starts).
+  static void DropStarted(std::vector<Handle<Component>>& start);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   CoroutineScheduler coroutines_;
@@ -117,7 +143,11 @@ class World {
   std::vector<TimedDestroy> timedObjects_;
   std::vector<Handle<Component>> pendingComponents_;
   std::vector<std::function<void()>> endOfFrame_;
-  FrameLists activeScratch_;  // Tick's snapshot, kept for its capacity
+  // Tick's lists by root, in the order of roots_, as of StructureVersion() frameListsVersion_
+  // (0: none kept).
+  std::vector<std::unique_ptr<RootFrameLists>> rootFrames_;
+  uint64_t frameListsVersion_ = 0;
+  std::vector<std::unique_ptr<RootFrameLists>> spareFrames_;  // room for the next rebuild
   int walking_ = 0;
   World* previous_ = nullptr;
 };

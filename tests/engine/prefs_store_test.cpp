@@ -255,6 +255,56 @@ TEST_F(PrefsStoreTest, FlushWritesOnlyWhatChanged) {
   EXPECT_EQ(other.GetInt("a"), 1);
 }
 
+// Writers save whole records on a timer; setting what a key already holds must not make a
+// flush commit (and so wait for the disk) again, while every real change still reaches it.
+TEST_F(PrefsStoreTest, SettingTheValueAKeyHoldsLeavesNothingToFlush) {
+  using namespace std::string_literals;
+  PrefsStore store;
+  ASSERT_TRUE(store.Open(path_).Ok());
+  for (const Entry& e : SampleEntries()) Store(store, e);
+  store.SetFloat("zero", 0.0f);
+  ASSERT_TRUE(store.Flush());
+  const fs::path wal = path_.string() + "-wal";
+  const auto walSize = fs::file_size(wal);
+  for (const Entry& e : SampleEntries()) {
+    Store(store, e);
+    EXPECT_FALSE(store.HasUnflushedChanges()) << e.key;
+  }
+  store.SetFloat("zero", 0.0f);
+  EXPECT_FALSE(store.HasUnflushedChanges());
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(fs::file_size(wal), walSize) << "nothing new, nothing committed";
+
+  // What is not the same value: another type with the same number, -0 for 0, another string.
+  struct Change {
+    const char* key;
+    PrefValue value;
+  };
+  const std::vector<Change> changes = {
+      {"PlayerGold_", 1000.0f}, {"zero", -0.0f}, {"Level Text", "Màn chơi!"s}, {"max", int32_t{0}}};
+  for (const Change& c : changes) {
+    Store(store, {c.key, c.value});
+    EXPECT_TRUE(store.HasUnflushedChanges()) << c.key;
+    EXPECT_TRUE(store.Flush());
+  }
+  // Changed and changed back before a flush: still pending, and the file ends as set.
+  store.SetInt("max", 5);
+  store.SetInt("max", 0);
+  EXPECT_TRUE(store.HasUnflushedChanges());
+  store.SetInt("after", 1);
+  store.DeleteKey("after");
+  store.SetInt("after", 1);  // deleted, then set again: a new key
+  EXPECT_TRUE(store.Flush());
+  EXPECT_GT(fs::file_size(wal), walSize);
+  PrefsStore other;
+  ASSERT_TRUE(other.Open(path_).Ok());
+  EXPECT_EQ(other.Type("PlayerGold_"), engine::PrefType::Float);
+  EXPECT_TRUE(std::signbit(other.GetFloat("zero", 1.0f)));
+  EXPECT_EQ(other.GetString("Level Text"), "Màn chơi!");
+  EXPECT_EQ(other.GetInt("max", -1), 0);
+  EXPECT_EQ(other.GetInt("after"), 1);
+}
+
 // The child flushes, keeps writing without flushing, and dies by SIGKILL: what the flush
 // covered must all be there, and an overwrite after it may or may not have landed, but
 // only whole.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "engine/render_geometry.h"
 #include "engine/time.h"
 #include "test_components.h"
 
@@ -140,6 +141,39 @@ TEST_F(WorldTest, WorldTransformComposesParents) {
   child->SetPosition({0, 0, 0});
   EXPECT_NEAR(child->position().x, 0, 1e-5);
   EXPECT_NEAR(child->position().y, 0, 1e-5);
+}
+
+// Points are mapped through every ancestor; turning one of them again must move them (the
+// turn's sine and cosine are kept between calls while its angle stays).
+TEST_F(WorldTest, TurningAnAncestorAgainMovesWhatItCarries) {
+  GameObject* a = world.CreateObject("a");
+  a->localPosition = {1, -2, 0.5f};
+  a->localRotation = 30;
+  GameObject* b = world.CreateObject("b", a);
+  b->localPosition = {2, 1, 0.25f};
+  b->localScale = {1.5f, -0.5f};
+  b->localRotation = -75;
+  GameObject* c = world.CreateObject("c", b);
+  c->localPosition = {0.5f, 3, 1};
+  auto expectAtMatrix = [&](const char* when) {
+    const engine::Vec2 m = engine::WorldMatrix(*c).Apply({0, 0});
+    const engine::Vec3 p = c->position();
+    EXPECT_NEAR(p.x, m.x, 1e-4) << when;
+    EXPECT_NEAR(p.y, m.y, 1e-4) << when;
+    EXPECT_FLOAT_EQ(p.z, 1.75f) << when;
+  };
+  expectAtMatrix("first");
+  expectAtMatrix("asked again");
+  for (float turn : {45.0f, 0.0f, -0.0f, 180.0f, 30.0f}) {
+    a->localRotation = turn;
+    expectAtMatrix(("a turned to " + std::to_string(turn)).c_str());
+  }
+  b->localRotation = 10;
+  expectAtMatrix("b turned");
+  c->SetPosition({4, 4, 2});
+  EXPECT_NEAR(c->position().x, 4, 1e-4);
+  EXPECT_NEAR(c->position().y, 4, 1e-4);
+  EXPECT_FLOAT_EQ(c->position().z, 2);
 }
 
 TEST_F(WorldTest, MessagesReachHandlersAndAreIgnoredElsewhere) {

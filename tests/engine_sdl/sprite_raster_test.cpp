@@ -113,6 +113,48 @@ TEST_F(SpriteRasterTest, RandomTrianglesMatchSdlTexelForTexel) {
   }
 }
 
+// A window's frame is 32-bit XRGB and already holds a picture: blended triangles filled into it
+// must give the colours SDL's software renderer gives there (its top byte is not kept).
+TEST_F(SpriteRasterTest, BlendedTrianglesOnAnXrgbFrameMatchSdl) {
+  std::mt19937 rng(4242);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  constexpr int kFrameW = 83, kFrameH = 57;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint32_t> frame(static_cast<size_t>(kFrameW) * kFrameH);
+    for (uint32_t& p : frame) p = static_cast<uint32_t>(rng());
+    std::vector<engine::RasterVertex> v;
+    const int triangles = 1 + pick(30);
+    for (int t = 0; t < triangles; ++t) {
+      const int kind = pick(4);
+      const uint8_t a = kind == 0 ? 255 : kind == 1 ? 0 : static_cast<uint8_t>(pick(256));
+      const uint8_t r = static_cast<uint8_t>(pick(256)), g = static_cast<uint8_t>(pick(256)),
+                    b = static_cast<uint8_t>(pick(256));
+      if (pick(3) == 0) {
+        // A rectangle as two triangles (filled as a rectangle).
+        const float x = std::round(uniform(-8, kFrameW)), y = std::round(uniform(-8, kFrameH));
+        const float w = uniform(1, 25), h = uniform(1, 25);
+        const float q[6][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y}, {x + w, y + h}, {x, y + h}};
+        for (const auto& p : q) v.push_back({p[0], p[1], r, g, b, a});
+        ++t;
+        continue;
+      }
+      for (int i = 0; i < 3; ++i) {
+        const bool flat = pick(2) == 0;
+        v.push_back({uniform(-10, kFrameW + 10), uniform(-10, kFrameH + 10),
+                     flat ? r : static_cast<uint8_t>(pick(256)), flat ? g : static_cast<uint8_t>(pick(256)),
+                     flat ? b : static_cast<uint8_t>(pick(256)), flat ? a : static_cast<uint8_t>(pick(256))});
+      }
+    }
+    std::vector<uint32_t> sdl = frame, ours = frame;
+    ASSERT_TRUE(engine::FillTrianglesWithSdl(sdl.data(), kFrameW, kFrameH, v.data(), v.size(), true, true));
+    engine::FillTrianglesAsSdl(ours.data(), kFrameW, kFrameH, v.data(), v.size(), true);
+    size_t different = 0;
+    for (size_t i = 0; i < frame.size(); ++i) different += ((sdl[i] ^ ours[i]) & 0xffffffu) != 0;
+    ASSERT_EQ(different, 0u) << "round " << round;
+  }
+}
+
 // Every shipped sprite, at two sizes and positions off the texel grid, split into opaque and
 // translucent runs as copies are.
 TEST_F(SpriteRasterTest, ShippedSpritesMatchSdlTexelForTexel) {
@@ -176,7 +218,7 @@ TEST_F(SpriteRasterTest, RowBlendMatchesTheBlendOfOnePixelAtATime) {
     const int i0 = static_cast<int>(rng() % static_cast<unsigned>(pixels));
     const int i1 = i0 + static_cast<int>(rng() % static_cast<unsigned>(pixels - i0 + 1));
     std::vector<uint32_t> fast = frame, slow = frame;
-    engine::BlendCopyRow(src.data(), columns.data(), fast.data(), i0, i1, tr, tg, tb, ta);
+    engine::BlendCopyRow(src.data(), texels, columns.data(), fast.data(), i0, i1, tr, tg, tb, ta);
     engine::BlendCopyRowOneByOne(src.data(), columns.data(), slow.data(), i0, i1, tr, tg, tb, ta);
     ASSERT_EQ(fast, slow) << "round " << round;
   }

@@ -22,6 +22,7 @@
 
 #include "engine/log.h"
 #include "engine/render_geometry.h"
+#include "engine/sdl/copy_blend.h"
 #include "engine/sdl/sprite_raster.h"
 #include "engine/sprite.h"
 #include "engine/text_metrics.h"
@@ -144,6 +145,9 @@ unsigned UsableCores() {
 // Rasterising threads for a scene's copies: no more than the copies, the cores this process
 // may run on, or kMaxPrepareThreads.
 constexpr unsigned kMaxPrepareThreads = 8;
+// Threads blending a window frame's copies in bands of rows: the frame's memory, not the
+// arithmetic, bounds the blend beyond a few.
+constexpr unsigned kMaxBlendThreads = 4;
 
 int ScaleStep(float pixelsPerUnit) {
   const float step = std::round(std::log2(pixelsPerUnit) * kScaleStepsPerOctave);
@@ -314,7 +318,10 @@ struct SdlPainter::Impl {
   // faster than the renderer's general blitter. nullptr: everything goes through SDL.
   SDL_Window* directWindow = nullptr;  // set for the software renderer of a window
   SDL_Surface* direct = nullptr;       // this frame's
-  std::vector<int> columns;  // BlendCopy's source column for each destination column
+  // The frame's copies, blended in bands on several threads whenever SDL has to draw
+  // something over them (RunBlends) and at the end of the frame.
+  std::unique_ptr<BandedCopyBlender> blender;
+  std::vector<RasterVertex> fillVertices;
   bool budgeted = false;     // a window's painter: rasterising is bounded per frame
   bool preparing = false;    // Prepare: make copies, draw nothing
   double rasterSeconds = 0;  // spent rasterising in this frame
@@ -399,6 +406,16 @@ struct SdlPainter::Impl {
 
   void Flush() {
     if (batch.empty()) return;
+    if (FillsDirectly()) {
+      // Filled with the copies, as SDL would fill them there (FillTrianglesAsSdl).
+      fillVertices.clear();
+      for (const SDL_Vertex& v : batch)
+        fillVertices.push_back({v.position.x, v.position.y, v.color.r, v.color.g, v.color.b, v.color.a});
+      blender->AddTriangles(fillVertices.data(), fillVertices.size());
+      batch.clear();
+      return;
+    }
+    RunBlends();
     SDL_RenderGeometry(renderer, nullptr, batch.data(), static_cast<int>(batch.size()), nullptr, 0);
     batch.clear();
   }
@@ -808,12 +825,12 @@ struct SdlPainter::Impl {
       const SDL_FRect dst{left, top, std::round(topLeft.x + size.x) - left,
                           std::round(topLeft.y + size.y) - top};
       if (direct && !c.pixels.empty()) {
-        SDL_RenderFlush(renderer);  // what SDL has queued lies under the sprite
         BlendCopy(c, SDL_Rect{static_cast<int>(dst.x), static_cast<int>(dst.y),
                               static_cast<int>(dst.w), static_cast<int>(dst.h)},
                   (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0, tint);
         return;
       }
+      RunBlends();
       SDL_Texture* texture = TextureOf(c, sprite);
       if (!texture) return;
       SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
@@ -822,6 +839,7 @@ struct SdlPainter::Impl {
                         static_cast<SDL_RendererFlip>(flip));
       return;
     }
+    RunBlends();
     SDL_Texture* texture = TextureOf(c, sprite);
     if (!texture) return;
     // Turned on a renderer that maps quads itself, or sheared: a textured quad.
@@ -838,33 +856,30 @@ struct SdlPainter::Impl {
 
   // Blends a copy into the window surface, stretched to `dst` by nearest texel, mirrored as
   // asked, tinted, within this frame's clip: SDL's own blend of a tinted straight-alpha
-  // source, src * a + dst * (1 - a) per channel.
+  // source, src * a + dst * (1 - a) per channel. Queued: the blend is done by RunBlends.
   void BlendCopy(const CachedSprite& c, const SDL_Rect& dst, bool flipX, bool flipY, SDL_Color tint) {
     if (dst.w <= 0 || dst.h <= 0) return;
     const int x0 = std::max(dst.x, clip.x), x1 = std::min(dst.x + dst.w, clip.x + clip.w);
     const int y0 = std::max(dst.y, clip.y), y1 = std::min(dst.y + dst.h, clip.y + clip.h);
     if (x0 >= x1 || y0 >= y1 || tint.a == 0) return;
-    columns.resize(static_cast<size_t>(x1 - x0));
-    for (int x = x0; x < x1; ++x) {
-      int sx = static_cast<int>((2 * int64_t{x - dst.x} + 1) * c.w / (2 * int64_t{dst.w}));
-      if (flipX) sx = c.w - 1 - sx;
-      columns[static_cast<size_t>(x - x0)] = sx;
-    }
-    auto* base = static_cast<uint8_t*>(direct->pixels);
-    for (int y = y0; y < y1; ++y) {
-      int sy = static_cast<int>((2 * int64_t{y - dst.y} + 1) * c.h / (2 * int64_t{dst.h}));
-      if (flipY) sy = c.h - 1 - sy;
-      const auto [spanFirst, spanEnd] = c.spans[static_cast<size_t>(sy)];
-      if (spanFirst >= spanEnd) continue;
-      // The destination columns that can sample the span, a column wider on each side for
-      // the rounding; the loop still skips transparent texels.
-      int sx0 = flipX ? c.w - spanEnd : spanFirst, sx1 = flipX ? c.w - spanFirst : spanEnd;
-      const int i0 = std::max(0, static_cast<int>(int64_t{sx0} * dst.w / c.w) - 1 + dst.x - x0);
-      const int i1 = std::min(x1 - x0, static_cast<int>((int64_t{sx1} * dst.w + c.w - 1) / c.w) + 1 + dst.x - x0);
-      const Uint32* srcRow = c.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(c.w);
-      auto* out = reinterpret_cast<Uint32*>(base + static_cast<size_t>(y) * static_cast<size_t>(direct->pitch)) + x0;
-      BlendCopyRow(srcRow, columns.data(), out, i0, i1, tint.r, tint.g, tint.b, tint.a);
-    }
+    blender->Add(CopyBlend{c.pixels.data(), c.spans.data(), c.w, c.h, dst.x, dst.y, dst.w, dst.h,
+                           x0, x1, y0, y1, flipX, flipY, tint.r, tint.g, tint.b, tint.a});
+  }
+
+  // Whether triangles are filled into the window surface with the copies instead of by SDL:
+  // the frame is the whole surface, so SDL's clip is the surface's own (letterboxed windows go
+  // through SDL), and its rows are packed.
+  bool FillsDirectly() const {
+    return direct && blender && frameClip.x == 0 && frameClip.y == 0 && frameClip.w == direct->w &&
+           frameClip.h == direct->h && direct->pitch == 4 * direct->w;
+  }
+
+  // The queued copies, blended into the window surface before SDL draws over them. SDL's own
+  // queue goes first: it holds what lies under them.
+  void RunBlends() {
+    if (!blender || blender->Empty() || !direct) return;
+    SDL_RenderFlush(renderer);
+    blender->Run(static_cast<uint8_t*>(direct->pixels), direct->pitch, direct->w, direct->h);
   }
 
   void DrawText(const TextRun& run, float canvasToOutput, Vec2 canvasOriginOutput) {
@@ -875,6 +890,7 @@ struct SdlPainter::Impl {
         run.box.w > 0 ? std::max(1, static_cast<int>(std::floor(run.box.w * canvasToOutput))) : 0;
     CachedText* t = TextTexture(run, pixels, wrap);
     if (!t || preparing) return;
+    RunBlends();
     // Canvas y is up, output y is down.
     auto toOut = [&](Vec2 c) {
       return Vec2{canvasOriginOutput.x + c.x * canvasToOutput,
@@ -915,6 +931,8 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const FontOptions& fonts)
   if (SDL_GetRendererInfo(renderer, &info) == 0) {
     impl_->softwareRenderer = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (impl_->softwareRenderer) impl_->directWindow = SDL_RenderGetWindow(renderer);
+    if (impl_->directWindow)
+      impl_->blender = std::make_unique<BandedCopyBlender>(std::min(UsableCores(), kMaxBlendThreads));
     impl_->budgeted = SDL_RenderGetWindow(renderer) != nullptr;
     if (info.max_texture_width > 0)
       impl_->maxTexture = std::min(impl_->maxTexture, info.max_texture_width);
@@ -1081,6 +1099,7 @@ void SdlPainter::Paint(const DrawList& list, const CameraView* view, Vec2 design
     }
     m.Flush();
   }
+  m.RunBlends();
   SDL_RenderSetClipRect(r, nullptr);
 }
 

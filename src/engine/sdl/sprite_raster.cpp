@@ -380,9 +380,9 @@ void FillTrianglesAsSdl(uint32_t* pixels, int width, int height, const RasterVer
 }
 
 bool FillTrianglesWithSdl(uint32_t* pixels, int width, int height, const RasterVertex* v,
-                          size_t count, bool blend) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
-                                                            SDL_PIXELFORMAT_ARGB8888);
+                          size_t count, bool blend, bool xrgb) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels, width, height, 32, width * 4, xrgb ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return false;
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
   if (!r) {
@@ -442,12 +442,14 @@ void BlendCopyRowScalar(const uint32_t* src, const int* columns, uint32_t* out, 
 // The same eight pixels at a time. The blend needs no cases: (s * 255 + d * 0) / 255 is s
 // and (s * 0 + d * 255) / 255 is d, and x / 255 is (x + 1 + (x >> 8)) >> 8 for every x up to
 // 255 * 255, so each pixel comes out as the scalar row makes it.
-__attribute__((target("avx2"))) void BlendCopyRowAvx2(const uint32_t* src, const int* columns,
-                                                      uint32_t* out, int i0, int i1, RasterTint tint) {
+__attribute__((target("avx2"))) void BlendCopyRowAvx2(const uint32_t* src, int srcWidth,
+                                                      const int* columns, uint32_t* out, int i0,
+                                                      int i1, RasterTint tint) {
   const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
   const __m256i zero = _mm256_setzero_si256();
   const __m256i one = _mm256_set1_epi16(1);
   const __m256i full = _mm256_set1_epi16(255);
+  const __m256i seven = _mm256_set1_epi32(7);
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
   const __m256i tint16 = _mm256_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a,
                                            tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
@@ -456,7 +458,20 @@ __attribute__((target("avx2"))) void BlendCopyRowAvx2(const uint32_t* src, const
   int i = i0;
   for (; i + 8 <= i1; i += 8) {
     const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i));
-    const __m256i s = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), index, 4);
+    // A copy is drawn at about its own size, so eight neighbouring pixels mostly sample eight
+    // neighbouring texels (either way round when mirrored): one load and a shuffle then give
+    // what the gather gives, several times cheaper. Wider strides, and the last texels of a
+    // row (the load must stay inside it), are gathered.
+    const int base = std::min(columns[i], columns[i + 7]);
+    const __m256i offset = _mm256_sub_epi32(index, _mm256_set1_epi32(base));
+    __m256i s;
+    if (base + 8 <= srcWidth &&
+        _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_max_epu32(offset, seven), seven)) == -1) {
+      s = _mm256_permutevar8x32_epi32(
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + base)), offset);
+    } else {
+      s = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), index, 4);
+    }
     if (_mm256_testz_si256(s, opaque)) continue;  // all eight transparent
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
     __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
@@ -484,12 +499,14 @@ __attribute__((target("avx2"))) void BlendCopyRowAvx2(const uint32_t* src, const
 
 }  // namespace
 
-void BlendCopyRow(const uint32_t* src, const int* columns, uint32_t* out, int i0, int i1, uint8_t tr,
-                  uint8_t tg, uint8_t tb, uint8_t ta) {
+void BlendCopyRow(const uint32_t* src, int srcWidth, const int* columns, uint32_t* out, int i0,
+                  int i1, uint8_t tr, uint8_t tg, uint8_t tb, uint8_t ta) {
   const RasterTint tint{tr, tg, tb, ta};
 #if BW_BLEND_AVX2
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return BlendCopyRowAvx2(src, columns, out, i0, i1, tint);
+  if (avx2) return BlendCopyRowAvx2(src, srcWidth, columns, out, i0, i1, tint);
+#else
+  (void)srcWidth;
 #endif
   BlendCopyRowScalar(src, columns, out, i0, i1, tint);
 }

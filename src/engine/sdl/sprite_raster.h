@@ -29,16 +29,19 @@ void FillTrianglesAsSdl(uint32_t* pixels, int width, int height, const RasterVer
                         size_t count, bool blend, int bandTop = 0, int bandRows = -1);
 // The same through SDL's software renderer itself, drawing into the pixels: what
 // FillTrianglesAsSdl is held to (tests, benchmarks). False when SDL cannot draw there.
+// `xrgb`: the pixels are a 32-bit XRGB surface, as a window's is (the top byte is not kept).
 bool FillTrianglesWithSdl(uint32_t* pixels, int width, int height, const RasterVertex* vertices,
-                          size_t count, bool blend);
+                          size_t count, bool blend, bool xrgb = false);
 
 // One row of a sprite copy blended into a 32-bit XRGB frame: destination pixels [i0, i1) of
-// `out`, each from the copy's texel `columns[i]` of `src` (straight-alpha ARGB), tinted by
+// `out`, each from the copy's texel `columns[i]` of `src` (a row of `srcWidth` straight-alpha
+// ARGB texels; every column inside it), tinted by
 // (tr, tg, tb, ta), then src * a + dst * (1 - a) per channel with SDL's integer arithmetic
 // for a tinted straight-alpha source; a texel whose tinted alpha is 0 leaves the pixel alone,
-// any other makes it opaque. Eight pixels at a time where the processor has AVX2.
-void BlendCopyRow(const uint32_t* src, const int* columns, uint32_t* out, int i0, int i1, uint8_t tr,
-                  uint8_t tg, uint8_t tb, uint8_t ta);
+// any other makes it opaque. Eight pixels at a time where the processor has AVX2, with
+// one load and a shuffle where the eight pixels sample eight neighbouring texels.
+void BlendCopyRow(const uint32_t* src, int srcWidth, const int* columns, uint32_t* out, int i0,
+                  int i1, uint8_t tr, uint8_t tg, uint8_t tb, uint8_t ta);
 // The same a pixel at a time (what BlendCopyRow is held to).
 void BlendCopyRowOneByOne(const uint32_t* src, const int* columns, uint32_t* out, int i0, int i1,
                           uint8_t tr, uint8_t tg, uint8_t tb, uint8_t ta);
