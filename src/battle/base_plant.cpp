@@ -106,7 +106,8 @@ bool BasePlant::FirstHitTest() {
   engine::World* world = engine::World::Current();
   if (!world || !start || !end) return false;
   const engine::RaycastHit2D hit =
-      world->physics().Linecast(start->position().xy(), end->position().xy(), MonstersMask());
+      world->physics().Linecast(engine::PhysicsSystem::WorldPoint(*start),
+                                engine::PhysicsSystem::WorldPoint(*end), MonstersMask());
   if (!hit || hit.collider->gameObject()->tag != kMonstersTag) return false;
   lastHit_ = hit.collider->gameObject();
   return true;
@@ -117,7 +118,8 @@ bool BasePlant::AllHitsTest() {
   if (!world || !start || !end) return false;
   const int32_t lane = PlantRow();
   for (const engine::RaycastHit2D& hit :
-       world->physics().LinecastAll(start->position().xy(), end->position().xy(), MonstersMask())) {
+       world->physics().LinecastAll(engine::PhysicsSystem::WorldPoint(*start),
+                                    engine::PhysicsSystem::WorldPoint(*end), MonstersMask())) {
     engine::GameObject* other = hit.collider->gameObject();
     if (other->tag != kMonstersTag) continue;
     const auto* order = other->GetComponent<BaseOder>();

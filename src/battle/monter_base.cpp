@@ -8,6 +8,7 @@
 #include "engine/collider.h"
 #include "engine/instantiate.h"
 #include "engine/log.h"
+#include "engine/physics_system.h"
 #include "engine/skeleton_animation.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -63,7 +64,8 @@ bool MonterBase::SightTest() {
   engine::GameObject* from = RayStart.Get();
   engine::GameObject* to = RayEnd.Get();
   if (!from || !to) return false;
-  return SeesPlantInRow(from->position().xy(), to->position().xy(), Row());
+  return SeesPlantInRow(engine::PhysicsSystem::WorldPoint(*from),
+                        engine::PhysicsSystem::WorldPoint(*to), Row());
 }
 
 void MonterBase::Walk() {

@@ -41,12 +41,11 @@ bool SeesPlantInRow(engine::Vec2 from, engine::Vec2 to, int32_t row) {
   if (!world) return false;
   const int32_t plants = engine::LayerMask::NameToLayer(kPlantsLayer);
   if (plants < 0) return false;
-  for (const auto& hit :
-       world->physics().LinecastAll(from, to, engine::LayerMask::LayerBit(plants))) {
-    const engine::GameObject* object = hit.collider->gameObject();
-    if (object->tag == kPlantsTag && InRow(object, row)) return true;
-  }
-  return false;
+  return world->physics().LinecastAny(from, to, engine::LayerMask::LayerBit(plants),
+                                      [row](const engine::Collider2D& hit) {
+                                        const engine::GameObject* object = hit.gameObject();
+                                        return object->tag == kPlantsTag && InRow(object, row);
+                                      });
 }
 
 void SortSubtree(engine::GameObject* node, int32_t order) {

@@ -1,6 +1,8 @@
 #include "engine/collider.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics_system.h"
 #include "engine/world.h"
@@ -19,6 +21,47 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
   const ShapeGeometry g = WorldGeometry();
   if (g.kind == ShapeKind::Circle) return (point - g.center).Length() <= g.radius;
   return std::fabs(point.x - g.center.x) <= g.halfExtents.x && std::fabs(point.y - g.center.y) <= g.halfExtents.y;
+}
+
+namespace {
+uint64_t BitsOfVec2(const Vec2& v) {
+  uint64_t bits;
+  static_assert(sizeof bits == sizeof v);
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+}  // namespace
+
+bool Collider2D::SyncInputsChanged() {
+  bool changed = !syncedValid_;
+  const uint64_t offsetBits = BitsOfVec2(offset);
+  const uint64_t extentBits = BitsOfVec2(Extent());
+  if (offsetBits != syncedOffset_ || extentBits != syncedExtent_) {
+    syncedOffset_ = offsetBits;
+    syncedExtent_ = extentBits;
+    changed = true;
+  }
+  size_t depth = 0;
+  for (const GameObject* o = gameObject(); o; o = o->parent(), ++depth) {
+    const SyncedLink link{BitsOfVec2(o->localPosition.xy()), BitsOfVec2(o->localScale),
+                          std::bit_cast<uint32_t>(o->localRotation)};
+    if (depth == syncedChain_.size()) {
+      syncedChain_.push_back(link);
+      changed = true;
+      continue;
+    }
+    SyncedLink& kept = syncedChain_[depth];
+    if (kept.position != link.position || kept.scale != link.scale ||
+        kept.rotation != link.rotation) {
+      kept = link;
+      changed = true;
+    }
+  }
+  if (depth != syncedChain_.size()) {  // re-parented higher up the tree
+    syncedChain_.resize(depth);
+    changed = true;
+  }
+  return changed;
 }
 
 ShapeGeometry BoxCollider2D::WorldGeometry() const {

@@ -20,14 +20,34 @@ Collider2D* PhysicsSystem::FromKey(uint64_t key) {
 }
 
 namespace {
-// Whether any component of the collider's object would hear a trigger callback. Callbacks go
-// to every component of the object, so one that handles them makes all its pairs matter.
-bool HeardByObject(const Collider2D& c) {
-  for (const auto& comp : c.gameObject()->components())
-    if (comp->HandlesTriggers2D()) return true;
-  return false;
+uint64_t HandleKeyOf(const Object& o) {
+  return (uint64_t{o.SlotGeneration()} << 32) | o.SlotIndex();
 }
 }  // namespace
+
+// Whether any component of the collider's object would hear a trigger callback. Callbacks go
+// to every component of the object, so one that handles them makes all its pairs matter.
+// A "no" is kept with the components' handle keys: a component's class never changes and a
+// key is never reused, so the same keys give the same answer without a virtual call per
+// component per step (a mix of classes makes those calls' targets hard to predict).
+bool PhysicsSystem::HeardByObject(Collider2D& c) {
+  const auto& list = c.gameObject()->components();
+  std::vector<uint64_t>& kept = c.unheardComponents_;
+  if (list.size() == kept.size()) {
+    size_t i = 0;
+    while (i < list.size() && HandleKeyOf(*list[i]) == kept[i]) ++i;
+    if (i == list.size()) return false;
+  }
+  kept.clear();
+  for (const auto& comp : list) {
+    if (comp->HandlesTriggers2D()) {
+      kept.clear();
+      return true;
+    }
+    kept.push_back(HandleKeyOf(*comp));
+  }
+  return false;
+}
 
 void PhysicsSystem::Register(Collider2D& c) {
   if (!c.shape_.IsNull()) return;
@@ -36,8 +56,10 @@ void PhysicsSystem::Register(Collider2D& c) {
   def.layer = c.gameObject()->layer;
   def.isTrigger = c.isTrigger;
   def.userData = Key(c);
+  c.unheardComponents_.clear();
   def.observed = HeardByObject(c);
   c.shape_ = world_.CreateShape(def);
+  c.syncedValid_ = false;  // the first step compares against what the shape was made from
   c.registeredObserved_ = def.observed;
   c.registeredLayer_ = def.layer;
   c.registeredTrigger_ = def.isTrigger;
@@ -45,38 +67,37 @@ void PhysicsSystem::Register(Collider2D& c) {
   colliders_.emplace_back(&c);
 }
 
-bool PhysicsSystem::IsTouching(const Pair& p) const {
-  const auto it = touching_.find(p.first);
-  if (it == touching_.end()) return false;
-  return std::find(it->second.begin(), it->second.end(), p) != it->second.end();
+bool PhysicsSystem::IsTouching(const Collider2D& a, const Pair& p) {
+  return std::find(a.touching_.begin(), a.touching_.end(), p) != a.touching_.end();
 }
 
-void PhysicsSystem::AddTouching(const Pair& p) {
-  touching_[p.first].push_back(p);
-  touching_[p.second].push_back(p);
+void PhysicsSystem::AddTouching(Collider2D& a, Collider2D& b, const Pair& p) {
+  a.touching_.push_back(p);
+  b.touching_.push_back(p);
 }
 
+// A side that no longer exists has taken its list with it; nothing reads a gone collider's
+// pairs, so only the sides still there are looked at.
 bool PhysicsSystem::RemoveTouching(const Pair& p) {
   bool removed = false;
   for (const uint64_t side : {p.first, p.second}) {
-    const auto it = touching_.find(side);
-    if (it == touching_.end()) continue;
-    std::vector<Pair>& list = it->second;
+    Collider2D* c = FromKey(side);
+    if (!c) continue;
+    std::vector<Pair>& list = c->touching_;
     const auto at = std::find(list.begin(), list.end(), p);
     if (at == list.end()) continue;
-    list.erase(at);
+    // Order within a list does not matter: Unregister() sorts what it ends.
+    *at = list.back();
+    list.pop_back();
     removed = true;
-    if (list.empty()) touching_.erase(it);
   }
   return removed;
 }
 
 void PhysicsSystem::Unregister(Collider2D& c) {
   if (c.shape_.IsNull()) return;
-  const uint64_t key = Key(c);
   // End the announced overlaps now, while both sides still exist, in pair order.
-  std::vector<Pair> ended;
-  if (const auto it = touching_.find(key); it != touching_.end()) ended = it->second;
+  std::vector<Pair> ended = c.touching_;
   std::sort(ended.begin(), ended.end());
   for (auto& p : ended) {
     RemoveTouching(p);
@@ -93,8 +114,9 @@ void PhysicsSystem::Unregister(Collider2D& c) {
 }
 
 void PhysicsSystem::Sync(Collider2D& c) {
-  const ShapeGeometry g = c.WorldGeometry();
-  world_.SetGeometry(c.shape_, g);
+  // The geometry is a function of the offset, the extent and the transform chain's numbers
+  // alone: while they hold, the shape already has it (most colliders of a board stand still).
+  if (c.SyncInputsChanged()) c.syncedValid_ = world_.SetGeometry(c.shape_, c.WorldGeometry());
   if (c.gameObject()->layer != c.registeredLayer_) {
     c.registeredLayer_ = c.gameObject()->layer;
     world_.SetLayer(c.shape_, c.registeredLayer_);
@@ -156,8 +178,8 @@ void PhysicsSystem::Step() {
     Collider2D* b = FromKey(e.userB);
     // A side switched off by an earlier callback of this step no longer takes part.
     if (!a || !b || a->shape_.IsNull() || b->shape_.IsNull()) continue;
-    if (IsTouching({e.userA, e.userB})) continue;
-    AddTouching({e.userA, e.userB});
+    if (IsTouching(*a, {e.userA, e.userB})) continue;
+    AddTouching(*a, *b, {e.userA, e.userB});
     DeliverEnter(*a, *b);
   }
 }
@@ -246,6 +268,11 @@ std::vector<Collider2D*> PhysicsSystem::OverlapPointAll(Vec2 point, uint32_t lay
   for (ShapeId id : world_.OverlapPoint(point, layerMask))
     if (Collider2D* c = FromKey(world_.GetUserData(id))) out.push_back(c);
   return out;
+}
+
+Vec2 PhysicsSystem::WorldPoint(const GameObject& object) {
+  const GameObject* parent = object.parent();
+  return parent ? parent->TransformPoint(object.localPosition.xy()) : object.localPosition.xy();
 }
 
 std::vector<Collider2D*> PhysicsSystem::Colliders() const {

@@ -3,7 +3,6 @@
 // their objects, runs the overlap step once per frame and delivers the trigger callbacks,
 // and answers the game's casts and point queries in component terms.
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,6 +13,7 @@
 namespace engine {
 
 class Collider2D;
+class GameObject;
 
 struct RaycastHit2D {
   Collider2D* collider = nullptr;
@@ -41,7 +41,21 @@ class PhysicsSystem {
                        uint32_t layerMask = LayerMask::kEverything) const;
   std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance,
                                        uint32_t layerMask = LayerMask::kEverything) const;
+  // Whether `accept(Collider2D&)` takes any collider LinecastAll would return; stops at the
+  // first taken. Colliders come in no particular order, so `accept` should only look.
+  template <class Accept>
+  bool LinecastAny(Vec2 from, Vec2 to, uint32_t layerMask, Accept accept) const {
+    auto thunk = [](void* context, uint64_t userData) {
+      Collider2D* c = FromKey(userData);
+      return c != nullptr && (*static_cast<Accept*>(context))(*c);
+    };
+    return world_.SegmentCastAny(from, to, layerMask, thunk, &accept);
+  }
   Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = LayerMask::kEverything) const;
+
+  // The object's world position in the plane, as position().xy() gives it, without also
+  // working out its depth (which walks the parents once more per parent).
+  static Vec2 WorldPoint(const GameObject& object);
   std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask = LayerMask::kEverything) const;
 
   // Every registered collider (the debug overlay draws them).
@@ -52,21 +66,21 @@ class PhysicsSystem {
   static uint64_t Key(const Collider2D& c);
   static Collider2D* FromKey(uint64_t key);
   void Sync(Collider2D& c);
+  static bool HeardByObject(Collider2D& c);
   void DeliverEnter(Collider2D& a, Collider2D& b);
   void DeliverExit(Collider2D& a, Collider2D& b);
   using Pair = std::pair<uint64_t, uint64_t>;
-  bool IsTouching(const Pair& p) const;
-  void AddTouching(const Pair& p);
-  bool RemoveTouching(const Pair& p);
+  static bool IsTouching(const Collider2D& a, const Pair& p);
+  static void AddTouching(Collider2D& a, Collider2D& b, const Pair& p);
+  static bool RemoveTouching(const Pair& p);
 
   PhysicsWorld world_;
   // Registered colliders in registration order; an unregistered one leaves an empty handle
   // that the next Step() compacts away.
   std::vector<Handle<Collider2D>> colliders_;
   bool collidersHaveGaps_ = false;
-  // Overlapping pairs we have announced, keyed by the colliders' handle keys (older first),
-  // filed under both sides so a collider finds its own pairs without a walk over all of them.
-  std::unordered_map<uint64_t, std::vector<Pair>> touching_;
+  // The overlapping pairs we have announced are filed in both colliders (Collider2D::touching_),
+  // keyed by the colliders' handle keys (older first).
   // Step()'s copies of the event lists, kept for their capacity.
   std::vector<OverlapEvent> endsScratch_;
   std::vector<OverlapEvent> beginsScratch_;

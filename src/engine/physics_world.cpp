@@ -44,6 +44,32 @@ b2Vec2 ToB2(Vec2 v) {
   return {v.x, v.y};
 }
 
+// b2DynamicTree::MoveProxy's test (Box2D 2.4) for leaving a leaf as it is: its box still
+// holds the shape's box and is not larger than the box a re-insert would make (the shape's
+// box grown by the margin and by the predicted move) grown by four margins. The same float
+// operations in the same order, so the answer is the tree's own; when this says no, the
+// tree's call decides.
+bool TreeKeepsLeaf(const b2AABB& leaf, const b2AABB& aabb, Vec2 displacement) {
+  const b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+  if (!leaf.Contains(aabb)) return false;
+  b2AABB fat;
+  fat.lowerBound = aabb.lowerBound - r;
+  fat.upperBound = aabb.upperBound + r;
+  const b2Vec2 d = b2_aabbMultiplier * b2Vec2(displacement.x, displacement.y);
+  if (d.x < 0.0f)
+    fat.lowerBound.x += d.x;
+  else
+    fat.upperBound.x += d.x;
+  if (d.y < 0.0f)
+    fat.lowerBound.y += d.y;
+  else
+    fat.upperBound.y += d.y;
+  b2AABB huge;
+  huge.lowerBound = fat.lowerBound - 4.0f * r;
+  huge.upperBound = fat.upperBound + 4.0f * r;
+  return huge.Contains(leaf);
+}
+
 b2AABB BoundsOf(const ShapeGeometry& g) {
   const Vec2 h = g.kind == ShapeKind::Box ? g.halfExtents : Vec2{g.radius, g.radius};
   b2AABB box;
@@ -58,14 +84,17 @@ bool HasArea(const ShapeGeometry& g) {
   return g.kind == ShapeKind::Box ? (g.halfExtents.x > 0 && g.halfExtents.y > 0) : g.radius > 0;
 }
 
-float DistanceSquaredToBox(Vec2 p, const ShapeGeometry& box) {
+// Over ShapeGeometry and over the sweep's copy of it (the same fields).
+template <class G>
+float DistanceSquaredToBox(Vec2 p, const G& box) {
   const float dx = std::max(std::fabs(p.x - box.center.x) - box.halfExtents.x, 0.0f);
   const float dy = std::max(std::fabs(p.y - box.center.y) - box.halfExtents.y, 0.0f);
   return dx * dx + dy * dy;
 }
 
 // Strict overlap of two shapes that both have area: the interiors intersect.
-bool AreasOverlap(const ShapeGeometry& a, const ShapeGeometry& b) {
+template <class G>
+bool AreasOverlap(const G& a, const G& b) {
   if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box) {
     return std::fabs(a.center.x - b.center.x) < a.halfExtents.x + b.halfExtents.x &&
            std::fabs(a.center.y - b.center.y) < a.halfExtents.y + b.halfExtents.y;
@@ -75,9 +104,21 @@ bool AreasOverlap(const ShapeGeometry& a, const ShapeGeometry& b) {
     const float r = a.radius + b.radius;
     return d.x * d.x + d.y * d.y < r * r;
   }
-  const ShapeGeometry& box = a.kind == ShapeKind::Box ? a : b;
-  const ShapeGeometry& circle = a.kind == ShapeKind::Box ? b : a;
+  const G& box = a.kind == ShapeKind::Box ? a : b;
+  const G& circle = a.kind == ShapeKind::Box ? b : a;
   return DistanceSquaredToBox(circle.center, box) < circle.radius * circle.radius;
+}
+
+// AreasOverlap for the sweep: two boxes (nearly every pair of a board) without branches,
+// the same comparisons; anything with a circle the general way.
+template <class G>
+bool SweepOverlap(const G& a, const G& b) {
+  if ((a.kind == ShapeKind::Box) & (b.kind == ShapeKind::Box)) [[likely]] {
+    const bool inX = std::fabs(a.center.x - b.center.x) < a.halfExtents.x + b.halfExtents.x;
+    const bool inY = std::fabs(a.center.y - b.center.y) < a.halfExtents.y + b.halfExtents.y;
+    return inX & inY;
+  }
+  return AreasOverlap(a, b);
 }
 
 // Closed containment: the boundary counts.
@@ -135,14 +176,6 @@ void* ProxyData(uint32_t index) {
   return reinterpret_cast<void*>(static_cast<uintptr_t>(index));
 }
 
-template <class Ref>
-void RemoveContact(std::vector<Ref>& v, int32_t contact) {
-  auto it = std::find_if(v.begin(), v.end(), [&](const Ref& r) { return r.contact == contact; });
-  if (it == v.end()) return;
-  *it = v.back();
-  v.pop_back();
-}
-
 uint32_t IndexOf(const b2DynamicTree& tree, int32_t proxy) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree.GetUserData(proxy)));
 }
@@ -162,23 +195,9 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 // --- shapes ------------------------------------------------------------------------------
 
-PhysicsWorld::Shape* PhysicsWorld::Resolve(ShapeId id) {
-  if (id.IsNull() || id.index >= shapes_.size()) return nullptr;
-  Shape& s = shapes_[id.index];
-  return (s.serial != 0 && s.generation == id.generation) ? &s : nullptr;
-}
-
-const PhysicsWorld::Shape* PhysicsWorld::Resolve(ShapeId id) const {
-  return const_cast<PhysicsWorld*>(this)->Resolve(id);
-}
-
-PhysicsWorld::Shape* PhysicsWorld::ResolveForSet(ShapeId id, const char* operation) {
-  Shape* s = Resolve(id);
-  if (!s) {
-    Debug::LogError(std::string("PhysicsWorld: ") + operation + " on a stale or null shape id " +
-                    IdText(id));
-  }
-  return s;
+void PhysicsWorld::LogStaleId(ShapeId id, const char* operation) {
+  Debug::LogError(std::string("PhysicsWorld: ") + operation + " on a stale or null shape id " +
+                  IdText(id));
 }
 
 ShapeId PhysicsWorld::IdOf(uint32_t index) const {
@@ -206,19 +225,14 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDef& def) {
   } else {
     index = static_cast<uint32_t>(shapes_.size());
     shapes_.emplace_back();
-    changedStep_.push_back(0);
-    fatChangedStep_.push_back(0);
     fatBoxes_.emplace_back();
-    geometries_.emplace_back();
-    hasArea_.push_back(0);
+    sweep_.emplace_back();
   }
   Shape& s = shapes_[index];
   s.def = def;
-  geometries_[index] = def.geometry;
-  hasArea_[index] = HasArea(def.geometry);
+  SetSweepGeometry(index, def.geometry);
   s.serial = nextSerial_++;
   s.proxy = -1;
-  changedStep_[index] = stepCount_ + 1;
   ++liveShapes_;
   if (def.enabled) CreateProxy(index);
   return IdOf(index);
@@ -241,7 +255,7 @@ bool PhysicsWorld::DestroyShape(ShapeId id) {
   DestroyProxy(id.index);
   s->serial = 0;
   s->def = {};
-  geometries_[id.index] = {};
+  SetSweepGeometry(id.index, {});
   if (++s->generation == 0) s->generation = 1;  // 0 is the null id's
   freeShapes_.push_back(id.index);
   --liveShapes_;
@@ -254,7 +268,6 @@ bool PhysicsWorld::SetEnabled(ShapeId id, bool enabled) {
   if (s->def.enabled == enabled) return true;
   s->def.enabled = enabled;
   if (enabled) {
-    MarkChanged(id.index, false);
     CreateProxy(id.index);
   } else {
     EndAllContacts(id.index);
@@ -273,8 +286,7 @@ bool PhysicsWorld::SetPosition(ShapeId id, Vec2 center) {
   if (s->def.geometry.center == center) return true;
   const Vec2 displacement = center - s->def.geometry.center;
   s->def.geometry.center = center;
-  geometries_[id.index].center = center;
-  MarkChanged(id.index, false);
+  sweep_[id.index].center = center;
   MoveProxy(id.index, displacement);
   return true;
 }
@@ -291,9 +303,7 @@ bool PhysicsWorld::SetGeometry(ShapeId id, const ShapeGeometry& geometry) {
   }
   const Vec2 displacement = geometry.center - s->def.geometry.center;
   s->def.geometry = geometry;
-  geometries_[id.index] = geometry;
-  hasArea_[id.index] = HasArea(geometry);
-  MarkChanged(id.index, false);
+  SetSweepGeometry(id.index, geometry);
   MoveProxy(id.index, displacement);
   return true;
 }
@@ -313,7 +323,7 @@ bool PhysicsWorld::SetLayer(ShapeId id, int32_t layer) {
     DestroyProxy(id.index);
     CreateProxy(id.index);
   }
-  MarkChanged(id.index, true);
+  MarkRefilter(id.index);
   return true;
 }
 
@@ -322,7 +332,7 @@ bool PhysicsWorld::SetTrigger(ShapeId id, bool isTrigger) {
   if (!s) return false;
   if (s->def.isTrigger == isTrigger) return true;
   s->def.isTrigger = isTrigger;
-  MarkChanged(id.index, true);
+  MarkRefilter(id.index);
   return true;
 }
 
@@ -336,7 +346,7 @@ bool PhysicsWorld::SetObserved(ShapeId id, bool observed) {
     DestroyProxy(id.index);
     CreateProxy(id.index);
   }
-  MarkChanged(id.index, true);
+  MarkRefilter(id.index);
   return true;
 }
 
@@ -394,6 +404,15 @@ bool PhysicsWorld::GetLayerCollision(int32_t layerA, int32_t layerB) const {
 
 // --- broad phase bookkeeping -------------------------------------------------------------
 
+void PhysicsWorld::SetSweepGeometry(uint32_t index, const ShapeGeometry& geometry) {
+  SweepSlot& slot = sweep_[index];
+  slot.kind = geometry.kind;
+  slot.hasArea = HasArea(geometry);
+  slot.center = geometry.center;
+  slot.halfExtents = geometry.halfExtents;
+  slot.radius = geometry.radius;
+}
+
 bool PhysicsWorld::ShouldCollide(const Shape& a, const Shape& b) const {
   if (!a.def.isTrigger && !b.def.isTrigger) return false;
   if (!a.def.observed && !b.def.observed) return false;
@@ -415,7 +434,7 @@ void PhysicsWorld::CreateProxy(uint32_t index) {
   b2DynamicTree& tree = TreeOf(s.proxyTree);
   s.proxy = tree.CreateProxy(BoundsOf(s.def.geometry), ProxyData(index));
   fatBoxes_[index] = tree.GetFatAABB(s.proxy);
-  fatChangedStep_[index] = stepCount_ + 1;
+  sweep_[index].fatChangedStep = NextStepStamp();
   BufferMove(index);
 }
 
@@ -423,10 +442,13 @@ void PhysicsWorld::MoveProxy(uint32_t index, Vec2 displacement) {
   Shape& s = shapes_[index];
   if (s.proxy < 0) return;
   const b2AABB bounds = BoundsOf(s.def.geometry);
+  // The tree keeps a leaf while it holds the shape and is not far too large; that test is
+  // made here first, on our copy of the leaf's box, so the usual small move makes no call.
+  if (TreeKeepsLeaf(fatBoxes_[index], bounds, displacement)) return;
   b2DynamicTree& tree = *trees_[s.proxyTree];
   if (tree.MoveProxy(s.proxy, bounds, ToB2(displacement))) {
     fatBoxes_[index] = tree.GetFatAABB(s.proxy);
-    fatChangedStep_[index] = stepCount_ + 1;
+    sweep_[index].fatChangedStep = NextStepStamp();
     BufferMove(index);
   }
 }
@@ -447,34 +469,23 @@ void PhysicsWorld::BufferMove(uint32_t index) {
   moveBuffer_.push_back(index);
 }
 
-void PhysicsWorld::MarkChanged(uint32_t index, bool refilter) {
+// A shape's layer, trigger flag or being heard changed: its pairs are checked against the
+// filter again at the next step.
+void PhysicsWorld::MarkRefilter(uint32_t index) {
   Shape& s = shapes_[index];
-  changedStep_[index] = stepCount_ + 1;
-  if (!refilter || s.proxy < 0) return;
+  if (s.proxy < 0) return;
   for (const ContactRef& r : s.contacts) contacts_[static_cast<size_t>(r.contact)].refilter = true;
   BufferMove(index);  // pairs the old filter refused may now be allowed
 }
 
+// The caller has made sure the pair has no contact yet.
 void PhysicsWorld::AddPair(uint32_t indexA, uint32_t indexB) {
   const uint32_t lo = std::min(indexA, indexB);
   const uint32_t hi = std::max(indexA, indexB);
-  // Search the shorter of the two contact lists for the pair.
-  const bool loShorter = shapes_[lo].contacts.size() <= shapes_[hi].contacts.size();
-  const std::vector<ContactRef>& shorter = loShorter ? shapes_[lo].contacts : shapes_[hi].contacts;
-  const uint32_t other = loShorter ? hi : lo;
-  for (const ContactRef& existing : shorter)
-    if (existing.other == other) return;
-  int32_t ci;
-  if (!freeContacts_.empty()) {
-    ci = freeContacts_.back();
-    freeContacts_.pop_back();
-  } else {
-    ci = static_cast<int32_t>(contacts_.size());
-    contacts_.emplace_back();
-  }
-  Contact& c = contacts_[static_cast<size_t>(ci)];
-  c = Contact{lo, hi, true, false, true, false};
-  ++contactCount_;
+  const auto ci = static_cast<int32_t>(contacts_.size());
+  contacts_.push_back(Contact{lo, hi, false, true, false});
+  contactRefs_.push_back({static_cast<uint32_t>(shapes_[lo].contacts.size()),
+                          static_cast<uint32_t>(shapes_[hi].contacts.size())});
   shapes_[lo].contacts.push_back({hi, ci});
   shapes_[hi].contacts.push_back({lo, ci});
 }
@@ -485,11 +496,34 @@ void PhysicsWorld::DestroyContact(int32_t contactIndex, std::vector<KeyedEvent>&
     ends.push_back(MakeEvent(c.shapeA, c.shapeB));
     --touchingCount_;
   }
-  RemoveContact(shapes_[c.shapeA].contacts, contactIndex);
-  RemoveContact(shapes_[c.shapeB].contacts, contactIndex);
-  c = Contact{};
-  --contactCount_;
-  freeContacts_.push_back(contactIndex);
+  const auto ci = static_cast<size_t>(contactIndex);
+  RemoveContactRef(c.shapeA, contactRefs_[ci].inA);
+  RemoveContactRef(c.shapeB, contactRefs_[ci].inB);
+  // Keep the list dense: the last contact takes the freed place, and its shapes' entries
+  // are pointed at the new place.
+  if (ci + 1 != contacts_.size()) {
+    c = contacts_.back();
+    contactRefs_[ci] = contactRefs_.back();
+    shapes_[c.shapeA].contacts[contactRefs_[ci].inA].contact = contactIndex;
+    shapes_[c.shapeB].contacts[contactRefs_[ci].inB].contact = contactIndex;
+  }
+  contacts_.pop_back();
+  contactRefs_.pop_back();
+}
+
+// Takes the entry at `at` out of a shape's contact list; the list's last entry fills the gap
+// and its contact learns where it now is.
+void PhysicsWorld::RemoveContactRef(uint32_t shape, uint32_t at) {
+  std::vector<ContactRef>& list = shapes_[shape].contacts;
+  const ContactRef moved = list.back();
+  list.pop_back();
+  if (at == list.size()) return;
+  list[at] = moved;
+  const auto mc = static_cast<size_t>(moved.contact);
+  if (contacts_[mc].shapeA == shape)
+    contactRefs_[mc].inA = at;
+  else
+    contactRefs_[mc].inB = at;
 }
 
 void PhysicsWorld::EndAllContacts(uint32_t index) {
@@ -538,19 +572,33 @@ void PhysicsWorld::FindNewPairs() {
     PhysicsWorld* world;
     const b2DynamicTree* tree;
     uint32_t self;
+    uint32_t stamp;
     bool QueryCallback(int32_t proxy) {
       const uint32_t other = IndexOf(*tree, proxy);
       if (other == self) return true;
       const Shape& o = world->shapes_[other];
       // Both moved: the higher index finds the pair when it queries.
       if (o.inMoveBuffer && other > self) return true;
-      if (world->ShouldCollide(world->shapes_[self], o)) world->AddPair(self, other);
+      uint32_t& mark = world->pairMarks_[other];
+      if (mark == stamp) return true;  // already a contact
+      if (world->ShouldCollide(world->shapes_[self], o)) {
+        world->AddPair(self, other);
+        mark = stamp;
+      }
       return true;
     }
   };
+  if (pairMarks_.size() < shapes_.size()) pairMarks_.resize(shapes_.size(), 0);
   for (uint32_t index : moveBuffer_) {
     const Shape& s = shapes_[index];
     if (s.proxy < 0) continue;
+    // Mark the shapes this one already has a contact with, so the query tells a known pair
+    // at once instead of searching a contact list (a crowded lane's lists are long).
+    if (++pairMarkStamp_ == 0) {
+      std::fill(pairMarks_.begin(), pairMarks_.end(), 0);
+      pairMarkStamp_ = 1;
+    }
+    for (const ContactRef& r : s.contacts) pairMarks_[r.other] = pairMarkStamp_;
     // Only the trees of layers this shape's layer collides with, and for a shape nobody
     // hears only their observed halves.
     const uint32_t collides = layerCollision_[s.def.layer];
@@ -558,7 +606,7 @@ void PhysicsWorld::FindNewPairs() {
     if (s.def.observed) trees |= collides & treeMask_;
     for (; trees != 0; trees &= trees - 1) {
       const b2DynamicTree& tree = *trees_[std::countr_zero(trees)];
-      PairQuery query{this, &tree, index};
+      PairQuery query{this, &tree, index, pairMarkStamp_};
       tree.Query(&query, fatBoxes_[index]);
     }
   }
@@ -566,35 +614,40 @@ void PhysicsWorld::FindNewPairs() {
   moveBuffer_.clear();
 }
 
-// Tests only the contacts that can have changed: new ones, ones whose filter changed and
-// ones with a shape that moved since the last step.
+// Every contact is looked at every step, without branching on whether its shapes moved: a
+// crowd of which some stand and some walk makes that branch a coin toss per contact, which
+// cost more than the test it saved. The test is exact and its inputs are those of the last
+// step for a pair neither of whose shapes changed (every change of geometry goes through
+// SetPosition or SetGeometry), so it can only flip for pairs that moved. New contacts, ones
+// whose filter changed and ones whose enlarged boxes were set anew go the long way.
 void PhysicsWorld::UpdateContacts() {
-  for (size_t i = 0; i < contacts_.size(); ++i) {
+  const auto now = static_cast<uint32_t>(stepCount_);
+  const SweepSlot* sweep = sweep_.data();
+  // The list is dense: destroying a contact moves the last one into its place, which is then
+  // looked at in its turn (the order of the sweep does not show: the events are sorted).
+  for (size_t i = 0; i < contacts_.size();) {
     Contact& c = contacts_[i];
-    if (!c.alive) continue;
-    const bool refilter = c.refilter || refilterAll_;
-    if (!c.fresh && !refilter && changedStep_[c.shapeA] != stepCount_ &&
-        changedStep_[c.shapeB] != stepCount_) {
-      continue;
+    const SweepSlot& sa = sweep[c.shapeA];
+    const SweepSlot& sb = sweep[c.shapeB];
+    // Bitwise ors: one branch, nearly never taken, rather than one per flag.
+    const bool special = c.fresh | c.refilter | refilterAll_ | (sa.fatChangedStep == now) |
+                         (sb.fatChangedStep == now);
+    if (special) [[unlikely]] {
+      // The enlarged boxes of a pair that survived the last step overlapped then; they can
+      // only have parted if one of them was set anew since.
+      const bool refilter = c.refilter | refilterAll_;
+      if ((refilter && !ShouldCollide(shapes_[c.shapeA], shapes_[c.shapeB])) ||
+          !b2TestOverlap(fatBoxes_[c.shapeA], fatBoxes_[c.shapeB])) {
+        DestroyContact(static_cast<int32_t>(i), stepEnds_);
+        continue;
+      }
+      c.fresh = false;
+      c.refilter = false;
     }
-    const Shape& a = shapes_[c.shapeA];
-    const Shape& b = shapes_[c.shapeB];
-    const auto ci = static_cast<int32_t>(i);
-    // The enlarged boxes of a pair that survived the last step overlapped then; they can
-    // only have parted if one of them was set anew since.
-    const bool fatChanged = c.fresh || refilter || fatChangedStep_[c.shapeA] == stepCount_ ||
-                            fatChangedStep_[c.shapeB] == stepCount_;
-    if ((refilter && !ShouldCollide(a, b)) ||
-        (fatChanged && !b2TestOverlap(fatBoxes_[c.shapeA], fatBoxes_[c.shapeB]))) {
-      DestroyContact(ci, stepEnds_);
-      continue;
-    }
-    c.fresh = false;
-    c.refilter = false;
+    ++i;
     // Strict overlap: the interiors intersect (a shape without area has none).
-    const bool touching = hasArea_[c.shapeA] && hasArea_[c.shapeB] &&
-                          AreasOverlap(geometries_[c.shapeA], geometries_[c.shapeB]);
-    if (touching == c.touching) continue;
+    const bool touching = (sa.hasArea & sb.hasArea) && SweepOverlap(sa, sb);
+    if (touching == c.touching) [[likely]] continue;
     c.touching = touching;
     if (touching) {
       stepBegins_.push_back(MakeEvent(c.shapeA, c.shapeB));
@@ -719,6 +772,54 @@ std::vector<SegmentHit> PhysicsWorld::SegmentCastAll(Vec2 from, Vec2 to, uint32_
                     h.fraction * length});
   }
   return hits;
+}
+
+bool PhysicsWorld::SegmentCastAny(Vec2 from, Vec2 to, uint32_t layerMask,
+                                  bool (*accept)(void* context, uint64_t userData),
+                                  void* context) const {
+  // The same shapes as SegmentCastAll (and its message for bad input), without the list.
+  if (!IsFinite(from) || !IsFinite(to)) {
+    Debug::LogError("PhysicsWorld: SegmentCastAll with a non-finite end point");
+    return false;
+  }
+  if (layerMask == 0) return false;
+  const Vec2 d = to - from;
+  if (d.x * d.x + d.y * d.y == 0) {
+    for (ShapeId id : OverlapPoint(from, layerMask))
+      if (accept(context, GetUserData(id))) return true;
+    return false;
+  }
+  struct AnyHit {
+    const PhysicsWorld* world;
+    const b2DynamicTree* tree;
+    Vec2 from;
+    Vec2 d;
+    uint32_t mask;
+    bool (*accept)(void*, uint64_t);
+    void* context;
+    bool taken = false;
+    float RayCastCallback(const b2RayCastInput& input, int32_t proxy) {
+      const uint32_t index = IndexOf(*tree, proxy);
+      const Shape& s = world->shapes_[index];
+      if (((mask >> s.def.layer) & 1u) == 0) return -1;
+      if (SegmentFraction(s.def.geometry, from, d, input.maxFraction) &&
+          accept(context, s.def.userData)) {
+        taken = true;
+        return 0;  // ends the walk
+      }
+      return input.maxFraction;
+    }
+  };
+  AnyHit cast{this, nullptr, from, d, layerMask, accept, context};
+  b2RayCastInput input;
+  input.p1 = ToB2(from);
+  input.p2 = ToB2(to);
+  input.maxFraction = 1;
+  for (uint64_t trees = TreesOfLayers(layerMask); trees != 0 && !cast.taken; trees &= trees - 1) {
+    cast.tree = trees_[std::countr_zero(trees)].get();
+    cast.tree->RayCast(&cast, input);
+  }
+  return cast.taken;
 }
 
 std::vector<ShapeId> PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask) const {

@@ -151,12 +151,17 @@ class PhysicsWorld {
   // Every such shape, nearest first (equal distances: older first).
   std::vector<SegmentHit> SegmentCastAll(Vec2 from, Vec2 to,
                                          uint32_t layerMask = LayerMask::kEverything) const;
+  // Whether `accept` takes any of the shapes SegmentCastAll would return (it is handed their
+  // userData). The walk stops at the first taken; the shapes come in no particular order, so
+  // `accept` should only look. Nothing is gathered or sorted.
+  bool SegmentCastAny(Vec2 from, Vec2 to, uint32_t layerMask,
+                      bool (*accept)(void* context, uint64_t userData), void* context) const;
   // The enabled shapes containing the point whose layer is in the mask, oldest first.
   std::vector<ShapeId> OverlapPoint(Vec2 point, uint32_t layerMask = LayerMask::kEverything) const;
 
   size_t ShapeCount() const { return liveShapes_; }
   // Candidate pairs the broad phase currently tracks (overlapping or merely near).
-  size_t PairCount() const { return contactCount_; }
+  size_t PairCount() const { return contacts_.size(); }
   // Pairs overlapping after the last Step().
   size_t OverlapCount() const { return touchingCount_; }
 
@@ -180,7 +185,6 @@ class PhysicsWorld {
   struct Contact {
     uint32_t shapeA = 0;
     uint32_t shapeB = 0;
-    bool alive = false;
     bool touching = false;
     bool fresh = false;     // created this step, not yet tested
     bool refilter = false;  // a shape's layer or trigger flag changed
@@ -193,9 +197,19 @@ class PhysicsWorld {
     OverlapEvent event;
   };
 
-  Shape* Resolve(ShapeId id);
-  const Shape* Resolve(ShapeId id) const;
-  Shape* ResolveForSet(ShapeId id, const char* operation);
+  // Inline: the component layer sets every moving shape's geometry every step.
+  Shape* Resolve(ShapeId id) {
+    if (id.IsNull() || id.index >= shapes_.size()) return nullptr;
+    Shape& s = shapes_[id.index];
+    return (s.serial != 0 && s.generation == id.generation) ? &s : nullptr;
+  }
+  const Shape* Resolve(ShapeId id) const { return const_cast<PhysicsWorld*>(this)->Resolve(id); }
+  Shape* ResolveForSet(ShapeId id, const char* operation) {
+    Shape* s = Resolve(id);
+    if (!s) LogStaleId(id, operation);
+    return s;
+  }
+  static void LogStaleId(ShapeId id, const char* operation);
   ShapeId IdOf(uint32_t index) const;
   bool ShouldCollide(const Shape& a, const Shape& b) const;
   // Observed and unobserved shapes of a layer live in two trees: a shape nobody hears pairs
@@ -212,7 +226,7 @@ class PhysicsWorld {
   void MoveProxy(uint32_t index, Vec2 displacement);
   void DestroyProxy(uint32_t index);
   void BufferMove(uint32_t index);
-  void MarkChanged(uint32_t index, bool refilter);
+  void MarkRefilter(uint32_t index);
   void AddPair(uint32_t indexA, uint32_t indexB);
   void DestroyContact(int32_t contactIndex, std::vector<KeyedEvent>& ends);
   void EndAllContacts(uint32_t index);
@@ -230,17 +244,38 @@ class PhysicsWorld {
   // Per slot: the proxy's enlarged box, kept beside the tree's so the per-step sweep over
   // contacts reads a small dense array.
   std::vector<b2AABB> fatBoxes_;
-  std::vector<ShapeGeometry> geometries_;  // per slot, a copy of def.geometry for the same sweep
-  std::vector<uint8_t> hasArea_;           // per slot, whether that geometry has an interior
+  // Per slot, what the per-step sweep over contacts reads of a shape, in one record of at
+  // most 32 bytes (two to a cache line) kept apart from Shape: a copy of def.geometry,
+  // whether it has an interior, and the step its enlarged box was last set for. Steps are
+  // kept in 32 bits: a wrapped stamp can only send a pair the long way once more.
+  struct SweepSlot {
+    ShapeKind kind = ShapeKind::Box;
+    bool hasArea = false;
+    Vec2 center;
+    Vec2 halfExtents;
+    float radius = 0;
+    uint32_t fatChangedStep = 0;
+  };
+  static_assert(sizeof(SweepSlot) <= 32);
+  void SetSweepGeometry(uint32_t index, const ShapeGeometry& geometry);
+  uint32_t NextStepStamp() const { return static_cast<uint32_t>(stepCount_ + 1); }
+  std::vector<SweepSlot> sweep_;
   std::vector<uint32_t> freeShapes_;
-  std::vector<Contact> contacts_;
-  std::vector<int32_t> freeContacts_;
-  // Per slot: the step its geometry or filter last changed for. Kept apart from Shape so the
-  // per-step sweep over contacts reads a small dense array.
-  std::vector<uint64_t> changedStep_;
-  // Per slot: the step its enlarged box was last set for (proxy made or re-inserted).
-  std::vector<uint64_t> fatChangedStep_;
+  std::vector<Contact> contacts_;  // dense: a destroyed contact's place goes to the last one
+  // Per contact, where its entries sit in its two shapes' contact lists, so destroying a
+  // contact of a shape with a crowded list searches neither list. Apart from Contact to keep
+  // the sweep's records small.
+  struct ContactRefsAt {
+    uint32_t inA = 0;
+    uint32_t inB = 0;
+  };
+  std::vector<ContactRefsAt> contactRefs_;
+  void RemoveContactRef(uint32_t shape, uint32_t at);
   std::vector<uint32_t> moveBuffer_;
+  // Per slot, for FindNewPairs(): the query stamp of the shape being queried when this slot
+  // was found to be its partner already.
+  std::vector<uint32_t> pairMarks_;
+  uint32_t pairMarkStamp_ = 0;
   std::vector<KeyedEvent> pendingEnds_;  // ended between steps (disable, destroy)
   std::vector<KeyedEvent> stepBegins_;
   std::vector<KeyedEvent> stepEnds_;
@@ -250,7 +285,6 @@ class PhysicsWorld {
   uint64_t nextSerial_ = 1;
   uint64_t stepCount_ = 0;
   size_t liveShapes_ = 0;
-  size_t contactCount_ = 0;
   size_t touchingCount_ = 0;
   bool refilterAll_ = false;
 };
