@@ -588,6 +588,13 @@ def main():
     except Failure as e:
         say(f"FAILED: {e}")
         status = 1
+        # What the window showed when it went wrong, beside the pictures taken on the way.
+        for g in walk.games:
+            if g.proc.poll() is None:
+                try:
+                    g.ask("screenshot", check=False, path=os.path.join(shots_dir, "at_failure.png"))
+                except Exception:  # the game may be the part that failed
+                    pass
     finally:
         for g in walk.games:
             if g.proc.poll() is None:
