@@ -15,10 +15,10 @@ option(BW_UNITY "Compile each target's sources in unity batches" ON)
 # Most of a batch's time goes to what every file of a module instantiates again (the type
 # descriptions of shared bases, the JSON codecs, GoogleTest's matchers), so larger batches
 # pay it less often: bw_battle (59 files) alone takes 68 s in batches of 8, 52 s of 16 and
-# 36 s of 32. But the larger the batch, the likelier two file-local names meet (src/engine
-# has several at 16), so 8 stays the default and a module whose files keep their local
-# names apart asks for more with UNITY_BATCH (bw_module, bw_test).
-set(BW_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+# 36 s of 32. Every module and test binary keeps its files' local names apart (a clash is
+# a compile error in the batch: give the name a specific one), so all use batches of 32; a
+# target can still ask for another size with UNITY_BATCH (bw_module, bw_test).
+set(BW_UNITY_BATCH 32 CACHE STRING "Sources per unity batch")
 
 set(BW_PCH_HEADERS
     <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional> <set>
