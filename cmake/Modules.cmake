@@ -15,10 +15,12 @@ option(BW_UNITY "Compile each target's sources in unity batches" ON)
 # Most of a batch's time goes to what every file of a module instantiates again (the type
 # descriptions of shared bases, the JSON codecs, GoogleTest's matchers), so larger batches
 # pay it less often: bw_battle (59 files) alone takes 68 s in batches of 8, 52 s of 16 and
-# 36 s of 32. But the larger the batch, the likelier two file-local names meet (src/engine
-# has several at 16), so 8 stays the default and a module whose files keep their local
-# names apart asks for more with UNITY_BATCH (bw_module, bw_test).
-set(BW_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+# 36 s of 32; bw_engine (54 files) 32 s in two batches, 26 s in one. Every module and test
+# binary keeps its files' local names apart (a clash is a compile error in the batch: give
+# the name a specific one), so each compiles in one batch of up to 64 files; the largest
+# batch then takes about half a minute, and there are always other targets' batches for the
+# second core. A target can still ask for another size with UNITY_BATCH (bw_module, bw_test).
+set(BW_UNITY_BATCH 64 CACHE STRING "Sources per unity batch")
 
 set(BW_PCH_HEADERS
     <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional> <set>
@@ -139,10 +141,15 @@ function(bw_module name dir)
   bw_speed_up(${name} UNITY_BATCH ${M_UNITY_BATCH})
 endfunction()
 
-# bw_test(NAME DIR [DEPS ...] [UNITY_BATCH n]): one GoogleTest binary for a test folder.
+# bw_test(NAME DIR [DEPS ...] [EXCLUDE files...] [UNITY_BATCH n]): one GoogleTest binary for a
+# test folder. EXCLUDE names files of the folder that the binary takes from elsewhere (a
+# helper library of the tests that other programs share).
 function(bw_test name dir)
-  cmake_parse_arguments(T "" "UNITY_BATCH" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "UNITY_BATCH" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(skip ${T_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${skip})
+  endforeach()
   if(NOT srcs)
     return()  # a module whose tests are not written yet
   endif()

@@ -14,7 +14,7 @@ namespace {
 
 // Sorting order of a drop flying to the counter, above every lane.
 constexpr int32_t kFlyingOrder = 60;
-constexpr int32_t kGoldPerDrop = 10;
+constexpr int32_t kGoldPerPickedDrop = 10;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void GoldDrop::Update() {
       if (auto* oder = GetComponent<BaseOder>()) oder->SetEnabled(false);
       if (auto* sprite = gameObject()->GetComponentInChildren<engine::SpriteRenderer>(true))
         sprite->sortingOrder = kFlyingOrder;
-      if (auto* manager = GameManager::instance.Get()) manager->gold += kGoldPerDrop;
+      if (auto* manager = GameManager::instance.Get()) manager->gold += kGoldPerPickedDrop;
       return;
     }
   }

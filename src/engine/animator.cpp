@@ -17,7 +17,7 @@ using nlohmann::json;
 namespace {
 // Frame times are sums of float steps; a boundary reached within this many seconds counts
 // as reached, so sixty steps of 1/60 s end a one-second clip on the sixtieth frame.
-constexpr float kTimeEpsilon = 1e-4f;
+constexpr float kAnimatorTimeEpsilon = 1e-4f;
 }  // namespace
 
 ClipKey ClipTrack::Sample(float time) const {
@@ -574,7 +574,7 @@ bool Animator::TryTransitions() {
     for (const AnimatorTransition* const* at = list.first; at != list.second; ++at) {
       const AnimatorTransition& t = **at;
       if (fromAny && t.to == state_ && !t.canTransitionToSelf) continue;
-      if (t.exitTime && normalizedTime() + kTimeEpsilon < *t.exitTime) continue;
+      if (t.exitTime && normalizedTime() + kAnimatorTimeEpsilon < *t.exitTime) continue;
       if (!ConditionsHold(t)) continue;
       for (auto& c : t.conditions)
         if (controller_->parameters[static_cast<size_t>(c.parameter)].type ==
@@ -592,7 +592,7 @@ void Animator::Evaluate(bool warnMissing) {
   float t = 0;
   if (clip.length > 0) {
     if (clip.loop) {
-      t = time_ - std::floor((time_ + kTimeEpsilon) / clip.length) * clip.length;
+      t = time_ - std::floor((time_ + kAnimatorTimeEpsilon) / clip.length) * clip.length;
       t = std::clamp(t, 0.0f, clip.length);
     } else {
       t = std::clamp(time_, 0.0f, clip.length);

@@ -24,13 +24,13 @@ struct ContentState {
   uint64_t cacheStamp = 1;
 };
 
-ContentState& State() {
+ContentState& TheContentState() {
   static ContentState s;
   return s;
 }
 
 void Scan() {
-  ContentState& s = State();
+  ContentState& s = TheContentState();
   if (s.scanned) return;
   s.scanned = true;
   s.index.clear();
@@ -53,26 +53,26 @@ void Scan() {
 }  // namespace
 
 void Content::SetRoot(fs::path root) {
-  State().root = std::move(root);
-  State().scanned = false;
-  State().cache.clear();
-  ++State().cacheStamp;
+  TheContentState().root = std::move(root);
+  TheContentState().scanned = false;
+  TheContentState().cache.clear();
+  ++TheContentState().cacheStamp;
 }
 
-const fs::path& Content::Root() { return State().root; }
+const fs::path& Content::Root() { return TheContentState().root; }
 
 std::optional<fs::path> Content::Find(std::string_view kind, std::string_view name) {
   // "folder/name" is a path below the kind's folder; a bare name is found wherever it is.
   if (name.find('/') != std::string_view::npos) {
     if (name.find("..") != std::string_view::npos || name.front() == '/') return std::nullopt;
     std::error_code ec;
-    fs::path p = State().root / std::string(kind) / (std::string(name) + ".json");
+    fs::path p = TheContentState().root / std::string(kind) / (std::string(name) + ".json");
     if (fs::is_regular_file(p, ec)) return p;
     return std::nullopt;
   }
   Scan();
-  auto k = State().index.find(kind);
-  if (k == State().index.end()) return std::nullopt;
+  auto k = TheContentState().index.find(kind);
+  if (k == TheContentState().index.end()) return std::nullopt;
   auto n = k->second.find(name);
   if (n == k->second.end()) return std::nullopt;
   return n->second;
@@ -83,7 +83,7 @@ bool Content::Exists(std::string_view kind, std::string_view name) { return Find
 std::string Content::DisplayPath(std::string_view kind, std::string_view name) {
   if (auto p = Find(kind, name)) {
     std::error_code ec;
-    auto rel = fs::relative(*p, State().root, ec);
+    auto rel = fs::relative(*p, TheContentState().root, ec);
     return ec ? p->string() : rel.string();
   }
   return std::string(kind) + "/" + std::string(name) + ".json";
@@ -91,7 +91,7 @@ std::string Content::DisplayPath(std::string_view kind, std::string_view name) {
 
 const nlohmann::json& Content::Load(std::string_view kind, std::string_view name) {
   const std::string key = std::string(kind) + "/" + std::string(name);
-  auto& cache = State().cache;
+  auto& cache = TheContentState().cache;
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   auto path = Find(kind, name);
   if (!path) throw ContentError(DisplayPath(kind, name), "", "no such content file");
@@ -108,18 +108,18 @@ const nlohmann::json& Content::Load(std::string_view kind, std::string_view name
 std::vector<std::string> Content::Names(std::string_view kind) {
   Scan();
   std::vector<std::string> out;
-  auto k = State().index.find(kind);
-  if (k != State().index.end())
+  auto k = TheContentState().index.find(kind);
+  if (k != TheContentState().index.end())
     for (auto& [n, p] : k->second) out.push_back(n);
   return out;
 }
 
 void Content::ClearCache() {
-  State().cache.clear();
-  State().scanned = false;
-  ++State().cacheStamp;
+  TheContentState().cache.clear();
+  TheContentState().scanned = false;
+  ++TheContentState().cacheStamp;
 }
 
-uint64_t Content::CacheStamp() { return State().cacheStamp; }
+uint64_t Content::CacheStamp() { return TheContentState().cacheStamp; }
 
 }  // namespace engine

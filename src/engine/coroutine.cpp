@@ -89,7 +89,7 @@ namespace {
 CoroutineScheduler* g_active = nullptr;
 // Float frame steps summed in double land a hair short of round numbers; a wait of 2 s must
 // end on the frame where the clock reads 2 s, not one frame later.
-constexpr double kTimeEpsilon = 1e-6;
+constexpr double kCoroutineTimeEpsilon = 1e-6;
 }  // namespace
 
 CoroutineScheduler::CoroutineScheduler() : records_(1) {}
@@ -194,9 +194,9 @@ bool CoroutineScheduler::IsRunning(CoroutineHandle handle) const {
 bool CoroutineScheduler::Due(const Record& r) const {
   switch (r.kind) {
     case WaitKind::Scaled:
-      return Time::time() + kTimeEpsilon >= r.until;
+      return Time::time() + kCoroutineTimeEpsilon >= r.until;
     case WaitKind::Realtime:
-      return Time::unscaledTime() + kTimeEpsilon >= r.until;
+      return Time::unscaledTime() + kCoroutineTimeEpsilon >= r.until;
     case WaitKind::Frame:
       return static_cast<double>(Time::frameCount()) > r.until;
     case WaitKind::Predicate:

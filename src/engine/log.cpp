@@ -19,7 +19,7 @@ struct LogState {
   std::vector<LogCapture*> captures;
 };
 
-LogState& State() {
+LogState& TheLogState() {
   static LogState state;
   return state;
 }
@@ -43,7 +43,7 @@ void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); 
 void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Debug::Write(LogLevel level, std::string_view text) {
-  LogState& s = State();
+  LogState& s = TheLogState();
   LogLine line{s.next++, level, std::string(text)};
   const std::string_view name = LogLevelName(level);
   if (s.echo) {
@@ -62,35 +62,35 @@ void Debug::Write(LogLevel level, std::string_view text) {
 
 bool Debug::OpenFile(const std::string& path) {
   CloseFile();
-  State().file = std::fopen(path.c_str(), "a");
-  return State().file != nullptr;
+  TheLogState().file = std::fopen(path.c_str(), "a");
+  return TheLogState().file != nullptr;
 }
 
 void Debug::CloseFile() {
-  if (State().file) std::fclose(State().file);
-  State().file = nullptr;
+  if (TheLogState().file) std::fclose(TheLogState().file);
+  TheLogState().file = nullptr;
 }
 
-void Debug::SetEchoToStderr(bool on) { State().echo = on; }
+void Debug::SetEchoToStderr(bool on) { TheLogState().echo = on; }
 
 std::vector<LogLine> Debug::Since(int64_t since) {
   std::vector<LogLine> out;
-  for (const LogLine& l : State().history)
+  for (const LogLine& l : TheLogState().history)
     if (l.n >= since) out.push_back(l);
   return out;
 }
 
-int64_t Debug::NextLine() { return State().next; }
+int64_t Debug::NextLine() { return TheLogState().next; }
 
 void Debug::Reset() {
-  State().history.clear();
-  State().next = 0;
+  TheLogState().history.clear();
+  TheLogState().next = 0;
 }
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() { TheLogState().captures.push_back(this); }
 
 LogCapture::~LogCapture() {
-  auto& c = State().captures;
+  auto& c = TheLogState().captures;
   c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
 

@@ -14,17 +14,17 @@ struct SceneState {
   std::vector<std::function<void(const std::string&)>> loaded;
   std::string ahead;  // RequestPrepareAhead's scene, until a renderer takes it
 };
-SceneState& State() {
+SceneState& TheSceneState() {
   static SceneState s;
   return s;
 }
 
 void Activate(World& world, std::string name, std::vector<std::unique_ptr<GameObject>> roots) {
   world.ClearScene();
-  State().active = std::move(name);
+  TheSceneState().active = std::move(name);
   for (auto& r : roots) world.Adopt(std::move(r));
-  auto callbacks = State().loaded;
-  for (auto& cb : callbacks) cb(State().active);
+  auto callbacks = TheSceneState().loaded;
+  for (auto& cb : callbacks) cb(TheSceneState().active);
 }
 }  // namespace
 
@@ -92,20 +92,24 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
   return op;
 }
 
-const std::string& SceneManager::GetActiveSceneName() { return State().active; }
+const std::string& SceneManager::GetActiveSceneName() { return TheSceneState().active; }
 
 void SceneManager::AddSceneLoaded(std::function<void(const std::string&)> callback) {
-  State().loaded.push_back(std::move(callback));
+  TheSceneState().loaded.push_back(std::move(callback));
 }
 
 void SceneManager::Reset() {
-  State().active.clear();
-  State().loaded.clear();
-  State().ahead.clear();
+  TheSceneState().active.clear();
+  TheSceneState().loaded.clear();
+  TheSceneState().ahead.clear();
 }
 
-void SceneManager::RequestPrepareAhead(std::string_view name) { State().ahead = std::string(name); }
+void SceneManager::RequestPrepareAhead(std::string_view name) {
+  TheSceneState().ahead = std::string(name);
+}
 
-std::string SceneManager::TakePrepareAheadRequest() { return std::exchange(State().ahead, {}); }
+std::string SceneManager::TakePrepareAheadRequest() {
+  return std::exchange(TheSceneState().ahead, {});
+}
 
 }  // namespace engine

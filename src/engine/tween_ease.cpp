@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kEasePi = std::numbers::pi;
 constexpr double kBack = 1.70158;
 constexpr double kBackInOut = kBack * 1.525;
 
@@ -29,9 +29,9 @@ double OutBounce(double t) {
 double Evaluate(Ease ease, double t) {
   switch (ease) {
     case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InSine: return 1 - std::cos(t * kEasePi / 2);
+    case Ease::OutSine: return std::sin(t * kEasePi / 2);
+    case Ease::InOutSine: return -(std::cos(kEasePi * t) - 1) / 2;
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
     case Ease::InOutQuad: return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
@@ -65,13 +65,13 @@ double Evaluate(Ease ease, double t) {
                  : (std::pow(2 * t - 2, 2) * ((kBackInOut + 1) * (t * 2 - 2) + kBackInOut) + 2) / 2;
     case Ease::InElastic:
       if (t <= 0 || t >= 1) return t;
-      return -std::pow(2, 10 * t - 10) * std::sin((t * 10 - 10.75) * (2 * kPi / 3));
+      return -std::pow(2, 10 * t - 10) * std::sin((t * 10 - 10.75) * (2 * kEasePi / 3));
     case Ease::OutElastic:
       if (t <= 0 || t >= 1) return t;
-      return std::pow(2, -10 * t) * std::sin((t * 10 - 0.75) * (2 * kPi / 3)) + 1;
+      return std::pow(2, -10 * t) * std::sin((t * 10 - 0.75) * (2 * kEasePi / 3)) + 1;
     case Ease::InOutElastic: {
       if (t <= 0 || t >= 1) return t;
-      const double c = 2 * kPi / 4.5;
+      const double c = 2 * kEasePi / 4.5;
       return t < 0.5 ? -(std::pow(2, 20 * t - 10) * std::sin((20 * t - 11.125) * c)) / 2
                      : (std::pow(2, -20 * t + 10) * std::sin((20 * t - 11.125) * c)) / 2 + 1;
     }

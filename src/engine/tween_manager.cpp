@@ -25,7 +25,7 @@ struct ManagerState {
   World* driverWorld = nullptr;
 };
 
-ManagerState& State() {
+ManagerState& TheTweenManagerState() {
   static ManagerState state;
   return state;
 }
@@ -42,7 +42,7 @@ void Grow(int32_t& capacity, int32_t live, const char* what) {
 }  // namespace
 
 void TweenManager::Add(const TweenPtr& tween) {
-  ManagerState& s = State();
+  ManagerState& s = TheTweenManagerState();
   tween->managed_ = true;
   Counted(tween->IsSequence(), +1);
   s.tweens.push_back(tween);
@@ -50,7 +50,7 @@ void TweenManager::Add(const TweenPtr& tween) {
 }
 
 void TweenManager::Counted(bool isSequence, int delta) {
-  ManagerState& s = State();
+  ManagerState& s = TheTweenManagerState();
   if (isSequence) {
     s.liveSequences = std::max(0, s.liveSequences + delta);
     if (delta > 0) Grow(s.sequencesCapacity, s.liveSequences, "sequences");
@@ -61,7 +61,7 @@ void TweenManager::Counted(bool isSequence, int delta) {
 }
 
 void TweenManager::EnsureDriver() {
-  ManagerState& s = State();
+  ManagerState& s = TheTweenManagerState();
   if (!s.autoDriver) return;
   World* world = World::Current();
   if (!world) return;
@@ -195,7 +195,7 @@ TweenPtr TweenManager::Path(std::function<Vec3()> getter, std::function<void(Vec
 }
 
 void TweenManager::Update(float dt, float unscaledDt) {
-  ManagerState& s = State();
+  ManagerState& s = TheTweenManagerState();
   if (s.updating) return;  // a callback asking for a pass inside a pass
   s.updating = true;
   const size_t count = s.tweens.size();
@@ -214,7 +214,7 @@ void TweenManager::Update(float dt, float unscaledDt) {
 void TweenManager::UpdateFromEngineClock() { Update(Time::deltaTime(), Time::unscaledDeltaTime()); }
 
 int32_t TweenManager::Kill(const void* target, bool complete) {
-  const std::vector<TweenPtr> all = State().tweens;
+  const std::vector<TweenPtr> all = TheTweenManagerState().tweens;
   int32_t killed = 0;
   for (const TweenPtr& t : all) {
     if (!t->IsActive() || t->IsNested() || t->Target() != target) continue;
@@ -225,7 +225,7 @@ int32_t TweenManager::Kill(const void* target, bool complete) {
 }
 
 int32_t TweenManager::KillAll(bool complete) {
-  const std::vector<TweenPtr> all = State().tweens;
+  const std::vector<TweenPtr> all = TheTweenManagerState().tweens;
   int32_t killed = 0;
   for (const TweenPtr& t : all) {
     if (!t->IsActive() || t->IsNested()) continue;
@@ -236,7 +236,7 @@ int32_t TweenManager::KillAll(bool complete) {
 }
 
 void TweenManager::Reset() {
-  ManagerState& s = State();
+  ManagerState& s = TheTweenManagerState();
   const std::vector<TweenPtr> all = std::move(s.tweens);
   s.tweens.clear();
   for (const TweenPtr& t : all) {
@@ -251,25 +251,25 @@ void TweenManager::Reset() {
 }
 
 void TweenManager::SetTweensCapacity(int32_t tweeners, int32_t sequences) {
-  ManagerState& s = State();
+  ManagerState& s = TheTweenManagerState();
   s.tweenersCapacity = std::max(1, tweeners);
   s.sequencesCapacity = std::max(1, sequences);
   s.tweens.reserve(static_cast<size_t>(s.tweenersCapacity + s.sequencesCapacity));
 }
 
-int32_t TweenManager::TweenersCapacity() { return State().tweenersCapacity; }
-int32_t TweenManager::SequencesCapacity() { return State().sequencesCapacity; }
-int32_t TweenManager::LiveTweeners() { return State().liveTweeners; }
-int32_t TweenManager::LiveSequences() { return State().liveSequences; }
+int32_t TweenManager::TweenersCapacity() { return TheTweenManagerState().tweenersCapacity; }
+int32_t TweenManager::SequencesCapacity() { return TheTweenManagerState().sequencesCapacity; }
+int32_t TweenManager::LiveTweeners() { return TheTweenManagerState().liveTweeners; }
+int32_t TweenManager::LiveSequences() { return TheTweenManagerState().liveSequences; }
 
 size_t TweenManager::TotalTweens() {
-  const ManagerState& s = State();
+  const ManagerState& s = TheTweenManagerState();
   return static_cast<size_t>(std::count_if(s.tweens.begin(), s.tweens.end(), [](const TweenPtr& t) {
     return t->IsActive() && !t->IsNested();
   }));
 }
 
-void TweenManager::SetAutoDriver(bool on) { State().autoDriver = on; }
+void TweenManager::SetAutoDriver(bool on) { TheTweenManagerState().autoDriver = on; }
 
 void TweenDriver::Update() { TweenManager::UpdateFromEngineClock(); }
 

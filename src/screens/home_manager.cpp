@@ -22,7 +22,7 @@ namespace screens {
 
 namespace {
 
-constexpr const char* kWho = "HomeManager";
+constexpr const char* kHomeWho = "HomeManager";
 
 }  // namespace
 
@@ -47,12 +47,12 @@ void HomeManager::Awake() {
   try {
     _shopData = &battle::GameData::Shop();
   } catch (const engine::ContentError& e) {
-    engine::Debug::LogError(std::string(kWho) + ": " + e.what());
+    engine::Debug::LogError(std::string(kHomeWho) + ": " + e.what());
   }
   try {
     _langueData = &battle::GameData::Texts();
   } catch (const engine::ContentError& e) {
-    engine::Debug::LogError(std::string(kWho) + ": " + e.what());
+    engine::Debug::LogError(std::string(kHomeWho) + ": " + e.what());
   }
   battle::SeedPreferences(cleanData, testUnlock, SystemLanguageIsVietnamese());
   updateUI();
@@ -67,7 +67,7 @@ engine::Task HomeManager::DropImage() {
   co_await engine::Wait(engine::Random::Range(0.6f, 1.2f));
   auto* animator = ImageDrop ? ImageDrop->GetComponent<engine::Animator>() : nullptr;
   if (!animator) {
-    engine::Debug::LogError(std::string(kWho) + ": ImageDrop has no Animator");
+    engine::Debug::LogError(std::string(kHomeWho) + ": ImageDrop has no Animator");
     co_return;
   }
   animator->SetTrigger("play");
@@ -80,36 +80,36 @@ engine::Task HomeManager::DropImage() {
 
 void HomeManager::ShopClick() {
   ButtonHook();
-  SetShowFlag(Shop.Get(), true, kWho);
+  SetShowFlag(Shop.Get(), true, kHomeWho);
   if (auto* shop = Shop ? Shop->GetComponent<screens::Shop>() : nullptr) shop->ChangeItem();
 }
 
 void HomeManager::GoldAddClick() {
-  SetShowFlag(Shop.Get(), true, kWho);
+  SetShowFlag(Shop.Get(), true, kHomeWho);
   if (auto* shop = Shop ? Shop->GetComponent<screens::Shop>() : nullptr) shop->ChangeGold();
 }
 
 void HomeManager::HidenShop() {
   ButtonHook();
-  SetShowFlag(Shop.Get(), false, kWho);
+  SetShowFlag(Shop.Get(), false, kHomeWho);
   updateUI();
 }
 
 void HomeManager::SettingClick() {
   ButtonHook();
-  SetShowFlag(Setting.Get(), true, kWho);
+  SetShowFlag(Setting.Get(), true, kHomeWho);
   if (auto* setting = Setting ? Setting->GetComponent<screens::Setting>() : nullptr)
     setting->UpdateUI();
 }
 
 void HomeManager::ExitClick() {
   ButtonHook();
-  SetShowFlag(Quit.Get(), true, kWho);
+  SetShowFlag(Quit.Get(), true, kHomeWho);
 }
 
 void HomeManager::PlayClick() {
   ButtonHook();
-  LoadMenuScene("Level", kWho);
+  LoadMenuScene("Level", kHomeWho);
 }
 
 void HomeManager::IncreateRuby() {
@@ -121,11 +121,11 @@ void HomeManager::IncreateRuby() {
 }
 
 void HomeManager::OKGift() {
-  SetShowFlag(OKGiftBox.Get(), true, kWho);
+  SetShowFlag(OKGiftBox.Get(), true, kHomeWho);
 }
 
 void HomeManager::HaveGiftOK() {
-  SetShowFlag(OKGiftBox.Get(), false, kWho);
+  SetShowFlag(OKGiftBox.Get(), false, kHomeWho);
   updateUI();
   if (screens::Shop* shop = screens::Shop::instance.Get()) shop->UpdateGift();
 }
@@ -133,7 +133,7 @@ void HomeManager::HaveGiftOK() {
 void HomeManager::updateUI() {
   engine::Text* text = ChildText(GoldBar.Get(), 1);
   if (!text) {
-    engine::Debug::LogError(std::string(kWho) + ": GoldBar has no gold text (child 1)");
+    engine::Debug::LogError(std::string(kHomeWho) + ": GoldBar has no gold text (child 1)");
     return;
   }
   text->text = std::to_string(

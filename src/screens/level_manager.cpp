@@ -16,7 +16,7 @@ namespace screens {
 
 namespace {
 
-constexpr const char* kWho = "LevelManager";
+constexpr const char* kLevelWho = "LevelManager";
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void LevelManager::Start() {
   try {
     _dataLevel = &battle::GameData::Levels();
   } catch (const engine::ContentError& e) {
-    engine::Debug::LogError(std::string(kWho) + ": " + e.what());
+    engine::Debug::LogError(std::string(kLevelWho) + ": " + e.what());
     return;
   }
   const int32_t levels = static_cast<int32_t>(_dataLevel->levels.size());
@@ -49,7 +49,7 @@ void LevelManager::Start() {
   for (int32_t p = 0; p < levels && p < buttons && p < unlockLevel; ++p) {
     LevelItem* item = levelList[static_cast<size_t>(p)].Get();
     if (!item) {
-      engine::Debug::LogError(std::string(kWho) + ": level button " + std::to_string(p) +
+      engine::Debug::LogError(std::string(kLevelWho) + ": level button " + std::to_string(p) +
                               " is missing");
       continue;
     }
@@ -57,8 +57,8 @@ void LevelManager::Start() {
     item->SetUnlock();
     auto* button = item->GetComponent<engine::Button>();
     if (!button) {
-      engine::Debug::LogError(std::string(kWho) + ": level button \"" + item->gameObject()->name +
-                              "\" has no Button");
+      engine::Debug::LogError(std::string(kLevelWho) + ": level button \"" +
+                              item->gameObject()->name + "\" has no Button");
       continue;
     }
     engine::Handle<LevelManager> self = this;
@@ -73,12 +73,12 @@ void LevelManager::ItemClick(int32_t id) {
   curLevel = id;
   engine::PlayerPrefs::SetInt(battle::prefs::kSelectedLevel, id);
   engine::PlayerPrefs::Save();
-  LoadMenuScene("Game", kWho);
+  LoadMenuScene("Game", kLevelWho);
 }
 
 void LevelManager::BackMenu() {
   ButtonHook();
-  LoadMenuScene("Menu", kWho);
+  LoadMenuScene("Menu", kLevelWho);
 }
 
 }  // namespace screens

@@ -26,7 +26,7 @@ namespace {
 using engine::PlayerPrefs;
 namespace keys = battle::prefs;
 
-constexpr const char* kWho = "Setting";
+constexpr const char* kSettingWho = "Setting";
 
 bool SwitchOn(std::string_view key) {
   return PlayerPrefs::GetInt(key, keys::kSwitchOn) == keys::kSwitchOn;
@@ -114,14 +114,14 @@ void Setting::Btn_Login() {
 void Setting::ShowSwitch(engine::GameObject* toggle, const std::vector<std::string>& icons,
                          bool on) {
   if (!toggle) {
-    engine::Debug::LogError(std::string(kWho) + ": switch not set");
+    engine::Debug::LogError(std::string(kSettingWho) + ": switch not set");
     return;
   }
   // A Toggle on the switch follows the stored state, so its own flip never disagrees.
   if (auto* control = toggle->GetComponent<engine::Toggle>()) control->SetIsOnWithoutNotify(on);
   engine::GameObject* picture = Child(toggle, 2);
   if (!picture) {
-    engine::Debug::LogError(std::string(kWho) + ": \"" + toggle->name +
+    engine::Debug::LogError(std::string(kSettingWho) + ": \"" + toggle->name +
                             "\" has no picture (child 2)");
     return;
   }
@@ -169,7 +169,7 @@ void Setting::SoundClick() {
 
 void Setting::OkClick() {
   ButtonHook();
-  SetShowFlag(gameObject(), false, kWho);
+  SetShowFlag(gameObject(), false, kSettingWho);
 }
 
 // The SDK facade opens the pages; "" lets it use the addresses of its configuration.

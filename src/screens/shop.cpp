@@ -23,7 +23,7 @@ namespace {
 using engine::PlayerPrefs;
 namespace keys = battle::prefs;
 
-constexpr const char* kWho = "Shop";
+constexpr const char* kShopWho = "Shop";
 
 // Defaults of the stored label texts where a reader finds none.
 constexpr std::string_view kInfoDefault = "Info: ";
@@ -78,11 +78,11 @@ void Shop::Start() {
 
 const battle::ItemShop* Shop::Item(int32_t id, const char* who) const {
   if (!shopData) {
-    engine::Debug::LogError(std::string(kWho) + "." + who + ": no shop table");
+    engine::Debug::LogError(std::string(kShopWho) + "." + who + ": no shop table");
     return nullptr;
   }
   if (id < 0 || static_cast<size_t>(id) >= shopData->itemsShop.size()) {
-    engine::Debug::LogError(std::string(kWho) + "." + who + ": no item " + std::to_string(id));
+    engine::Debug::LogError(std::string(kShopWho) + "." + who + ": no item " + std::to_string(id));
     return nullptr;
   }
   return &shopData->itemsShop[static_cast<size_t>(id)];
@@ -92,10 +92,10 @@ void Shop::InitShop() {
   try {
     shopData = &battle::GameData::Shop();
   } catch (const engine::ContentError& e) {
-    engine::Debug::LogError(std::string(kWho) + ": " + e.what());
+    engine::Debug::LogError(std::string(kShopWho) + ": " + e.what());
     return;
   }
-  if (!ItemTable) engine::Debug::LogError(std::string(kWho) + ": ItemTable not set");
+  if (!ItemTable) engine::Debug::LogError(std::string(kShopWho) + ": ItemTable not set");
   const std::vector<battle::ItemShop>& items = shopData->itemsShop;
   for (size_t j = 0; j < items.size(); ++j) {
     const battle::ItemShop& item = items[j];
@@ -106,7 +106,7 @@ void Shop::InitShop() {
                   : nullptr;
     ShopItem* entry = entryObject ? entryObject->GetComponent<ShopItem>() : nullptr;
     if (entryObject && !entry)
-      engine::Debug::LogError(std::string(kWho) + ": ItemPrefab has no ShopItem");
+      engine::Debug::LogError(std::string(kShopWho) + ": ItemPrefab has no ShopItem");
     if (entry) {
       entry->id = position;
       entry->Sprite(item.icon);
@@ -137,7 +137,7 @@ void Shop::InitGoldList() {
   if (!shopData) return;
   payment::WebPayManager* pay = payment::WebPayManager::Instance();
   if (!pay) {
-    engine::Debug::LogError(std::string(kWho) + ": no web pay manager");
+    engine::Debug::LogError(std::string(kShopWho) + ": no web pay manager");
     return;
   }
   size_t cell = 0;
@@ -151,7 +151,7 @@ void Shop::InitGoldList() {
     ++cell;
     ShopGoldItem* entry = entryObject ? entryObject->GetComponent<ShopGoldItem>() : nullptr;
     if (!entry) {
-      engine::Debug::LogError(std::string(kWho) + ": no gold entry made for pack " +
+      engine::Debug::LogError(std::string(kShopWho) + ": no gold entry made for pack " +
                               std::to_string(pack.id) +
                               " (GoldTable and GoldItemPrefab with a ShopGoldItem)");
       continue;
@@ -192,7 +192,8 @@ void Shop::ReloadTouch(int32_t index) {
   for (auto& entry : ListShopItem)
     if (ShopItem* e = entry.Get()) SetTouchMarker(*e->gameObject(), e->Touch, e->TouchObj, false);
   if (index < 0 || static_cast<size_t>(index) >= ListShopItem.size()) {
-    engine::Debug::LogError(std::string(kWho) + ".ReloadTouch: no entry " + std::to_string(index));
+    engine::Debug::LogError(std::string(kShopWho) + ".ReloadTouch: no entry " +
+                            std::to_string(index));
     return;
   }
   if (ShopItem* e = ListShopItem[static_cast<size_t>(index)].Get())
@@ -255,7 +256,7 @@ void Shop::GoldItemClick(int32_t goodsId) {
   ButtonHook();
   payment::WebPayManager* pay = payment::WebPayManager::Instance();
   if (!pay) {
-    engine::Debug::LogError(std::string(kWho) + ": no web pay manager");
+    engine::Debug::LogError(std::string(kShopWho) + ": no web pay manager");
     return;
   }
   engine::Handle<Shop> self = this;
@@ -300,7 +301,7 @@ void Shop::OnEnable() {
 void Shop::UpdateGift() {
   engine::Text* text = ChildText(goldBar.Get(), 1);
   if (!text) {
-    engine::Debug::LogError(std::string(kWho) + ": goldBar has no gold text (child 1)");
+    engine::Debug::LogError(std::string(kShopWho) + ": goldBar has no gold text (child 1)");
     return;
   }
   text->text = std::to_string(PlayerPrefs::GetInt(keys::kPlayerGold, keys::kFirstGold));

@@ -12,18 +12,18 @@ namespace screens {
 
 namespace {
 
-bool SwitchOn(std::string_view key) {
+bool SoundSwitchOn(std::string_view key) {
   return engine::PlayerPrefs::GetInt(key, battle::prefs::kSwitchOn) == battle::prefs::kSwitchOn;
 }
 
 }  // namespace
 
 void SoundManager::UpdateMusic() {
-  if (BgMusic) BgMusic->SetMute(!SwitchOn(battle::prefs::kMusic));
+  if (BgMusic) BgMusic->SetMute(!SoundSwitchOn(battle::prefs::kMusic));
 }
 
 void SoundManager::UpdatSound() {
-  if (SoundGame) SoundGame->SetMute(!SwitchOn(battle::prefs::kSound));
+  if (SoundGame) SoundGame->SetMute(!SoundSwitchOn(battle::prefs::kSound));
 }
 
 void SoundManager::PlaySound(int32_t type) {

@@ -120,7 +120,7 @@ TEST_F(GameManagerTest, MissingSceneReferencesAreLoggedNotFatal) {
   EXPECT_TRUE(log.Contains("GridCell[1] is not set"));
   EXPECT_TRUE(log.Contains("PlantsAndSkillTables is not set"));
   gm->StartGame({0, 1}, {});
-  for (int i = 0; i < 60 * 40; ++i) world.Tick(manager_test::kFrame);
+  for (int i = 0; i < 60 * 40; ++i) world.Tick(manager_test::kManagerFrame);
   EXPECT_TRUE(log.Contains("spawn point swampPosition["));
   EXPECT_TRUE(log.Contains("No more monster"));
   // Three skipped entries count as removed: the battle still ends.
@@ -292,7 +292,7 @@ TEST_F(GameManagerTest, VictoryNeedsExactlyOneRemovalPerScheduledMonster) {
   f.gm->UpdateListMonter(monsters[1]);
   EXPECT_EQ(f.gm->monterCounter, 1);
   EXPECT_EQ(f.gm->Phase(), BattlePhase::Waves);
-  f.world.Tick(manager_test::kFrame);
+  f.world.Tick(manager_test::kManagerFrame);
   EXPECT_EQ(f.gm->LiveMonsterCount(), 1);
   f.gm->UpdateListMonter(monsters[2]);
   EXPECT_EQ(f.gm->monterCounter, 0);
@@ -305,10 +305,10 @@ TEST_F(GameManagerTest, ARemovalAfterTheVictoryIsIgnored) {
   f.gm->StartWaves();
   f.Run(6.1f);
   for (auto* m : f.Monsters()) f.gm->UpdateListMonter(m);
-  f.world.Tick(manager_test::kFrame);
+  f.world.Tick(manager_test::kManagerFrame);
   auto* late = f.world.CreateObject("Late");
   f.gm->UpdateListMonter(late);
-  f.world.Tick(manager_test::kFrame);
+  f.world.Tick(manager_test::kManagerFrame);
   EXPECT_EQ(f.gm->monterCounter, 0);
   EXPECT_NE(f.world.Find("Late"), nullptr);  // not destroyed by the manager
 }
@@ -506,7 +506,7 @@ TEST_P(ExitTest, LeavesThroughASceneLoadWithTheClockRunning) {
   engine::Time::SetTimeScale(0);
   (f.gm->*c.action)();
   EXPECT_EQ(engine::Time::timeScale(), 1);
-  f.world.Tick(manager_test::kFrame);
+  f.world.Tick(manager_test::kManagerFrame);
   EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), c.scene);
   EXPECT_EQ(engine::PlayerPrefs::GetInt(battle::prefs::kSelectedLevel), c.selectedAfter);
   EXPECT_FALSE(battle::GameManager::instance);

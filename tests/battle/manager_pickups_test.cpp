@@ -104,7 +104,7 @@ TEST_F(PickupTest, TouchingASunCountsFiftyOnceEvenWhileItFalls) {
   EXPECT_EQ(Order(sun), 80);
   // More touches on the way to the counter find nothing to collect.
   engine::Input::PointerUp(f.world, at);
-  f.world.Tick(manager_test::kFrame);
+  f.world.Tick(manager_test::kManagerFrame);
   engine::Input::PointerDown(f.world, sun->gameObject()->position().xy());
   sun->Collect();
   EXPECT_EQ(f.gm->sunNumber, 350);
@@ -178,11 +178,11 @@ TEST_F(PickupTest, TheSunCounterShowsTheValueWithItsAnimation) {
   auto* counter = f.gm->GameHub->EnegyBar.Get();
   auto state = [&] { return counter->GetComponent<engine::Animator>()->GetCurrentStateName(); };
   f.gm->GameHub->UpdateEnegyBar(425);
-  f.world.Tick(manager_test::kFrame);
+  f.world.Tick(manager_test::kManagerFrame);
   EXPECT_EQ(f.sunLabel->text, "425");
   EXPECT_EQ(state(), "Added");
   f.gm->GameHub->SubEnegy(75);
-  f.world.Tick(manager_test::kFrame);
+  f.world.Tick(manager_test::kManagerFrame);
   EXPECT_EQ(f.sunLabel->text, "75");
   EXPECT_EQ(state(), "Removed");
 }
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Bars, WaveBarTest,
 TEST_F(PickupTest, TheWaveBarDrawsItselfFullAtItsFirstFrame) {
   Field f;
   f.waveBar->Bar->fillAmount = 0.2f;
-  f.world.Tick(manager_test::kFrame);
+  f.world.Tick(manager_test::kManagerFrame);
   EXPECT_FLOAT_EQ(f.waveBar->Bar->fillAmount, 1);
   EXPECT_FLOAT_EQ(f.waveBar->Dot->localPosition.x, 160);
 }
@@ -253,10 +253,10 @@ TEST_F(PickupTest, TheLaneEndDestroysWhatEntersOnTheMonsterLayerAndReportsADefea
   };
   auto monster = make("Monster", "Monsters");
   auto shot = make("Shot", "Default");
-  f.world.Tick(manager_test::kFrame);
+  f.world.Tick(manager_test::kManagerFrame);
   monster->localPosition = {0, 0, 0};
   shot->localPosition = {0, 0, 0};
-  f.world.Tick(manager_test::kFrame);
+  f.world.Tick(manager_test::kManagerFrame);
   EXPECT_FALSE(monster);
   EXPECT_TRUE(shot);
   EXPECT_EQ(f.gm->Phase(), battle::BattlePhase::Defeat);

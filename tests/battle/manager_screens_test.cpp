@@ -7,13 +7,13 @@
 
 namespace {
 
-using manager_test::kFrame;
+using manager_test::kManagerFrame;
 
 class LoadingScreenTest : public manager_test::ManagerTest {
  protected:
   void Run(engine::World& world, float seconds) {
-    const int frames = static_cast<int>(seconds / kFrame + 0.5f);
-    for (int i = 0; i < frames; ++i) world.Tick(kFrame);
+    const int frames = static_cast<int>(seconds / kManagerFrame + 0.5f);
+    for (int i = 0; i < frames; ++i) world.Tick(kManagerFrame);
   }
 };
 

@@ -41,7 +41,7 @@
 
 namespace manager_test {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kManagerFrame = 1.0f / 60;
 
 // Records what the battle manager hands a dialog.
 class FakeDialog : public engine::Component, public battle::BattleDialog {
@@ -216,8 +216,8 @@ class Field {
 
   // Steps the clock by whole frames covering `seconds` of unscaled time.
   void Run(float seconds) {
-    const int frames = static_cast<int>(seconds / kFrame + 0.5f);
-    for (int i = 0; i < frames; ++i) world.Tick(kFrame);
+    const int frames = static_cast<int>(seconds / kManagerFrame + 0.5f);
+    for (int i = 0; i < frames; ++i) world.Tick(kManagerFrame);
   }
 
   // Live spawned monsters, in spawn order.

@@ -19,7 +19,7 @@ using engine::World;
 
 namespace {
 
-constexpr float kFrame = 0.05f;
+constexpr float kAnimatorFrame = 0.05f;
 
 // A component with a tint, as sprite renderers and images have.
 class Tinted : public engine::Component, public engine::IColorTarget {
@@ -45,7 +45,7 @@ class AnimatorTest : public ::testing::Test {
     a->controller = controllerName;
     return a;
   }
-  void Run(int frames, float dt = kFrame) {
+  void Run(int frames, float dt = kAnimatorFrame) {
     for (int i = 0; i < frames; ++i) world.Tick(dt);
   }
   World world;
@@ -57,7 +57,7 @@ class AnimatorTest : public ::testing::Test {
 
 TEST_F(AnimatorTest, EntersTheDefaultStateAndPosesIt) {
   Animator* a = MakePanel();
-  world.Tick(kFrame);
+  world.Tick(kAnimatorFrame);
   EXPECT_EQ(a->GetCurrentStateName(), "Hidden");
   EXPECT_FLOAT_EQ(a->normalizedTime(), 0.1f);
   EXPECT_FLOAT_EQ(root->localScale.x, 0.9f);
@@ -69,7 +69,7 @@ TEST_F(AnimatorTest, EntersTheDefaultStateAndPosesIt) {
 TEST_F(AnimatorTest, ClipPosesTheObjectAndChildrenByPath) {
   Animator* a = MakePanel();
   a->SetBool("show", true);
-  world.Tick(kFrame);  // Hidden -> Shown, posed at time 0
+  world.Tick(kAnimatorFrame);  // Hidden -> Shown, posed at time 0
   EXPECT_EQ(a->GetCurrentStateName(), "Shown");
   EXPECT_FLOAT_EQ(root->localScale.x, 0.0f);
   EXPECT_FLOAT_EQ(body->localPosition.y, -1.0f);
@@ -87,7 +87,7 @@ TEST_F(AnimatorTest, BoolsHoldUntilChanged) {
   EXPECT_TRUE(a->GetBool("show"));
   EXPECT_FLOAT_EQ(root->localScale.x, 1.0f);
   a->SetBool("show", false);
-  world.Tick(kFrame);
+  world.Tick(kAnimatorFrame);
   EXPECT_EQ(a->GetCurrentStateName(), "Hidden");
   Run(40);
   EXPECT_EQ(a->GetCurrentStateName(), "Hidden");
@@ -99,11 +99,11 @@ TEST_F(AnimatorTest, TriggerFiresOneTransitionAndIsConsumed) {
   a->SetBool("show", true);
   Run(2);
   a->SetTrigger("shake");
-  world.Tick(kFrame);
+  world.Tick(kAnimatorFrame);
   EXPECT_EQ(a->GetCurrentStateName(), "Shake");
   // The "any" transition could restart Shake every frame if the trigger stayed set.
-  world.Tick(kFrame);
-  world.Tick(kFrame);
+  world.Tick(kAnimatorFrame);
+  world.Tick(kAnimatorFrame);
   EXPECT_NEAR(a->normalizedTime(), 0.5f, 1e-5f);
   EXPECT_NEAR(root->localRotation, 10.0f, 1e-4f);
   Run(2);  // the exit time of Shake is reached
@@ -114,15 +114,15 @@ TEST_F(AnimatorTest, TriggerFiresOneTransitionAndIsConsumed) {
 
 TEST_F(AnimatorTest, TriggerWaitsForATransitionThatTestsIt) {
   Animator* a = MakePanel();
-  world.Tick(kFrame);
+  world.Tick(kAnimatorFrame);
   a->SetTrigger("bump");  // nothing leaves Hidden on "bump"
   Run(5);
   EXPECT_EQ(a->GetCurrentStateName(), "Hidden");
   EXPECT_TRUE(a->GetController() != nullptr);
   a->SetBool("show", true);
-  world.Tick(kFrame);
+  world.Tick(kAnimatorFrame);
   EXPECT_EQ(a->GetCurrentStateName(), "Shown");
-  world.Tick(kFrame);  // one transition per frame: the pending trigger fires now
+  world.Tick(kAnimatorFrame);  // one transition per frame: the pending trigger fires now
   EXPECT_EQ(a->GetCurrentStateName(), "Bump");
   EXPECT_FLOAT_EQ(body->localPosition.z, 5.0f);
   Run(4);
@@ -131,7 +131,7 @@ TEST_F(AnimatorTest, TriggerWaitsForATransitionThatTestsIt) {
 
 TEST_F(AnimatorTest, ResetTriggerWithdrawsIt) {
   Animator* a = MakePanel();
-  world.Tick(kFrame);
+  world.Tick(kAnimatorFrame);
   a->SetTrigger("bump");
   a->ResetTrigger("bump");
   a->SetBool("show", true);
@@ -145,7 +145,7 @@ TEST_F(AnimatorTest, AnyStateTransitionLeavesEveryState) {
     a->Play(from);
     EXPECT_EQ(a->GetCurrentStateName(), from);
     a->SetTrigger("shake");
-    world.Tick(kFrame);
+    world.Tick(kAnimatorFrame);
     EXPECT_EQ(a->GetCurrentStateName(), "Shake") << "from " << from;
     world.Destroy(root);
     world.FlushDestroyed();
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, AnimatorClockTest,
 
 TEST_F(AnimatorTest, UnknownParametersAreIgnoredWithOneWarningEach) {
   Animator* a = MakePanel();
-  world.Tick(kFrame);
+  world.Tick(kAnimatorFrame);
   LogCapture log;
   a->SetTrigger("left");
   a->SetTrigger("left");
@@ -236,7 +236,7 @@ TEST_F(AnimatorTest, UnknownParametersAreIgnoredWithOneWarningEach) {
   a->SetBool("shake", true);  // a trigger, not a bool
   EXPECT_FALSE(a->GetBool("right"));
   a->Play("Nowhere");
-  world.Tick(kFrame);
+  world.Tick(kAnimatorFrame);
   EXPECT_EQ(a->GetCurrentStateName(), "Hidden");
   ASSERT_EQ(log.Lines().size(), 4u) << ::testing::PrintToString(log.Texts());
   EXPECT_TRUE(log.Contains("no parameter \"left\""));
@@ -252,7 +252,7 @@ TEST_F(AnimatorTest, AnimatorWithoutControllerIgnoresCalls) {
   LogCapture log;
   a->SetTrigger("show");
   a->SetBool("show", true);
-  world.Tick(kFrame);
+  world.Tick(kAnimatorFrame);
   EXPECT_EQ(a->GetCurrentStateName(), "");
   EXPECT_EQ(log.Lines().size(), 1u);
 }
@@ -403,18 +403,18 @@ TEST_F(AnimatorTest, SandboxPanelOpensShakesAndCloses) {
   Animator* a = root->AddComponent<Animator>();
   a->controller = "SandboxPanel";
   LogCapture log;
-  world.Tick(kFrame);
+  world.Tick(kAnimatorFrame);
   EXPECT_EQ(a->GetCurrentStateName(), "Closed");
   EXPECT_FALSE(panel->activeSelf());
   a->SetBool("show", true);
-  world.Tick(kFrame);
+  world.Tick(kAnimatorFrame);
   EXPECT_EQ(a->GetCurrentStateName(), "Opening");
   EXPECT_TRUE(panel->activeSelf());
   Run(8);
   EXPECT_EQ(a->GetCurrentStateName(), "Open");
   EXPECT_FLOAT_EQ(panel->localScale.x, 1.0f);
   a->SetTrigger("shake");
-  world.Tick(kFrame);
+  world.Tick(kAnimatorFrame);
   EXPECT_EQ(a->GetCurrentStateName(), "Shake");
   Run(7);
   EXPECT_EQ(a->GetCurrentStateName(), "Open");

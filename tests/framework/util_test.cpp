@@ -32,7 +32,7 @@ class UtilTest : public ::testing::Test {
 };
 
 // Counts how often its text form is built.
-struct Counted {
+struct CountedLogArg {
   int* builds;
   std::string ToString() const {
     ++*builds;
@@ -54,9 +54,9 @@ TEST_F(UtilTest, LogFunctionsDoNothingAndBuildNothingWhileIsLogIsOff) {
   int builds = 0;
   sdk::SdkTest::NeedLog = true;
   engine::LogCapture capture;
-  Util::LogDebug("T", Counted{&builds});
-  Util::LogWarning("T", Counted{&builds});
-  Util::LogError("T", Counted{&builds});
+  Util::LogDebug("T", CountedLogArg{&builds});
+  Util::LogWarning("T", CountedLogArg{&builds});
+  Util::LogError("T", CountedLogArg{&builds});
   EXPECT_EQ(builds, 0);
   EXPECT_TRUE(capture.Lines().empty());
 }
