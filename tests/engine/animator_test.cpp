@@ -450,16 +450,16 @@ TEST_F(AnimatorTest, TracksFollowTheirPathAcrossStatesAndReplacedChildren) {
   Run(12);  // Shown, its clip played out: Body at rest
   EXPECT_FLOAT_EQ(body->localPosition.y, 0.0f);
   a->SetTrigger("bump");
-  world.Tick(kFrame);
+  world.Tick(kAnimatorFrame);
   EXPECT_EQ(a->GetCurrentStateName(), "Bump");
   EXPECT_FLOAT_EQ(body->localPosition.y, 0.2f);
   world.Destroy(body);
-  world.Tick(kFrame);
+  world.Tick(kAnimatorFrame);
   GameObject* second = world.CreateObject("Body", root);
   Run(3);  // back in Shown, whose track finds the new Body
   EXPECT_EQ(a->GetCurrentStateName(), "Shown");
-  EXPECT_FLOAT_EQ(second->localPosition.y, -1.0f + 2 * kFrame * 2);
+  EXPECT_FLOAT_EQ(second->localPosition.y, -1.0f + 2 * kAnimatorFrame * 2);
   GameObject* third = world.CreateObject("Body", root);  // a later namesake is not taken
-  world.Tick(kFrame);
+  world.Tick(kAnimatorFrame);
   EXPECT_FLOAT_EQ(third->localPosition.y, 0.0f);
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kFrameW = 203, kFrameH = 171;
+constexpr int kBandFrameW = 203, kBandFrameH = 171;
 
 struct TestCopy {
   int w = 0, h = 0;
@@ -39,7 +39,7 @@ TestFrame RandomFrame(std::mt19937& rng, int items) {
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
   auto byte = [&] { return static_cast<uint8_t>(pick(256)); };
   TestFrame f;
-  f.start.resize(static_cast<size_t>(kFrameW) * kFrameH);
+  f.start.resize(static_cast<size_t>(kBandFrameW) * kBandFrameH);
   for (uint32_t& p : f.start) p = static_cast<uint32_t>(rng());
   f.copies.reserve(static_cast<size_t>(items));
   for (int i = 0; i < items; ++i) {
@@ -47,7 +47,7 @@ TestFrame RandomFrame(std::mt19937& rng, int items) {
     if (pick(5) == 0) {
       item.fill = true;
       const int triangles = 1 + pick(12);
-      const float cx = static_cast<float>(pick(kFrameW + 40) - 20), cy = static_cast<float>(pick(kFrameH + 40) - 20);
+      const float cx = static_cast<float>(pick(kBandFrameW + 40) - 20), cy = static_cast<float>(pick(kBandFrameH + 40) - 20);
       for (int t = 0; t < 3 * triangles; ++t)
         item.triangles.push_back({cx + static_cast<float>(pick(61) - 30) + 0.25f * static_cast<float>(pick(4)),
                                   cy + static_cast<float>(pick(61) - 30), byte(), byte(), byte(),
@@ -84,12 +84,12 @@ TestFrame RandomFrame(std::mt19937& rng, int items) {
     const int scale = pick(4);
     b.dstW = std::max(1, scale == 0 ? c.w / 2 : scale == 1 ? c.w * 2 : c.w + pick(7) - 3);
     b.dstH = std::max(1, scale == 0 ? c.h / 2 : scale == 1 ? c.h * 2 : c.h + pick(7) - 3);
-    b.dstX = pick(kFrameW + b.dstW) - b.dstW + 10;
-    b.dstY = pick(kFrameH + b.dstH) - b.dstH + 10;
+    b.dstX = pick(kBandFrameW + b.dstW) - b.dstW + 10;
+    b.dstY = pick(kBandFrameH + b.dstH) - b.dstH + 10;
     b.x0 = std::max(b.dstX, 0);
-    b.x1 = std::min(b.dstX + b.dstW, kFrameW);
+    b.x1 = std::min(b.dstX + b.dstW, kBandFrameW);
     b.y0 = std::max(b.dstY, 0);
-    b.y1 = std::min(b.dstY + b.dstH, kFrameH);
+    b.y1 = std::min(b.dstY + b.dstH, kBandFrameH);
     b.flipX = pick(2) == 0;
     b.flipY = pick(4) == 0;
     if (pick(2) == 0) {
@@ -109,7 +109,7 @@ std::vector<uint32_t> DrawnOneByOne(const TestFrame& f) {
   std::vector<uint32_t> out = f.start;
   for (const FrameItem& item : f.items) {
     if (item.fill) {
-      engine::FillTrianglesAsSdl(out.data(), kFrameW, kFrameH, item.triangles.data(),
+      engine::FillTrianglesAsSdl(out.data(), kBandFrameW, kBandFrameH, item.triangles.data(),
                                  item.triangles.size(), true);
       continue;
     }
@@ -124,7 +124,7 @@ std::vector<uint32_t> DrawnOneByOne(const TestFrame& f) {
       int sy = static_cast<int>((2 * int64_t{y - b.dstY} + 1) * b.h / (2 * int64_t{b.dstH}));
       if (b.flipY) sy = b.h - 1 - sy;
       engine::BlendCopyRowOneByOne(b.pixels + static_cast<size_t>(sy) * b.w, columns.data(),
-                                   out.data() + static_cast<size_t>(y) * kFrameW + b.x0, 0,
+                                   out.data() + static_cast<size_t>(y) * kBandFrameW + b.x0, 0,
                                    b.x1 - b.x0, b.tr, b.tg, b.tb, b.ta);
     }
   }
@@ -139,7 +139,7 @@ std::vector<uint32_t> DrawnInBands(engine::BandedCopyBlender& blender, const Tes
     else
       blender.Add(item.blend);
   }
-  blender.Run(reinterpret_cast<uint8_t*>(out.data()), kFrameW * 4, kFrameW, kFrameH);
+  blender.Run(reinterpret_cast<uint8_t*>(out.data()), kBandFrameW * 4, kBandFrameW, kBandFrameH);
   EXPECT_TRUE(blender.Empty());
   return out;
 }
@@ -181,9 +181,9 @@ TEST_F(BandedCopyBlenderTest, DrawsOnlyWhenRunAndDropsEmptyBlends) {
   idle.Add(invisible);
   idle.AddTriangles(nullptr, 0);
   EXPECT_TRUE(idle.Empty());
-  idle.Run(reinterpret_cast<uint8_t*>(frame.data()), kFrameW * 4, kFrameW, kFrameH);
+  idle.Run(reinterpret_cast<uint8_t*>(frame.data()), kBandFrameW * 4, kBandFrameW, kBandFrameH);
   EXPECT_EQ(frame, f.start);
-  blender.Run(reinterpret_cast<uint8_t*>(frame.data()), kFrameW * 4, kFrameW, kFrameH);
+  blender.Run(reinterpret_cast<uint8_t*>(frame.data()), kBandFrameW * 4, kBandFrameW, kBandFrameH);
   EXPECT_EQ(frame, DrawnOneByOne(f));
 }
 
