@@ -148,8 +148,9 @@ void LoginInputItem::Init(ui::GComponent* container) {
   for (auto [fieldCom, input] :
        {std::pair{_pwdInputCom, _pwdInput}, std::pair{_pwdConfirmInputCom, _pwdConfirmInput}}) {
     if (!fieldCom || !input) continue;
+    // Captured by name: clang 14 cannot capture a structured binding.
     if (ui::GObject* view = fieldCom->GetChild("viewBtn"))
-      view->onClick.Add([input] { input->displayAsPassword = !input->displayAsPassword; });
+      view->onClick.Add([shown = input] { shown->displayAsPassword = !shown->displayAsPassword; });
   }
   if (_agreeBtn)
     _agreeBtn->onClick.Add([this] {
