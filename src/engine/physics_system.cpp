@@ -1,6 +1,7 @@
 #include "engine/physics_system.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/collider.h"
 #include "engine/world.h"
@@ -67,8 +68,10 @@ void PhysicsSystem::Register(Collider2D& c) {
   colliders_.emplace_back(&c);
 }
 
-bool PhysicsSystem::IsTouching(const Collider2D& a, const Pair& p) {
-  return std::find(a.touching_.begin(), a.touching_.end(), p) != a.touching_.end();
+// Both colliders file each announced pair while they exist, so the shorter list answers.
+bool PhysicsSystem::IsTouching(const Collider2D& a, const Collider2D& b, const Pair& p) {
+  const auto& list = a.touching_.size() <= b.touching_.size() ? a.touching_ : b.touching_;
+  return std::find(list.begin(), list.end(), p) != list.end();
 }
 
 void PhysicsSystem::AddTouching(Collider2D& a, Collider2D& b, const Pair& p) {
@@ -78,14 +81,27 @@ void PhysicsSystem::AddTouching(Collider2D& a, Collider2D& b, const Pair& p) {
 
 // A side that no longer exists has taken its list with it; nothing reads a gone collider's
 // pairs, so only the sides still there are looked at.
+// When both sides exist, both lists hold the pair or neither does, so the shorter one is
+// searched first and a pair it lacks costs no search of the longer. Within a list, the pair
+// is looked for at the back first: Unregister() ends its collider's pairs from there.
 bool PhysicsSystem::RemoveTouching(const Pair& p) {
+  Collider2D* sides[2] = {FromKey(p.first), FromKey(p.second)};
+  if (sides[0] && sides[1] && sides[1]->touching_.size() < sides[0]->touching_.size())
+    std::swap(sides[0], sides[1]);
   bool removed = false;
-  for (const uint64_t side : {p.first, p.second}) {
-    Collider2D* c = FromKey(side);
+  for (Collider2D* c : sides) {
     if (!c) continue;
     std::vector<Pair>& list = c->touching_;
+    if (!list.empty() && list.back() == p) {
+      list.pop_back();
+      removed = true;
+      continue;
+    }
     const auto at = std::find(list.begin(), list.end(), p);
-    if (at == list.end()) continue;
+    if (at == list.end()) {
+      if (sides[0] && sides[1]) break;
+      continue;
+    }
     // Order within a list does not matter: Unregister() sorts what it ends.
     *at = list.back();
     list.pop_back();
@@ -97,8 +113,9 @@ bool PhysicsSystem::RemoveTouching(const Pair& p) {
 void PhysicsSystem::Unregister(Collider2D& c) {
   if (c.shape_.IsNull()) return;
   // End the announced overlaps now, while both sides still exist, in pair order.
-  std::vector<Pair> ended = c.touching_;
-  std::sort(ended.begin(), ended.end());
+  // The collider's own list is put in the reverse order, so each pair ended is at its back.
+  std::sort(c.touching_.begin(), c.touching_.end(), std::greater<>());
+  std::vector<Pair> ended(c.touching_.rbegin(), c.touching_.rend());
   for (auto& p : ended) {
     RemoveTouching(p);
     Collider2D* a = FromKey(p.first);
@@ -178,7 +195,7 @@ void PhysicsSystem::Step() {
     Collider2D* b = FromKey(e.userB);
     // A side switched off by an earlier callback of this step no longer takes part.
     if (!a || !b || a->shape_.IsNull() || b->shape_.IsNull()) continue;
-    if (IsTouching(*a, {e.userA, e.userB})) continue;
+    if (IsTouching(*a, *b, {e.userA, e.userB})) continue;
     AddTouching(*a, *b, {e.userA, e.userB});
     DeliverEnter(*a, *b);
   }

@@ -70,7 +70,7 @@ class PhysicsSystem {
   void DeliverEnter(Collider2D& a, Collider2D& b);
   void DeliverExit(Collider2D& a, Collider2D& b);
   using Pair = std::pair<uint64_t, uint64_t>;
-  static bool IsTouching(const Collider2D& a, const Pair& p);
+  static bool IsTouching(const Collider2D& a, const Collider2D& b, const Pair& p);
   static void AddTouching(Collider2D& a, Collider2D& b, const Pair& p);
   static bool RemoveTouching(const Pair& p);
 
