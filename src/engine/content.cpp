@@ -21,7 +21,11 @@ struct ContentState {
   // kind -> name -> file
   std::map<std::string, std::map<std::string, fs::path, std::less<>>, std::less<>> index;
   std::map<std::string, nlohmann::json, std::less<>> cache;
+  // kind/name -> the path errors show: finding it relative to the root resolves both paths on
+  // disk, and every built template, figure and controller asks for it.
+  std::map<std::string, std::string, std::less<>> displayPaths;
   uint64_t cacheStamp = 1;
+  uint64_t rootStamp = 1;
 };
 
 ContentState& State() {
@@ -56,7 +60,9 @@ void Content::SetRoot(fs::path root) {
   State().root = std::move(root);
   State().scanned = false;
   State().cache.clear();
+  State().displayPaths.clear();
   ++State().cacheStamp;
+  ++State().rootStamp;
 }
 
 const fs::path& Content::Root() { return State().root; }
@@ -81,10 +87,16 @@ std::optional<fs::path> Content::Find(std::string_view kind, std::string_view na
 bool Content::Exists(std::string_view kind, std::string_view name) { return Find(kind, name).has_value(); }
 
 std::string Content::DisplayPath(std::string_view kind, std::string_view name) {
+  std::string key;
+  key.reserve(kind.size() + 1 + name.size());
+  key.append(kind).append("/").append(name);
+  auto& known = State().displayPaths;
+  if (auto it = known.find(key); it != known.end()) return it->second;
   if (auto p = Find(kind, name)) {
     std::error_code ec;
     auto rel = fs::relative(*p, State().root, ec);
-    return ec ? p->string() : rel.string();
+    // Only a found file is remembered: a missing one may appear before the next lookup.
+    return known.emplace(std::move(key), ec ? p->string() : rel.string()).first->second;
   }
   return std::string(kind) + "/" + std::string(name) + ".json";
 }
@@ -116,10 +128,13 @@ std::vector<std::string> Content::Names(std::string_view kind) {
 
 void Content::ClearCache() {
   State().cache.clear();
+  State().displayPaths.clear();
   State().scanned = false;
   ++State().cacheStamp;
 }
 
 uint64_t Content::CacheStamp() { return State().cacheStamp; }
+
+uint64_t Content::RootStamp() { return State().rootStamp; }
 
 }  // namespace engine

@@ -192,25 +192,25 @@ std::unique_ptr<GameObject> BuildNode(const json& node, const std::string& file,
 }
 
 // The name errors give a template's file. Finding it on disk takes system calls and a
-// template is built many times a battle, so it is remembered while the parsed file stays the
-// same object.
-const std::string& TemplateDisplayPath(std::string_view name, const json& data) {
+// template is built many times a battle, so it is remembered while the content cache holds
+// (a new root or a dropped cache changes Content::CacheStamp).
+const std::string& TemplateDisplayPath(std::string_view name) {
   struct Known {
-    const json* data = nullptr;
+    uint64_t stamp = 0;
     std::string path;
   };
   static std::map<std::string, Known, std::less<>> known;
-  const std::string key = Content::Root().string() + "|" + std::string(name);
-  auto it = known.find(key);
-  if (it == known.end() || it->second.data != &data)
-    it = known.insert_or_assign(key, Known{&data, Content::DisplayPath("templates", name)}).first;
+  const uint64_t stamp = Content::CacheStamp();
+  auto it = known.find(name);
+  if (it == known.end()) it = known.emplace(std::string(name), Known{}).first;
+  if (it->second.stamp != stamp) it->second = Known{stamp, Content::DisplayPath("templates", name)};
   return it->second.path;
 }
 
 std::unique_ptr<GameObject> BuildTemplateImpl(std::string_view name, std::vector<std::string>& stack) {
   // Loaded first: a missing file throws naming itself; one that is on the stack loaded before.
   const json& root = Content::Load("templates", name);
-  const std::string file = TemplateDisplayPath(name, root);
+  const std::string file = TemplateDisplayPath(name);
   if (std::find(stack.begin(), stack.end(), name) != stack.end())
     throw ContentError(file, "", "template \"" + std::string(name) + "\" contains itself");
   stack.emplace_back(name);
