@@ -20,7 +20,9 @@ struct ContentState {
   bool scanned = false;
   // kind -> name -> file
   std::map<std::string, std::map<std::string, fs::path, std::less<>>, std::less<>> index;
-  std::map<std::string, nlohmann::json, std::less<>> cache;
+  // kind -> name -> parsed file: found without building a key, and without comparing the
+  // kind's folder name again at every step of the search.
+  std::map<std::string, std::map<std::string, nlohmann::json, std::less<>>, std::less<>> cache;
   // kind/name -> the path errors show: finding it relative to the root resolves both paths on
   // disk, and every built template, figure and controller asks for it.
   std::map<std::string, std::string, std::less<>> displayPaths;
@@ -102,9 +104,10 @@ std::string Content::DisplayPath(std::string_view kind, std::string_view name) {
 }
 
 const nlohmann::json& Content::Load(std::string_view kind, std::string_view name) {
-  const std::string key = std::string(kind) + "/" + std::string(name);
-  auto& cache = State().cache;
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  auto kindIt = State().cache.find(kind);
+  if (kindIt == State().cache.end()) kindIt = State().cache.emplace(std::string(kind), decltype(kindIt->second){}).first;
+  auto& cache = kindIt->second;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
   auto path = Find(kind, name);
   if (!path) throw ContentError(DisplayPath(kind, name), "", "no such content file");
   std::ifstream in(*path, std::ios::binary);
@@ -114,7 +117,7 @@ const nlohmann::json& Content::Load(std::string_view kind, std::string_view name
   JsonReadFailure failure;
   std::optional<nlohmann::json> parsed = ReadJson(text.str(), failure);
   if (!parsed) throw ContentError(DisplayPath(kind, name), failure.field, failure.message);
-  return cache.emplace(key, std::move(*parsed)).first->second;
+  return cache.emplace(std::string(name), std::move(*parsed)).first->second;
 }
 
 std::vector<std::string> Content::Names(std::string_view kind) {
