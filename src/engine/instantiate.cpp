@@ -37,9 +37,17 @@ class TreeResolver final : public RefResolver {
     throw FieldError("no object at path \"" + path + "\"");
   }
 
-  void Defer(std::function<void()> job) override { deferred_.push_back({currentField_, std::move(job)}); }
+  // The field's name is only put together for a reference, whose error would need it: most
+  // fields of a built tree hold none.
+  void Defer(std::function<void()> job) override {
+    deferred_.push_back({fieldAt_ ? *fieldAt_ + *fieldKey_ : std::string(), std::move(job)});
+  }
 
-  void SetField(std::string field) { currentField_ = std::move(field); }
+  // The field being set (its prefix and key), while it is set.
+  void SetField(const std::string* at, const std::string* key) {
+    fieldAt_ = at;
+    fieldKey_ = key;
+  }
 
   void ResolveAll() {
     for (auto& [field, job] : deferred_) {
@@ -57,7 +65,8 @@ class TreeResolver final : public RefResolver {
   bool sceneMode_;
   std::vector<GameObject*> roots_;
   std::vector<std::pair<std::string, std::function<void()>>> deferred_;
-  std::string currentField_;
+  const std::string* fieldAt_ = nullptr;
+  const std::string* fieldKey_ = nullptr;
 };
 
 struct BuildContext {
@@ -139,12 +148,14 @@ void ApplyFields(Component& c, const json& fields, const std::string& file, cons
     const FieldInfo* f = info.FindField(key);
     if (!f) throw ContentError(file, at + key, std::string(info.name()) + " has no field \"" + key + "\"");
     if (!f->set) throw ContentError(file, at + key, "field \"" + key + "\" is read-only");
-    refs.SetField(at + key);
+    refs.SetField(&at, &key);
     try {
       f->set(info.Self(c), value, refs);
     } catch (const FieldError& e) {
+      refs.SetField(nullptr, nullptr);
       throw ContentError(file, at + key, e.what());
     }
+    refs.SetField(nullptr, nullptr);
   }
 }
 
