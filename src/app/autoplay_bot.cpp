@@ -197,10 +197,20 @@ void AutoplayBot::Think(engine::World& world, battle::GameManager& gm) {
 
 bool AutoplayBot::CollectSun(engine::World& world) {
   std::erase_if(tapped_, [](const engine::Handle<engine::GameObject>& h) { return !h; });
+  auto untapped = [&](const engine::GameObject* o) {
+    return std::none_of(tapped_.begin(), tapped_.end(), [&](auto& h) { return h.Get() == o; });
+  };
+  // Most frames no sun waits to be tapped: the living suns say so without walking the scene.
+  // Only when one might is the scene walked, so the first in scene order is still the one taken.
+  if (std::none_of(battle::Sun::Living().begin(), battle::Sun::Living().end(), [&](const battle::Sun* sun) {
+        const engine::GameObject* o = sun->gameObject();
+        return (sun->state == 1 || sun->state == 2) && o && o->activeInHierarchy() && untapped(o);
+      }))
+    return false;
   for (battle::Sun* sun : world.FindObjectsOfType<battle::Sun>()) {
     if (sun->state != 1 && sun->state != 2) continue;
     engine::GameObject* o = sun->gameObject();
-    if (std::any_of(tapped_.begin(), tapped_.end(), [&](auto& h) { return h.Get() == o; })) continue;
+    if (!untapped(o)) continue;
     tapped_.emplace_back(o);
     const engine::Vec2 at = ScreenOfWorld(o->position());
     gesture_ = Gesture{{at, at}, 0};

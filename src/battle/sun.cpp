@@ -16,7 +16,18 @@ namespace {
 // Sorting order of a collected sun on its way to the counter, above every lane.
 constexpr int32_t kCollectedOrder = 80;
 
+std::vector<Sun*>& LivingSuns() {
+  static std::vector<Sun*> living;
+  return living;
+}
+
 }  // namespace
+
+Sun::Sun() { LivingSuns().push_back(this); }
+
+Sun::~Sun() { std::erase(LivingSuns(), this); }
+
+const std::vector<Sun*>& Sun::Living() { return LivingSuns(); }
 
 void Sun::Init(int32_t kind, int32_t lane, float x, float y) {
   type = kind;

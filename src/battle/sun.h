@@ -2,6 +2,7 @@
 // Sun: the sun pickup, falling from the sky or made by a sun plant; touching it gives 50 sun.
 
 #include <cstdint>
+#include <vector>
 
 #include "battle/pickup.h"
 #include "engine/reflect.h"
@@ -16,6 +17,15 @@ class Sun : public Pickup {
     Pickup::Describe(b);
     b.Method("Init", &Sun::Init);
   }
+
+  Sun();
+  ~Sun() override;
+  Sun(const Sun&) = delete;
+  Sun& operator=(const Sun&) = delete;
+
+  // Every sun in existence, in any world or none, in no particular order: lets a caller that
+  // looks for suns skip the walk of a scene that has none it would take.
+  static const std::vector<Sun*>& Living();
 
   void Init(int32_t kind, int32_t lane, float x, float y);
   void Collect();

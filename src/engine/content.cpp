@@ -20,8 +20,14 @@ struct ContentState {
   bool scanned = false;
   // kind -> name -> file
   std::map<std::string, std::map<std::string, fs::path, std::less<>>, std::less<>> index;
-  std::map<std::string, nlohmann::json, std::less<>> cache;
+  // kind -> name -> parsed file: found without building a key, and without comparing the
+  // kind's folder name again at every step of the search.
+  std::map<std::string, std::map<std::string, nlohmann::json, std::less<>>, std::less<>> cache;
+  // kind/name -> the path errors show: finding it relative to the root resolves both paths on
+  // disk, and every built template, figure and controller asks for it.
+  std::map<std::string, std::string, std::less<>> displayPaths;
   uint64_t cacheStamp = 1;
+  uint64_t rootStamp = 1;
 };
 
 ContentState& TheContentState() {
@@ -56,7 +62,9 @@ void Content::SetRoot(fs::path root) {
   TheContentState().root = std::move(root);
   TheContentState().scanned = false;
   TheContentState().cache.clear();
+  TheContentState().displayPaths.clear();
   ++TheContentState().cacheStamp;
+  ++TheContentState().rootStamp;
 }
 
 const fs::path& Content::Root() { return TheContentState().root; }
@@ -81,18 +89,26 @@ std::optional<fs::path> Content::Find(std::string_view kind, std::string_view na
 bool Content::Exists(std::string_view kind, std::string_view name) { return Find(kind, name).has_value(); }
 
 std::string Content::DisplayPath(std::string_view kind, std::string_view name) {
+  std::string key;
+  key.reserve(kind.size() + 1 + name.size());
+  key.append(kind).append("/").append(name);
+  auto& known = TheContentState().displayPaths;
+  if (auto it = known.find(key); it != known.end()) return it->second;
   if (auto p = Find(kind, name)) {
     std::error_code ec;
     auto rel = fs::relative(*p, TheContentState().root, ec);
-    return ec ? p->string() : rel.string();
+    // Only a found file is remembered: a missing one may appear before the next lookup.
+    return known.emplace(std::move(key), ec ? p->string() : rel.string()).first->second;
   }
   return std::string(kind) + "/" + std::string(name) + ".json";
 }
 
 const nlohmann::json& Content::Load(std::string_view kind, std::string_view name) {
-  const std::string key = std::string(kind) + "/" + std::string(name);
-  auto& cache = TheContentState().cache;
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  auto kindIt = TheContentState().cache.find(kind);
+  if (kindIt == TheContentState().cache.end())
+    kindIt = TheContentState().cache.emplace(std::string(kind), decltype(kindIt->second){}).first;
+  auto& cache = kindIt->second;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
   auto path = Find(kind, name);
   if (!path) throw ContentError(DisplayPath(kind, name), "", "no such content file");
   std::ifstream in(*path, std::ios::binary);
@@ -102,7 +118,7 @@ const nlohmann::json& Content::Load(std::string_view kind, std::string_view name
   JsonReadFailure failure;
   std::optional<nlohmann::json> parsed = ReadJson(text.str(), failure);
   if (!parsed) throw ContentError(DisplayPath(kind, name), failure.field, failure.message);
-  return cache.emplace(key, std::move(*parsed)).first->second;
+  return cache.emplace(std::string(name), std::move(*parsed)).first->second;
 }
 
 std::vector<std::string> Content::Names(std::string_view kind) {
@@ -116,10 +132,13 @@ std::vector<std::string> Content::Names(std::string_view kind) {
 
 void Content::ClearCache() {
   TheContentState().cache.clear();
+  TheContentState().displayPaths.clear();
   TheContentState().scanned = false;
   ++TheContentState().cacheStamp;
 }
 
 uint64_t Content::CacheStamp() { return TheContentState().cacheStamp; }
+
+uint64_t Content::RootStamp() { return TheContentState().rootStamp; }
 
 }  // namespace engine

@@ -44,6 +44,9 @@ class Content {
   // Changes whenever the parse cache is dropped (SetRoot, ClearCache): while it holds, Load
   // gives the same object for a name, so what was read from it may be kept.
   static uint64_t CacheStamp();
+  // Changes whenever SetRoot is called (even with the same folder): while it holds, Root()
+  // is the same path, so a copy of it need not be compared.
+  static uint64_t RootStamp();
 };
 
 }  // namespace engine

@@ -37,9 +37,17 @@ class TreeResolver final : public RefResolver {
     throw FieldError("no object at path \"" + path + "\"");
   }
 
-  void Defer(std::function<void()> job) override { deferred_.push_back({currentField_, std::move(job)}); }
+  // The field's name is only put together for a reference, whose error would need it: most
+  // fields of a built tree hold none.
+  void Defer(std::function<void()> job) override {
+    deferred_.push_back({fieldAt_ ? *fieldAt_ + *fieldKey_ : std::string(), std::move(job)});
+  }
 
-  void SetField(std::string field) { currentField_ = std::move(field); }
+  // The field being set (its prefix and key), while it is set.
+  void SetField(const std::string* at, const std::string* key) {
+    fieldAt_ = at;
+    fieldKey_ = key;
+  }
 
   void ResolveAll() {
     for (auto& [field, job] : deferred_) {
@@ -57,7 +65,8 @@ class TreeResolver final : public RefResolver {
   bool sceneMode_;
   std::vector<GameObject*> roots_;
   std::vector<std::pair<std::string, std::function<void()>>> deferred_;
-  std::string currentField_;
+  const std::string* fieldAt_ = nullptr;
+  const std::string* fieldKey_ = nullptr;
 };
 
 struct BuildContext {
@@ -72,48 +81,63 @@ float NumberAt(const json& j, const std::string& file, const std::string& field)
   return j.get<float>();
 }
 
+// A member of a node, or nullptr: one search of the node's keys instead of a test and a read.
+const json* NodeMember(const json& node, std::string_view key) {
+  auto it = node.find(key);
+  return it == node.end() ? nullptr : &*it;
+}
+
 void ApplyNodeKeys(GameObject& o, const json& node, const std::string& file, const std::string& at) {
-  static const std::vector<std::string> kKnown = {"name",  "tag",      "layer",      "active",
-                                                  "position", "scale", "rotation",   "components",
-                                                  "children", "template", "fields"};
-  for (auto& [key, value] : node.items()) {
-    if (std::find(kKnown.begin(), kKnown.end(), key) == kKnown.end())
+  // Every key is read from this one pass over the node's keys.
+  const json *name = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr, *position = nullptr,
+             *scale = nullptr, *rotation = nullptr;
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    const std::string& key = it.key();
+    const json* value = &it.value();
+    if (key == "name") name = value;
+    else if (key == "tag") tag = value;
+    else if (key == "layer") layer = value;
+    else if (key == "active") active = value;
+    else if (key == "position") position = value;
+    else if (key == "scale") scale = value;
+    else if (key == "rotation") rotation = value;
+    else if (key != "components" && key != "children" && key != "template" && key != "fields")
       throw ContentError(file, at + key, "unknown key \"" + key + "\"");
   }
   IdResolver none;
   try {
-    if (node.contains("name")) FieldCodec<std::string>::Decode(node["name"], o.name, none);
-    if (node.contains("tag")) FieldCodec<std::string>::Decode(node["tag"], o.tag, none);
+    if (name) FieldCodec<std::string>::Decode(*name, o.name, none);
+    if (tag) FieldCodec<std::string>::Decode(*tag, o.tag, none);
   } catch (const FieldError& e) {
-    throw ContentError(file, at + (node.contains("tag") ? "tag" : "name"), e.what());
+    throw ContentError(file, at + (tag ? "tag" : "name"), e.what());
   }
-  if (node.contains("layer")) {
-    const json& l = node["layer"];
+  if (layer) {
+    const json& l = *layer;
     if (l.is_string()) {
-      const int32_t layer = LayerMask::NameToLayer(l.get<std::string>());
-      if (layer < 0) throw ContentError(file, at + "layer", "unknown layer \"" + l.get<std::string>() + "\"");
-      o.layer = layer;
+      const int32_t number = LayerMask::NameToLayer(l.get_ref<const std::string&>());
+      if (number < 0) throw ContentError(file, at + "layer", "unknown layer \"" + l.get<std::string>() + "\"");
+      o.layer = number;
     } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < LayerMask::kLayerCount) {
       o.layer = l.get<int32_t>();
     } else {
       throw ContentError(file, at + "layer", "expected a layer name or 0..31");
     }
   }
-  if (node.contains("active")) {
-    if (!node["active"].is_boolean()) throw ContentError(file, at + "active", "expected a boolean");
-    o.SetActive(node["active"].get<bool>());
+  if (active) {
+    if (!active->is_boolean()) throw ContentError(file, at + "active", "expected a boolean");
+    o.SetActive(active->get<bool>());
   }
   try {
-    if (node.contains("position")) FieldCodec<Vec3>::Decode(node["position"], o.localPosition, none);
+    if (position) FieldCodec<Vec3>::Decode(*position, o.localPosition, none);
   } catch (const FieldError& e) {
     throw ContentError(file, at + "position", e.what());
   }
   try {
-    if (node.contains("scale")) FieldCodec<Vec2>::Decode(node["scale"], o.localScale, none);
+    if (scale) FieldCodec<Vec2>::Decode(*scale, o.localScale, none);
   } catch (const FieldError& e) {
     throw ContentError(file, at + "scale", e.what());
   }
-  if (node.contains("rotation")) o.localRotation = NumberAt(node["rotation"], file, at + "rotation");
+  if (rotation) o.localRotation = NumberAt(*rotation, file, at + "rotation");
 }
 
 void ApplyFields(Component& c, const json& fields, const std::string& file, const std::string& at,
@@ -124,12 +148,14 @@ void ApplyFields(Component& c, const json& fields, const std::string& file, cons
     const FieldInfo* f = info.FindField(key);
     if (!f) throw ContentError(file, at + key, std::string(info.name()) + " has no field \"" + key + "\"");
     if (!f->set) throw ContentError(file, at + key, "field \"" + key + "\" is read-only");
-    refs.SetField(at + key);
+    refs.SetField(&at, &key);
     try {
       f->set(info.Self(c), value, refs);
     } catch (const FieldError& e) {
+      refs.SetField(nullptr, nullptr);
       throw ContentError(file, at + key, e.what());
     }
+    refs.SetField(nullptr, nullptr);
   }
 }
 
@@ -138,11 +164,13 @@ std::unique_ptr<GameObject> BuildNode(const json& node, const std::string& file,
   if (!node.is_object()) throw ContentError(file, at, "expected an object node, got " + JsonKindName(node));
   const std::string prefix = at.empty() ? "" : at + ".";
   std::unique_ptr<GameObject> o;
-  if (node.contains("template")) {
-    if (!node["template"].is_string()) throw ContentError(file, prefix + "template", "expected a template name");
-    o = BuildTemplateImpl(node["template"].get<std::string>(), stack);
-    if (node.contains("fields")) {
-      const json& byType = node["fields"];
+  const json* templateName = NodeMember(node, "template");
+  const json* fields = NodeMember(node, "fields");
+  if (templateName) {
+    if (!templateName->is_string()) throw ContentError(file, prefix + "template", "expected a template name");
+    o = BuildTemplateImpl(templateName->get_ref<const std::string&>(), stack);
+    if (fields) {
+      const json& byType = *fields;
       if (!byType.is_object()) throw ContentError(file, prefix + "fields", "expected an object of component types");
       for (auto& [type, values] : byType.items()) {
         Component* c = o->GetComponent(type);
@@ -153,34 +181,34 @@ std::unique_ptr<GameObject> BuildNode(const json& node, const std::string& file,
     }
   } else {
     o = std::make_unique<GameObject>("GameObject");
-    if (node.contains("fields")) throw ContentError(file, prefix + "fields", "\"fields\" needs a \"template\"");
+    if (fields) throw ContentError(file, prefix + "fields", "\"fields\" needs a \"template\"");
   }
   if (isRoot) refs.AddRoot(o.get());
   ApplyNodeKeys(*o, node, file, prefix);
 
-  if (node.contains("components")) {
-    const json& comps = node["components"];
+  if (const json* components = NodeMember(node, "components")) {
+    const json& comps = *components;
     if (!comps.is_array()) throw ContentError(file, prefix + "components", "expected an array");
     for (size_t i = 0; i < comps.size(); ++i) {
       const std::string cat = prefix + "components[" + std::to_string(i) + "]";
       const json& cj = comps[i];
-      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-        throw ContentError(file, cat, "a component needs a \"type\" name");
-      const std::string type = cj["type"].get<std::string>();
+      const json* typeName = cj.is_object() ? NodeMember(cj, "type") : nullptr;
+      if (!typeName || !typeName->is_string()) throw ContentError(file, cat, "a component needs a \"type\" name");
+      const std::string& type = typeName->get_ref<const std::string&>();
       const TypeInfo* info = TypeRegistry::Find(type);
       if (!info || !info->IsComponent()) throw ContentError(file, cat + ".type", "unknown component type \"" + type + "\"");
       auto c = info->Create();
       Component* raw = c.get();
-      if (cj.contains("enabled")) {
-        if (!cj["enabled"].is_boolean()) throw ContentError(file, cat + ".enabled", "expected a boolean");
-        raw->SetEnabled(cj["enabled"].get<bool>());
+      if (const json* enabled = NodeMember(cj, "enabled")) {
+        if (!enabled->is_boolean()) throw ContentError(file, cat + ".enabled", "expected a boolean");
+        raw->SetEnabled(enabled->get<bool>());
       }
       o->AddComponent(std::move(c));
       ApplyFields(*raw, cj, file, cat + "(" + type + ").", refs, true);
     }
   }
-  if (node.contains("children")) {
-    const json& kids = node["children"];
+  if (const json* children = NodeMember(node, "children")) {
+    const json& kids = *children;
     if (!kids.is_array()) throw ContentError(file, prefix + "children", "expected an array");
     for (size_t i = 0; i < kids.size(); ++i) {
       auto child = BuildNode(kids[i], file, prefix + "children[" + std::to_string(i) + "]", refs, stack, false);
@@ -192,25 +220,25 @@ std::unique_ptr<GameObject> BuildNode(const json& node, const std::string& file,
 }
 
 // The name errors give a template's file. Finding it on disk takes system calls and a
-// template is built many times a battle, so it is remembered while the parsed file stays the
-// same object.
-const std::string& TemplateDisplayPath(std::string_view name, const json& data) {
+// template is built many times a battle, so it is remembered while the content cache holds
+// (a new root or a dropped cache changes Content::CacheStamp).
+const std::string& TemplateDisplayPath(std::string_view name) {
   struct Known {
-    const json* data = nullptr;
+    uint64_t stamp = 0;
     std::string path;
   };
   static std::map<std::string, Known, std::less<>> known;
-  const std::string key = Content::Root().string() + "|" + std::string(name);
-  auto it = known.find(key);
-  if (it == known.end() || it->second.data != &data)
-    it = known.insert_or_assign(key, Known{&data, Content::DisplayPath("templates", name)}).first;
+  const uint64_t stamp = Content::CacheStamp();
+  auto it = known.find(name);
+  if (it == known.end()) it = known.emplace(std::string(name), Known{}).first;
+  if (it->second.stamp != stamp) it->second = Known{stamp, Content::DisplayPath("templates", name)};
   return it->second.path;
 }
 
 std::unique_ptr<GameObject> BuildTemplateImpl(std::string_view name, std::vector<std::string>& stack) {
   // Loaded first: a missing file throws naming itself; one that is on the stack loaded before.
   const json& root = Content::Load("templates", name);
-  const std::string file = TemplateDisplayPath(name, root);
+  const std::string file = TemplateDisplayPath(name);
   if (std::find(stack.begin(), stack.end(), name) != stack.end())
     throw ContentError(file, "", "template \"" + std::string(name) + "\" contains itself");
   stack.emplace_back(name);

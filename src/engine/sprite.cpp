@@ -310,6 +310,7 @@ struct Cache {
   std::set<std::string, std::less<>> failed;  // logged once, answered nullptr after
   uint64_t stamp = 1;
   std::filesystem::path stampRoot;  // the content root when the stamp was last handed out
+  uint64_t stampRootStamp = 0;      // Content::RootStamp() when stampRoot was last compared
 };
 
 Cache& TheCache() {
@@ -408,9 +409,13 @@ void Sprite::ClearCache() {
 
 uint64_t Sprite::CacheStamp() {
   Cache& cache = TheCache();
-  if (cache.stampRoot.native() != Content::Root().native()) {
-    cache.stampRoot = Content::Root();
-    ++cache.stamp;
+  // Asked for every figure every frame: the roots are compared only after SetRoot was called.
+  if (const uint64_t rootStamp = Content::RootStamp(); cache.stampRootStamp != rootStamp) {
+    cache.stampRootStamp = rootStamp;
+    if (cache.stampRoot.native() != Content::Root().native()) {
+      cache.stampRoot = Content::Root();
+      ++cache.stamp;
+    }
   }
   return cache.stamp;
 }

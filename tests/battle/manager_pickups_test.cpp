@@ -1,4 +1,6 @@
 // Sun and gold pickups, the HUD's sun counter, the wave bar and the lane end.
+#include <algorithm>
+
 #include "battle/base_oder.h"
 #include "battle/end_game.h"
 #include "battle/gold_drop.h"
@@ -87,6 +89,25 @@ TEST_F(PickupTest, AnUncollectedSunVanishesItsDelayAfterLanding) {
   f.Run(0.1f);
   EXPECT_FALSE(object);
   EXPECT_EQ(f.gm->sunNumber, 300);
+}
+
+TEST_F(PickupTest, ASunIsAmongTheLivingUntilItIsGone) {
+  Field f;
+  const auto living = [](const battle::Sun* s) {
+    return std::count(battle::Sun::Living().begin(), battle::Sun::Living().end(), s);
+  };
+  battle::Sun* sun = MakeSun(0, 2, 0, 0);
+  battle::Sun* other = MakeSun(0, 1, 1, 0);
+  engine::Handle<engine::GameObject> object = sun->gameObject();
+  EXPECT_EQ(living(sun), 1);
+  EXPECT_EQ(living(other), 1);
+  f.world.Destroy(other->gameObject());
+  f.Run(0.05f);
+  EXPECT_EQ(living(other), 0);
+  EXPECT_EQ(living(sun), 1);
+  f.Run(7.0f);  // lands and vanishes
+  EXPECT_FALSE(object);
+  EXPECT_EQ(living(sun), 0);
 }
 
 TEST_F(PickupTest, TouchingASunCountsFiftyOnceEvenWhileItFalls) {

@@ -142,5 +142,69 @@ TEST_F(ContentBadInput, AnUnreadableFigureDrawsNothingAndTheWorldGoesOn) {
   EXPECT_TRUE(anim->CollectSlotDraws().empty());
 }
 
+// The path a content file is named by in errors: kept between look-ups, and found again once
+// the root changes or the cache is dropped.
+class ContentDisplayPath : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (fs::path* r : {&first, &second}) {
+      std::string pattern = (fs::temp_directory_path() / "bw_content_path_XXXXXX").string();
+      ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+      *r = pattern;
+    }
+  }
+  void TearDown() override {
+    Content::SetRoot({});
+    std::error_code ec;
+    fs::remove_all(first, ec);
+    fs::remove_all(second, ec);
+  }
+  static void Write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+  }
+  fs::path first, second;
+};
+
+TEST_F(ContentDisplayPath, FollowsTheRootAndTheDroppedCache) {
+  Write(first / "templates" / "a" / "Thing.json", R"({"name":"x","bogus":1})");
+  Write(second / "templates" / "b" / "c" / "Thing.json", R"({"name":"x","bogus":1})");
+  Content::SetRoot(first);
+  EXPECT_EQ(Content::DisplayPath("templates", "Thing"), "templates/a/Thing.json");
+  EXPECT_EQ(Content::DisplayPath("templates", "Thing"), "templates/a/Thing.json");
+  EXPECT_EQ(Content::DisplayPath("templates", "Missing"), "templates/Missing.json");
+  Content::SetRoot(second);
+  EXPECT_EQ(Content::DisplayPath("templates", "Thing"), "templates/b/c/Thing.json");
+  // A template's errors name the file of the root in use, built again after a switch.
+  try {
+    BuildTemplate("Thing");
+    FAIL() << "a bad key must throw";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), "templates/b/c/Thing.json");
+  }
+  fs::rename(second / "templates" / "b", second / "templates" / "d");
+  Content::ClearCache();
+  EXPECT_EQ(Content::DisplayPath("templates", "Thing"), "templates/d/c/Thing.json");
+  try {
+    BuildTemplate("Thing");
+    FAIL() << "a bad key must throw";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), "templates/d/c/Thing.json");
+  }
+  // A file that was missing is found once it is there.
+  Write(second / "templates" / "e" / "Missing.json", "{}");
+  Content::ClearCache();
+  EXPECT_EQ(Content::DisplayPath("templates", "Missing"), "templates/e/Missing.json");
+}
+
+TEST_F(ContentDisplayPath, RootStampMovesWithEverySetRootOnly) {
+  Content::SetRoot(first);
+  const uint64_t stamp = Content::RootStamp();
+  Content::ClearCache();
+  EXPECT_EQ(Content::RootStamp(), stamp);
+  Content::SetRoot(first);
+  EXPECT_NE(Content::RootStamp(), stamp);
+}
+
 }  // namespace
 }  // namespace engine
