@@ -67,6 +67,15 @@ class Failure(Exception):
     pass
 
 
+def process_gone(pid):
+    """Whether the process has ended: no longer listed, or only a zombie left to be reaped."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+    except OSError:
+        return True
+
+
 def say(text):
     print(f"[walkthrough] {text}", flush=True)
 
@@ -413,6 +422,10 @@ class Walkthrough:
         if pid is None:
             raise Failure("the bundled service is not a child of the game")
         os.kill(pid, signal.SIGTERM)
+        # The service finishes what it is answering before it ends: a sign-in sent before it
+        # has gone would still be answered, so the test waits for it to be gone (or a zombie
+        # the game has not reaped yet) while the game goes on drawing.
+        game.until("the bundled service to end", lambda: process_gone(pid))
         game.type_into(LOGIN + "emailInput", EMAIL)
         game.type_into(LOGIN + "pwdInput", NEW_PASSWORD)
         game.click(LOGIN + "loginBtn")
