@@ -155,15 +155,24 @@ void Skeleton::SetToSetupPose() {
   UpdateWorldTransform();
 }
 
-void Skeleton::SetBonesToSetupPose() {
-  SettleForChange();
-  for (auto& b : bones_) {
+namespace {
+
+// Every bone back to the place, turn and scale its figure gives it.
+void BonesToTheirSetup(std::vector<Bone>& bones) {
+  for (auto& b : bones) {
     b.x = b.data->x;
     b.y = b.data->y;
     b.rotation = b.data->rotation;
     b.scaleX = b.data->scaleX;
     b.scaleY = b.data->scaleY;
   }
+}
+
+}  // namespace
+
+void Skeleton::SetBonesToSetupPose() {
+  SettleForChange();
+  BonesToTheirSetup(bones_);
 }
 
 void Skeleton::SetSlotsToSetupPose() {
@@ -180,13 +189,7 @@ void Skeleton::BeginPose() {
 }
 
 void Skeleton::BeginPoseNow() {
-  for (auto& b : bones_) {
-    b.x = b.data->x;
-    b.y = b.data->y;
-    b.rotation = b.data->rotation;
-    b.scaleX = b.data->scaleX;
-    b.scaleY = b.data->scaleY;
-  }
+  BonesToTheirSetup(bones_);
   for (auto& s : slots_) {
     s.attachment = s.baseAttachment;
     s.color = s.baseColor;
