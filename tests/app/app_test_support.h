@@ -16,17 +16,13 @@
 #include "engine/render_components.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
+#include "fresh_game.h"
 
 namespace apptest {
 
 // Clocks, content, component types, input and an empty in-memory store, as a new game has.
 inline void FreshGame() {
-  engine::Time::Reset();
-  engine::Content::SetRoot(BW_CONTENT_DIR);
-  engine::SceneManager::Reset();
-  app::GameApp::RegisterComponents();
-  engine::ConnectRenderToInput();
-  engine::Input::Reset();
+  testsupport::StartLikeANewGame();
   engine::PlayerPrefs::Close();
   engine::PlayerPrefs::DeleteAll();
   engine::Random::Seed(engine::RandomGenerator::kDefaultSeed);

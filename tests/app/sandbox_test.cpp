@@ -8,6 +8,7 @@
 
 #include "app/driver.h"
 #include "app_test_support.h"
+#include "fresh_game.h"
 #include "app/game_app.h"
 #include "engine/content.h"
 #include "engine/draw_list.h"
@@ -28,12 +29,7 @@ class SandboxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::ConfigureHeadless();
-    engine::Time::Reset();
-    engine::Content::SetRoot(BW_CONTENT_DIR);
-    engine::SceneManager::Reset();
-    app::GameApp::RegisterComponents();
-    engine::ConnectRenderToInput();
-    engine::Input::Reset();
+    testsupport::StartLikeANewGame();
     hooks.frame = [this](float dt) {
       world.Tick(dt);
       engine::BuildDrawList(world, list);

@@ -19,6 +19,7 @@
 #include "account/password_vault.h"
 #include "app/game_app.h"
 #include "driven_game.h"
+#include "fresh_game.h"
 #include "engine/content.h"
 #include "engine/http.h"
 #include "engine/input.h"
@@ -59,12 +60,7 @@ class DrivenAccountGame : public DrivenGame {
     StartService();
     if (HasFatalFailure()) return;  // no service: nothing to drive the game against
     engine::ConfigureHeadless();
-    engine::Time::Reset();
-    engine::Content::SetRoot(BW_CONTENT_DIR);
-    engine::SceneManager::Reset();
-    app::GameApp::RegisterComponents();
-    engine::ConnectRenderToInput();
-    engine::Input::Reset();
+    testsupport::StartLikeANewGame();
     engine::Screen::Reset();
     engine::Keyboard::Reset();
     engine::Random::Seed(engine::RandomGenerator::kDefaultSeed);
