@@ -470,17 +470,24 @@ StartResult RunGame(const std::string& game, const std::filesystem::path& dataDi
   return r;
 }
 
+// A fresh, empty data folder for run i: the first start of a new player, no saved store.
+std::filesystem::path FreshDataDir(const std::string& prefix, int i) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / (prefix + std::to_string(getpid()) + "_" + std::to_string(i));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir, ec);
+  return dir;
+}
+
 bool RunFirstFrames(const Options& o) {
   namespace fs = std::filesystem;
   std::vector<StartResult> runs;
   for (int i = 0; i < o.runs; ++i) {
-    // A fresh data folder each run: the first start of a new player, no saved store.
-    const fs::path dir = fs::temp_directory_path() /
-                         ("render_bench_" + std::to_string(getpid()) + "_" + std::to_string(i));
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir, ec);
+    const fs::path dir = FreshDataDir("render_bench_", i);
     runs.push_back(RunGame(o.game, dir, o.startScene));
+    std::error_code ec;
     fs::remove_all(dir, ec);
   }
   const char* driver = std::getenv("SDL_RENDER_DRIVER");
@@ -575,12 +582,9 @@ bool RunBattleStarts(const Options& o) {
   bool ok = true;
   std::vector<double> med, max, load, first, second;
   for (int i = 0; i < o.runs; ++i) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("render_bench_battle_" + std::to_string(getpid()) + "_" + std::to_string(i));
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir, ec);
+    const fs::path dir = FreshDataDir("render_bench_battle_", i);
     const BattleStartResult r = RunBattleStart(o.battleGame, dir);
+    std::error_code ec;
     fs::remove_all(dir, ec);
     ok = ok && r.ok;
     med.push_back(r.loadingMedianMs);
