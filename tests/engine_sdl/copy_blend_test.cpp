@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -22,9 +23,11 @@ struct TestCopy {
   std::vector<std::pair<uint16_t, uint16_t>> spans;
 };
 
-// One item of a frame: a copy's blend, or a run of triangles.
+// One item of a frame: a copy's blend, a copy mapped through a quad, or a run of triangles.
 struct FrameItem {
   bool fill = false;
+  bool quad = false;
+  engine::RasterQuad through;
   engine::CopyBlend blend;
   std::vector<engine::RasterVertex> triangles;
 };
@@ -75,6 +78,34 @@ TestFrame RandomFrame(std::mt19937& rng, int items) {
       while (end > first && (row[end - 1] >> 24) == 0) --end;
       c.spans[static_cast<size_t>(y)] = {static_cast<uint16_t>(first), static_cast<uint16_t>(end)};
     }
+    if (pick(5) == 0) {
+      // Turned, sheared and mirrored, as a skeleton's part can be drawn.
+      item.quad = true;
+      engine::RasterQuad& q = item.through;
+      const float angle = static_cast<float>(pick(360)) * 3.14159265f / 180;
+      const float shear = static_cast<float>(pick(9) - 4) / 5, sx = (pick(2) ? 1.0f : -1.0f) * (0.5f + static_cast<float>(pick(4)) / 2);
+      const float ox = static_cast<float>(pick(kBandFrameW + 40) - 20) + 0.3f, oy = static_cast<float>(pick(kBandFrameH + 40) - 20) + 0.6f;
+      const float ax = std::cos(angle) * sx, ay = std::sin(angle) * sx;
+      const float bx = -std::sin(angle) + shear * ax, by = std::cos(angle) + shear * ay;
+      const float w = static_cast<float>(c.w), h = static_cast<float>(c.h);
+      const float px[4] = {ox, ox + ax * w, ox + ax * w + bx * h, ox + bx * h};
+      const float py[4] = {oy, oy + ay * w, oy + ay * w + by * h, oy + by * h};
+      for (int k = 0; k < 4; ++k) {
+        q.x[k] = px[k];
+        q.y[k] = py[k];
+      }
+      q.texels = c.pixels.data();
+      q.w = c.w;
+      q.h = c.h;
+      if (pick(2) == 0) {
+        q.r = byte();
+        q.g = byte();
+        q.b = byte();
+        q.a = pick(4) == 0 ? uint8_t{255} : byte();
+      }
+      f.items.push_back(std::move(item));
+      continue;
+    }
     engine::CopyBlend& b = item.blend;
     b.pixels = c.pixels.data();
     b.spans = c.spans.data();
@@ -113,6 +144,10 @@ std::vector<uint32_t> DrawnOneByOne(const TestFrame& f) {
                                  item.triangles.size(), true);
       continue;
     }
+    if (item.quad) {
+      engine::BlitQuadAsSdl(out.data(), kBandFrameW, kBandFrameH, item.through);
+      continue;
+    }
     const engine::CopyBlend& b = item.blend;
     if (b.x0 >= b.x1 || b.y0 >= b.y1) continue;
     std::vector<int> columns;
@@ -136,6 +171,8 @@ std::vector<uint32_t> DrawnInBands(engine::BandedCopyBlender& blender, const Tes
   for (const FrameItem& item : f.items) {
     if (item.fill)
       blender.AddTriangles(item.triangles.data(), item.triangles.size());
+    else if (item.quad)
+      blender.AddQuad(item.through);
     else
       blender.Add(item.blend);
   }
@@ -172,10 +209,14 @@ TEST_F(BandedCopyBlenderTest, DrawsOnlyWhenRunAndDropsEmptyBlends) {
   for (const FrameItem& item : f.items)
     if (item.fill)
       blender.AddTriangles(item.triangles.data(), item.triangles.size());
+    else if (item.quad)
+      blender.AddQuad(item.through);
     else
       blender.Add(item.blend);
   EXPECT_EQ(frame, f.start);
-  engine::CopyBlend invisible = f.items[0].blend;
+  engine::CopyBlend invisible;
+  for (const FrameItem& item : f.items)
+    if (!item.fill && !item.quad) invisible = item.blend;
   invisible.ta = 0;
   engine::BandedCopyBlender idle(2);
   idle.Add(invisible);

@@ -190,6 +190,85 @@ TEST_F(SpriteRasterTest, ShippedSpritesMatchSdlTexelForTexel) {
   EXPECT_GT(checked, 40u);
 }
 
+// Copies mapped through quads (turned, sheared, mirrored, stretched, tinted, on and past the
+// edges, down to a texel or a pixel wide) over a frame that already holds a picture: each
+// pixel's colour as SDL's software renderer maps them, and each band of rows as the whole
+// gives it. Axis-aligned rectangles are SDL's to copy and are left alone.
+TEST_F(SpriteRasterTest, QuadsOfCopiesOnAnXrgbFrameMatchSdl) {
+  std::mt19937 rng(9090);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  auto byte = [&] { return static_cast<uint8_t>(pick(256)); };
+  constexpr int kQuadFrameW = 91, kQuadFrameH = 67;
+  size_t drawn = 0, rectangles = 0;
+  for (int round = 0; round < 600; ++round) {
+    engine::RasterQuad q;
+    q.w = pick(4) == 0 ? 1 + pick(3) : 1 + pick(60);
+    q.h = pick(4) == 0 ? 1 + pick(3) : 1 + pick(60);
+    std::vector<uint32_t> texels(static_cast<size_t>(q.w) * static_cast<size_t>(q.h));
+    for (uint32_t& t : texels) {
+      const int kind = pick(4);
+      const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : byte();
+      t = a << 24 | uint32_t{byte()} << 16 | uint32_t{byte()} << 8 | byte();
+    }
+    q.texels = texels.data();
+    if (pick(2) == 0) {
+      q.r = byte();
+      q.g = byte();
+      q.b = byte();
+      q.a = pick(3) == 0 ? uint8_t{255} : byte();
+    }
+    const int kind = pick(5);
+    const float ox = uniform(-20, kQuadFrameW + 20), oy = uniform(-20, kQuadFrameH + 20);
+    if (kind == 0) {
+      // Four free corners: the quad need not even be convex.
+      for (int k = 0; k < 4; ++k) {
+        q.x[k] = uniform(-15, kQuadFrameW + 15);
+        q.y[k] = uniform(-15, kQuadFrameH + 15);
+      }
+    } else {
+      const float angle = kind == 1 ? 0.5f * 3.14159265f * static_cast<float>(pick(4)) : uniform(-4, 4);
+      const float scale = uniform(0.3f, 2.5f) * (pick(3) == 0 ? -1.0f : 1.0f);
+      const float shear = kind == 2 ? uniform(-1, 1) : 0;
+      const float ax = std::cos(angle) * scale, ay = std::sin(angle) * scale;
+      const float stretch = uniform(0.3f, 2.5f);
+      const float bx = (-std::sin(angle) + shear * std::cos(angle)) * stretch;
+      const float by = (std::cos(angle) + shear * std::sin(angle)) * stretch;
+      const float w = static_cast<float>(q.w), h = static_cast<float>(q.h);
+      const float px[4] = {ox, ox + ax * w, ox + ax * w + bx * h, ox + bx * h};
+      const float py[4] = {oy, oy + ay * w, oy + ay * w + by * h, oy + by * h};
+      for (int k = 0; k < 4; ++k) {
+        q.x[k] = kind == 1 ? std::round(px[k]) : px[k];
+        q.y[k] = kind == 1 ? std::round(py[k]) : py[k];
+      }
+    }
+    std::vector<uint32_t> frame(static_cast<size_t>(kQuadFrameW) * kQuadFrameH);
+    for (uint32_t& p : frame) p = static_cast<uint32_t>(rng());
+    std::vector<uint32_t> sdl = frame, ours = frame, banded = frame;
+    ASSERT_TRUE(engine::BlitQuadWithSdl(sdl.data(), kQuadFrameW, kQuadFrameH, q));
+    engine::BlitQuadAsSdl(ours.data(), kQuadFrameW, kQuadFrameH, q);
+    if (engine::QuadIsSdlRectangle(q)) {
+      ++rectangles;
+      EXPECT_EQ(ours, frame) << "round " << round;
+      continue;
+    }
+    size_t different = 0;
+    for (size_t i = 0; i < frame.size(); ++i) different += ((sdl[i] ^ ours[i]) & 0xffffffu) != 0;
+    ASSERT_EQ(different, 0u) << "round " << round;
+    drawn += sdl != frame;
+    for (int top = 0; top < kQuadFrameH;) {
+      const int rows = std::min(kQuadFrameH - top, 1 + pick(20));
+      engine::BlitQuadAsSdl(banded.data() + static_cast<size_t>(top) * kQuadFrameW, kQuadFrameW,
+                            kQuadFrameH, q, top, rows);
+      top += rows;
+    }
+    ASSERT_EQ(banded, ours) << "round " << round;
+  }
+  // The table reached both kinds, and most quads drew something.
+  EXPECT_GT(rectangles, 10u);
+  EXPECT_GT(drawn, 300u);
+}
+
 // The window blends copies into its frame eight pixels at a time; each pixel must come out as
 // the one-at-a-time blend makes it, for every tint, alpha and stretch.
 TEST_F(SpriteRasterTest, RowBlendMatchesTheBlendOfOnePixelAtATime) {

@@ -145,6 +145,25 @@ void BandedCopyBlender::AddTriangles(const RasterVertex* vertices, size_t count)
   QueueRows(index, y0, y1);
 }
 
+bool BandedCopyBlender::AddQuad(const RasterQuad& q) {
+  if (!QuadFitsRaster(q) || QuadIsSdlRectangle(q)) return false;
+  // The rows the quad's triangles can reach: its corners cut to whole pixels.
+  int y0 = static_cast<int>(q.y[0]), y1 = y0, x0 = static_cast<int>(q.x[0]), x1 = x0;
+  for (int i = 1; i < 4; ++i) {
+    y0 = std::min(y0, static_cast<int>(q.y[i]));
+    y1 = std::max(y1, static_cast<int>(q.y[i]));
+    x0 = std::min(x0, static_cast<int>(q.x[i]));
+    x1 = std::max(x1, static_cast<int>(q.x[i]));
+  }
+  y0 = std::max(y0, 0);
+  if (y1 <= y0 || x1 <= x0 || q.a == 0) return true;  // nothing that shows reaches the frame
+  const auto index = static_cast<uint32_t>(quads_.size()) | kQuadBit;
+  quads_.push_back(q);
+  pixels_ += int64_t{x1 - x0} * (y1 - y0);
+  QueueRows(index, y0, y1);
+  return true;
+}
+
 void BandedCopyBlender::QueueRows(uint32_t item, int y0, int y1) {
   // Rows past the frame have no band; Run clips the last band to the frame.
   constexpr int kMaxBands = 1024;
@@ -165,18 +184,26 @@ void BandedCopyBlender::RunBand(size_t band, std::vector<int>& columns) {
   if (rowBegin >= rowEnd) return;
   const std::vector<uint32_t>& items = bands_[band];
   for (size_t k = 0; k < items.size(); ++k) {
-    const uint32_t index = items[k];
-    if (k + 1 < items.size() && (items[k + 1] & kFillBit) == 0)
+    if (k + 1 < items.size() && (items[k + 1] & kKindBits) == 0)
       PrefetchCopyBlend(blends_[items[k + 1]], rowBegin);
-    if ((index & kFillBit) == 0) {
-      BlendCopyRows(blends_[index], frame_, pitch_, rowBegin, rowEnd, columns);
-      continue;
-    }
-    const TriangleFill& f = fills_[index & ~kFillBit];
-    FillTrianglesAsSdl(reinterpret_cast<uint32_t*>(frame_ + static_cast<size_t>(rowBegin) * static_cast<size_t>(pitch_)),
-                       width_, height_, vertices_.data() + f.first, f.count, true, rowBegin,
-                       rowEnd - rowBegin);
+    RunItem(items[k], rowBegin, rowEnd, columns);
   }
+}
+
+// Draws the rows [rowBegin, rowEnd) of one queued item (rows packed when it is not a blend).
+void BandedCopyBlender::RunItem(uint32_t item, int rowBegin, int rowEnd, std::vector<int>& columns) {
+  if ((item & kKindBits) == 0) {
+    BlendCopyRows(blends_[item], frame_, pitch_, rowBegin, rowEnd, columns);
+    return;
+  }
+  auto* rows = reinterpret_cast<uint32_t*>(frame_ + static_cast<size_t>(rowBegin) * static_cast<size_t>(pitch_));
+  if ((item & kFillBit) != 0) {
+    const TriangleFill& f = fills_[item & ~kKindBits];
+    FillTrianglesAsSdl(rows, width_, height_, vertices_.data() + f.first, f.count, true, rowBegin,
+                       rowEnd - rowBegin);
+    return;
+  }
+  BlitQuadAsSdl(rows, width_, height_, quads_[item & ~kKindBits], rowBegin, rowEnd - rowBegin);
 }
 
 bool BandedCopyBlender::TakeBand(size_t& band) {
@@ -227,17 +254,9 @@ void BandedCopyBlender::Run(uint8_t* frame, int pitch, int width, int height) {
   if (helpers_.empty() || pixels_ < kShareBlendPixels || busyBands_.size() < 2) {
     // One thread: everything one after another, each whole.
     for (size_t k = 0; k < order_.size(); ++k) {
-      const uint32_t item = order_[k];
-      if (k + 1 < order_.size() && (order_[k + 1] & kFillBit) == 0)
+      if (k + 1 < order_.size() && (order_[k + 1] & kKindBits) == 0)
         PrefetchCopyBlend(blends_[order_[k + 1]], 0);
-      if ((item & kFillBit) == 0) {
-        const CopyBlend& b = blends_[item];
-        BlendCopyRows(b, frame, pitch, b.y0, b.y1, columns_);
-        continue;
-      }
-      const TriangleFill& f = fills_[item & ~kFillBit];
-      FillTrianglesAsSdl(reinterpret_cast<uint32_t*>(frame), width, height,
-                         vertices_.data() + f.first, f.count, true);
+      RunItem(order_[k], 0, height, columns_);
     }
   } else {
     std::unique_lock lock(mutex_);
@@ -261,6 +280,7 @@ void BandedCopyBlender::Run(uint8_t* frame, int pitch, int width, int height) {
   blends_.clear();
   fills_.clear();
   vertices_.clear();
+  quads_.clear();
   pixels_ = 0;
 }
 

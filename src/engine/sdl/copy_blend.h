@@ -51,7 +51,11 @@ class BandedCopyBlender {
   // Queues triangles (three vertices each) blended as SDL's software renderer blends them into
   // a 32-bit XRGB frame (FillTrianglesAsSdl), clipped to the frame.
   void AddTriangles(const RasterVertex* vertices, size_t count);
-  bool Empty() const { return blends_.empty() && fills_.empty(); }
+  // Queues a copy mapped through a quadrilateral as SDL's software renderer maps it onto a
+  // 32-bit XRGB frame (BlitQuadAsSdl), clipped to the frame. False, and nothing queued, for a
+  // quad BlitQuadAsSdl leaves to SDL (QuadIsSdlRectangle, QuadFitsRaster).
+  bool AddQuad(const RasterQuad& q);
+  bool Empty() const { return blends_.empty() && fills_.empty() && quads_.empty(); }
   // Runs everything queued into the frame, `width` x `height` pixels whose rows are `pitch`
   // bytes apart (4 * width when triangles are queued), and empties the queue. Returns once all
   // of it is done, on whatever threads did the bands.
@@ -68,14 +72,18 @@ class BandedCopyBlender {
   struct TriangleFill {
     size_t first = 0, count = 0;  // into vertices_
   };
-  // Band lists name fills with this bit set, blends without.
+  // Band lists name fills with this bit set, quads with the next, blends with neither.
   static constexpr uint32_t kFillBit = 0x80000000u;
+  static constexpr uint32_t kQuadBit = 0x40000000u;
+  static constexpr uint32_t kKindBits = kFillBit | kQuadBit;
+  void RunItem(uint32_t item, int rowBegin, int rowEnd, std::vector<int>& columns);
   void QueueRows(uint32_t item, int y0, int y1);
 
   unsigned threads_ = 1;
   std::vector<CopyBlend> blends_;
   std::vector<TriangleFill> fills_;
   std::vector<RasterVertex> vertices_;
+  std::vector<RasterQuad> quads_;
   int64_t pixels_ = 0;  // the queued blends' area, to tell whether sharing pays
   // The blends reaching each band of kBandRows rows, by index into blends_, in order.
   std::vector<std::vector<uint32_t>> bands_;

@@ -839,11 +839,17 @@ struct SdlPainter::Impl {
                         static_cast<SDL_RendererFlip>(flip));
       return;
     }
+    // Turned on a renderer that maps quads itself, or sheared: a textured quad.
+    const Vec2 tl = at(0, 0), tr = at(w, 0), br = at(w, h), bl = at(0, h);
+    if (FillsDirectly() && !c.pixels.empty() && direct->format->Amask == 0) {
+      // Mapped with the copies, as SDL would map it there (BlitQuadAsSdl).
+      const RasterQuad quad{{tl.x, tr.x, br.x, bl.x}, {tl.y, tr.y, br.y, bl.y}, c.pixels.data(),
+                            c.w, c.h, tint.r, tint.g, tint.b, tint.a};
+      if (blender->AddQuad(quad)) return;
+    }
     RunBlends();
     SDL_Texture* texture = TextureOf(c, sprite);
     if (!texture) return;
-    // Turned on a renderer that maps quads itself, or sheared: a textured quad.
-    const Vec2 tl = at(0, 0), tr = at(w, 0), br = at(w, h), bl = at(0, h);
     const SDL_Vertex quad[4] = {{{tl.x, tl.y}, tint, {0, 0}},
                                 {{tr.x, tr.y}, tint, {1, 0}},
                                 {{br.x, br.y}, tint, {1, 1}},

@@ -1,6 +1,7 @@
 #include "engine/sdl/sprite_raster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -516,5 +517,207 @@ void BlendCopyRowOneByOne(const uint32_t* src, const int* columns, uint32_t* out
   BlendCopyRowScalar(src, columns, out, i0, i1, RasterTint{tr, tg, tb, ta});
 }
 
+
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The texture corners of a copy's quad, and its two triangles as SDL is given them (indices
+// 0 1 2 0 2 3: they share the diagonal from corner 0 to corner 2).
+constexpr float kQuadU[4] = {0, 1, 1, 0}, kQuadV[4] = {0, 0, 1, 1};
+constexpr int kQuadTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+
+// Corners further out than this are left to SDL: the renderer's own arithmetic is 32-bit and
+// holds the same values only for positions in about this range.
+constexpr float kQuadFarPixels = 4096;
+
+RasterPoint QuadPoint(const RasterQuad& q, int k) {
+  return {static_cast<int>(q.x[k]) * (1 << kRasterFracBits), static_cast<int>(q.y[k]) * (1 << kRasterFracBits)};
+}
+
+// One triangle of the quad, as the renderer's general triangle blit maps it: the texel
+// coordinates are the corners' interpolated by the edge values and divided by the area, with
+// the largest coordinate of each axis taken one in (the interpolation reaches it), and the
+// texel is blended with the blitter's per-pixel arithmetic for a tinted straight-alpha source.
+void BlitQuadTriangle(uint32_t* pixels, const RasterBand& band, const RasterQuad& q, const int k[3]) {
+  const RasterPoint d0 = QuadPoint(q, k[0]), d1 = QuadPoint(q, k[1]), d2 = QuadPoint(q, k[2]);
+  int64_t area = RasterCross(d0, d1, d2.x, d2.y);
+  if (area == 0) return;
+  int su[3], sv[3];
+  for (int i = 0; i < 3; ++i) {
+    su[i] = static_cast<int>(kQuadU[k[i]] * static_cast<float>(q.w));
+    sv[i] = static_cast<int>(kQuadV[k[i]] * static_cast<float>(q.h));
+  }
+  const int maxU = std::max({su[0], su[1], su[2]}), maxV = std::max({sv[0], sv[1], sv[2]});
+  if (maxU > std::min({su[0], su[1], su[2]}))
+    for (int& u : su) u -= u == maxU;
+  if (maxV > std::min({sv[0], sv[1], sv[2]}))
+    for (int& v : sv) v -= v == maxV;
+
+  const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+  const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+  int boxX = minX >> kRasterFracBits, boxY = minY >> kRasterFracBits;
+  int boxW = (maxX - minX) >> kRasterFracBits, boxH = (maxY - minY) >> kRasterFracBits;
+  if (boxW <= 0 || boxH <= 0) return;
+  const int x0 = std::max(boxX, 0), y0 = std::max({boxY, 0, band.top});
+  const int x1 = std::min(boxX + boxW, band.width);
+  const int y1 = std::min({boxY + boxH, band.height, band.top + band.rows});
+  if (x1 <= x0 || y1 <= y0) return;
+  boxX = x0;
+  boxY = y0;
+  boxW = x1 - x0;
+  boxH = y1 - y0;
+
+  const bool clockwise = area > 0;
+  area = std::abs(area);
+  const int sign = clockwise ? 1 : -1;
+  const int64_t stepX[3] = {sign * (int64_t{d1.y - d2.y} << kRasterFracBits),
+                            sign * (int64_t{d2.y - d0.y} << kRasterFracBits),
+                            sign * (int64_t{d0.y - d1.y} << kRasterFracBits)};
+  const int64_t stepY[3] = {sign * (int64_t{d2.x - d1.x} << kRasterFracBits),
+                            sign * (int64_t{d0.x - d2.x} << kRasterFracBits),
+                            sign * (int64_t{d1.x - d0.x} << kRasterFracBits)};
+  const int64_t px = (int64_t{boxX} << kRasterFracBits) + (1 << kRasterFracBits) / 2;
+  const int64_t py = (int64_t{boxY} << kRasterFracBits) + (1 << kRasterFracBits) / 2;
+  int64_t row[3] = {sign * RasterCross(d1, d2, px, py), sign * RasterCross(d2, d0, px, py),
+                    sign * RasterCross(d0, d1, px, py)};
+  const int64_t least[3] = {RasterTopLeft(d1, d2, clockwise) ? 0 : 1,
+                            RasterTopLeft(d2, d0, clockwise) ? 0 : 1,
+                            RasterTopLeft(d0, d1, clockwise) ? 0 : 1};
+  // (w0 * (u0 - u2) + w1 * (u1 - u2) + u2 * area) / area: inside the triangle the edge values
+  // are never negative and sum to the area, so the quotient is never negative and is a floor,
+  // stepped along the row without dividing.
+  const int64_t du0 = su[0] - su[2], du1 = su[1] - su[2], dv0 = sv[0] - sv[2], dv1 = sv[1] - sv[2];
+  const int64_t uStepX = stepX[0] * du0 + stepX[1] * du1, vStepX = stepX[0] * dv0 + stepX[1] * dv1;
+  const int64_t uStepY = stepY[0] * du0 + stepY[1] * du1, vStepY = stepY[0] * dv0 + stepY[1] * dv1;
+  int64_t uRow = row[0] * du0 + row[1] * du1 + su[2] * area;
+  int64_t vRow = row[0] * dv0 + row[1] * dv1 + sv[2] * area;
+
+  const bool tinted = q.r != 255 || q.g != 255 || q.b != 255;
+  const bool faded = q.a != 255;
+  const unsigned tr = q.r, tg = q.g, tb = q.b, ta = q.a;
+  auto div255 = [](unsigned x) { return (x + 1 + (x >> 8)) >> 8; };  // x / 255 for x <= 255 * 255
+
+  FloorStep bound[3];
+  for (int e = 0; e < 3; ++e)
+    if (stepX[e] != 0) bound[e].Start(row[e] - least[e], stepY[e], std::abs(stepX[e]));
+  for (int y = 0; y < boxH; ++y, row[0] += stepY[0], row[1] += stepY[1], row[2] += stepY[2],
+           uRow += uStepY, vRow += vStepY) {
+    int64_t lo = 0, hi = boxW - 1;
+    for (int e = 0; e < 3; ++e) {
+      if (stepX[e] > 0)
+        lo = std::max(lo, -bound[e].q);
+      else if (stepX[e] < 0)
+        hi = std::min(hi, bound[e].q);
+      else if (row[e] < least[e])
+        hi = -1;
+      bound[e].Next();
+    }
+    if (lo > hi) continue;
+    uint32_t* out =
+        pixels + static_cast<size_t>(boxY + y - band.top) * static_cast<size_t>(band.width) + boxX;
+    FloorStep u, v;
+    u.Start(uRow + lo * uStepX, uStepX, area);
+    v.Start(vRow + lo * vStepX, vStepX, area);
+    for (int64_t x = lo; x <= hi; ++x, u.Next(), v.Next()) {
+      const uint32_t s = q.texels[static_cast<size_t>(v.q) * static_cast<size_t>(q.w) + static_cast<size_t>(u.q)];
+      unsigned a = s >> 24;
+      if (faded) a = a * ta / 255;
+      const uint32_t dst = out[x];
+      // The arithmetic below leaves the colour as it is for a transparent texel and writes the
+      // texel's own for an opaque untinted one; the top byte is written empty either way.
+      if (a == 0) {
+        out[x] = dst & 0xffffffu;
+        continue;
+      }
+      if (a == 255 && !tinted) {
+        out[x] = s & 0xffffffu;
+        continue;
+      }
+      unsigned r = (s >> 16) & 0xff, g = (s >> 8) & 0xff, b = s & 0xff;
+      if (tinted) {
+        r = r * tr / 255;
+        g = g * tg / 255;
+        b = b * tb / 255;
+      }
+      if (a < 255) {
+        const unsigned na = 255 - a;
+        r = div255(r * a) + div255(na * ((dst >> 16) & 0xff));
+        g = div255(g * a) + div255(na * ((dst >> 8) & 0xff));
+        b = div255(b * a) + div255(na * (dst & 0xff));
+      }
+      out[x] = (r << 16) | (g << 8) | b;
+    }
+  }
+}
+
+}  // namespace
+
+bool QuadIsSdlRectangle(const RasterQuad& q) {
+  // The renderer's test on the second triangle (0 2 3) against the first (0 1 2): the top-left
+  // and bottom-right corners among the second's, its third corner and the first's, and
+  // whether both thirds sit on a corner of the rectangle the other two span.
+  const int k0 = 0, k1 = 2, k2 = 3;
+  const float x0 = q.x[k0], y0 = q.y[k0], x1 = q.x[k1], y1 = q.y[k1], x2 = q.x[k2], y2 = q.y[k2];
+  int a, b;
+  if (x0 <= x1 && y0 <= y1)
+    a = (x0 <= x2 && y0 <= y2) ? k0 : k2;
+  else
+    a = (x1 <= x2 && y1 <= y2) ? k1 : k2;
+  if (x0 >= x1 && y0 >= y1)
+    b = (x0 >= x2 && y0 >= y2) ? k0 : k2;
+  else
+    b = (x1 >= x2 && y1 >= y2) ? k1 : k2;
+  const int c = (k0 != a && k0 != b) ? k0 : (k1 != a && k1 != b) ? k1 : k2;
+  const int c2 = (0 != a && 0 != b) ? 0 : (1 != a && 1 != b) ? 1 : 2;
+  auto corner = [&](int third) {
+    return (q.x[a] == q.x[third] && q.y[b] == q.y[third]) || (q.y[a] == q.y[third] && q.x[b] == q.x[third]);
+  };
+  return corner(c) && corner(c2);
+}
+
+bool QuadFitsRaster(const RasterQuad& q) {
+  for (int i = 0; i < 4; ++i)
+    if (!(std::abs(q.x[i]) < kQuadFarPixels) || !(std::abs(q.y[i]) < kQuadFarPixels)) return false;
+  // The renderer keeps a texel coordinate times the area in 32 bits.
+  const int64_t texels = std::max(q.w, q.h);
+  for (const auto& k : kQuadTriangles) {
+    const RasterPoint d0 = QuadPoint(q, k[0]), d1 = QuadPoint(q, k[1]), d2 = QuadPoint(q, k[2]);
+    if (std::abs(RasterCross(d0, d1, d2.x, d2.y)) * texels >= (int64_t{1} << 31)) return false;
+  }
+  return q.texels && q.w > 0 && q.h > 0;
+}
+
+void BlitQuadAsSdl(uint32_t* pixels, int width, int height, const RasterQuad& q, int bandTop,
+                   int bandRows) {
+  if (bandRows < 0) bandRows = height - bandTop;
+  if (!pixels || width <= 0 || height <= 0 || bandRows <= 0 || !QuadFitsRaster(q) ||
+      QuadIsSdlRectangle(q))
+    return;
+  const RasterBand band{width, height, bandTop, bandRows};
+  for (const auto& k : kQuadTriangles) BlitQuadTriangle(pixels, band, q, k);
+}
+
+bool BlitQuadWithSdl(uint32_t* pixels, int width, int height, const RasterQuad& q) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGB888);
+  if (!surface) return false;
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  SDL_Texture* t = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, q.w, q.h) : nullptr;
+  bool ok = t && SDL_UpdateTexture(t, nullptr, q.texels, q.w * 4) == 0 &&
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND) == 0;
+  if (ok) {
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{q.x[i], q.y[i]}, {q.r, q.g, q.b, q.a}, {kQuadU[i], kQuadV[i]}};
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // as the painter makes its copies
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    ok = SDL_RenderGeometry(r, t, v, 4, kIndices, 6) == 0 && SDL_RenderFlush(r) == 0;
+  }
+  if (t) SDL_DestroyTexture(t);
+  if (r) SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+  return ok;
+}
 
 }  // namespace engine

@@ -33,6 +33,35 @@ void FillTrianglesAsSdl(uint32_t* pixels, int width, int height, const RasterVer
 bool FillTrianglesWithSdl(uint32_t* pixels, int width, int height, const RasterVertex* vertices,
                           size_t count, bool blend, bool xrgb = false);
 
+// A sprite copy drawn through a quadrilateral: where its texture's corners (0, 0), (1, 0),
+// (1, 1) and (0, 1) land, in output pixels (y down), and its tint. The texels are read, not
+// owned.
+struct RasterQuad {
+  float x[4] = {0, 0, 0, 0}, y[4] = {0, 0, 0, 0};
+  const uint32_t* texels = nullptr;  // w x h straight-alpha ARGB, row after row
+  int w = 0, h = 0;
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+// Whether SDL's software renderer takes the quad for an axis-aligned rectangle and copies it as
+// one instead of mapping it: BlitQuadAsSdl does not draw those.
+bool QuadIsSdlRectangle(const RasterQuad& q);
+// Whether every corner is a finite position that whole-pixel arithmetic can hold.
+bool QuadFitsRaster(const RasterQuad& q);
+// Blends the copy through the quad into a 32-bit XRGB frame (`width` x `height`, rows packed;
+// `pixels` holds the rows from `bandTop` on, `bandRows` of them, as for FillTrianglesAsSdl),
+// pixel for pixel as SDL 2's software renderer maps it for SDL_RenderGeometry with the corners
+// as indices 0 1 2 0 2 3, coloured by the tint, onto a window surface without alpha, the
+// texture's blend mode BLEND: corners cut to whole pixels, samples at pixel centres with the
+// top-left rule, the nearest texel by its integer interpolation, tinted, then
+// src * a + dst * (1 - a) per channel with its per-pixel arithmetic (the top byte is not kept).
+// Nothing is drawn for quads QuadIsSdlRectangle takes or QuadFitsRaster refuses.
+void BlitQuadAsSdl(uint32_t* pixels, int width, int height, const RasterQuad& q, int bandTop = 0,
+                   int bandRows = -1);
+// The same through SDL's software renderer itself onto a 32-bit XRGB surface over the pixels:
+// what BlitQuadAsSdl is held to (tests). False when SDL cannot draw there.
+bool BlitQuadWithSdl(uint32_t* pixels, int width, int height, const RasterQuad& q);
+
 // One row of a sprite copy blended into a 32-bit XRGB frame: destination pixels [i0, i1) of
 // `out`, each from the copy's texel `columns[i]` of `src` (a row of `srcWidth` straight-alpha
 // ARGB texels; every column inside it), tinted by
