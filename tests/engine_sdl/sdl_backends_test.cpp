@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <SDL.h>
+
 #include "engine/draw_list.h"
 #include "engine/render_screen.h"
 #include "engine/sdl/null_backend.h"
@@ -61,6 +63,64 @@ TEST(SdlWindowBackend, DrawsInADummyWindowAndMapsPointerPositions) {
   ASSERT_TRUE(img) << error;
   EXPECT_GT(sdltest::DistinctColors(*img), 200u);
   std::filesystem::remove(path);
+}
+
+// A window frame makes no turned copy of a sprite itself: the first frame maps the part from
+// its upright copy while the turned one is made off the frame; once that copy is filed (a scene
+// load files it at once) the part is drawn from it. Both frames show the part in the same place.
+TEST(SdlWindowBackend, ATurnedPartIsDrawnFromItsUprightCopyUntilItsTurnedCopyIsMade) {
+  engine::ConfigureHeadless();
+  std::string error;
+  auto window = engine::SdlWindowBackend::Create({}, error);
+  ASSERT_TRUE(window) << error;
+  sdltest::SandboxScene scene;
+  scene.Sprite("Turned crate", "crate", {0, 1, 0}, 30)->localRotation = 33;
+  // The window's own pixels as presented (a screenshot paints the frame again offscreen).
+  SDL_Window* own = nullptr;
+  for (Uint32 id = 1; id < 256; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) own = w;
+  ASSERT_TRUE(own);
+  auto frame = [&] {
+    window->BeginFrame();
+    window->Draw(engine::BuildDrawList(scene.world), scene.camera);
+    window->Present();
+    std::vector<uint8_t> rgba;
+    const SDL_Surface* surface = SDL_GetWindowSurface(own);
+    if (!surface || surface->format->BytesPerPixel != 4) return rgba;
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x) {
+        const Uint32 p = static_cast<const Uint32*>(surface->pixels)[static_cast<size_t>(y) * static_cast<size_t>(surface->pitch / 4) + static_cast<size_t>(x)];
+        Uint8 r, g, b;
+        SDL_GetRGB(p, surface->format, &r, &g, &b);
+        rgba.insert(rgba.end(), {r, g, b, 255});
+      }
+    return rgba;
+  };
+  const std::vector<uint8_t> first = frame();
+  window->Prepare(engine::BuildDrawList(scene.world), scene.camera);
+  const std::vector<uint8_t> second = frame();
+  const std::vector<uint8_t> third = frame();
+  ASSERT_FALSE(first.empty());
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_NE(first, second) << "the first frame already had the turned copy";
+  EXPECT_EQ(second, third);
+  // Where the crate stands (the window's middle, a unit up): mapped or copied, every pixel of
+  // the part has its like within a pixel in the other frame (edges may move by one).
+  size_t far = 0, part = 0;
+  for (int y = 150; y < 330; ++y)
+    for (int x = 540; x < 740; ++x) {
+      const sdltest::Rgb a = sdltest::PixelAt(first, 1280, x, y);
+      part += !sdltest::Near(sdltest::PixelAt(second, 1280, x, y), sdltest::kBackground, 8);
+      bool alike = false;
+      for (int dy = -1; dy <= 1 && !alike; ++dy)
+        for (int dx = -1; dx <= 1 && !alike; ++dx) {
+          const sdltest::Rgb b = sdltest::PixelAt(second, 1280, x + dx, y + dy);
+          alike = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 48;
+        }
+      far += !alike;
+    }
+  EXPECT_GT(part, 5000u);
+  EXPECT_LT(far, part / 25);  // a crate misplaced, mirrored or not turned: a third and more
 }
 
 TEST(Letterbox, FitsAndMapsBothWays) {

@@ -111,6 +111,7 @@ struct CachedSprite {
   int64_t lastFrame = 0;
   size_t bytes = 0;
   bool deferred = false;  // not made yet: this frame's rasterising time is spent
+  bool later = false;     // a turned copy being made off the frame (see mapsTurnedLater)
   bool made = false;      // rasterised, with pixels to blend or a texture
   bool textureFailed = false;
   // Made ahead for a scene not shown yet: not evicted before this frame, or until that
@@ -337,9 +338,23 @@ struct SdlPainter::Impl {
   std::atomic<bool> aheadDone{false};
   double aheadSeconds = 0;  // the worker's wall time, read after it is joined
   size_t lastPrepareCopies = 0;  // copies the last Prepare made itself
+  // A window frame that blends its copies itself makes no turned copy in the frame: a part
+  // turned to an angle it has no copy for is mapped from its upright copy (as sheared parts
+  // are) while `laterWorker` rasterises the turned one, filed at the start of a later frame.
+  // A battle's figures keep turning their parts to new angles; the frames no longer pay for it.
+  bool mapsTurnedLater = false;  // this frame's
+  bool mapsTurnedLaterRefused = false;  // no worker thread could be started
+  const std::shared_ptr<const Sprite>* drawnSprite = nullptr;  // the sprite DrawSprite draws
+  std::vector<PendingCopy> laterQueue;  // asked for since the worker last started
+  std::vector<PendingCopy> later;       // the worker's
+  std::unordered_map<SpriteKey, bool, SpriteKeyHash> laterKeys;  // queued or being made
+  std::thread laterWorker;
+  std::atomic<bool> laterDone{false};
+  CachedSprite laterCopy;
 
   ~Impl() {
     if (aheadWorker.joinable()) aheadWorker.join();
+    if (laterWorker.joinable()) laterWorker.join();
     for (auto& [key, t] : texts) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : sprites)
       if (t.texture) SDL_DestroyTexture(t.texture);
@@ -505,6 +520,21 @@ struct SdlPainter::Impl {
     for (const Vec2& p : corners) {
       lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
       hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    if (key.turn >= 0 && mapsTurnedLater && !preparing && drawnSprite) {
+      if (laterKeys.emplace(key, true).second) {
+        PendingCopy job;
+        job.key = key;
+        job.sprite = &sprite;
+        job.keep = *drawnSprite;  // the copy may be finished after the draw list is gone
+        job.copy.w = static_cast<int>(std::ceil(hi.x - lo.x)) + 2 * kSpritePad;
+        job.copy.h = static_cast<int>(std::ceil(hi.y - lo.y)) + 2 * kSpritePad;
+        job.copy.toTexel = Affine2::Translate({kSpritePad - lo.x, kSpritePad - lo.y}) * shape;
+        laterQueue.push_back(std::move(job));
+      }
+      laterCopy = {};
+      laterCopy.later = true;
+      return laterCopy;
     }
     if (budgeted && !preparing && rasterSeconds >= kRasterBudgetSeconds) {
       deferredCopy = {};
@@ -698,6 +728,45 @@ struct SdlPainter::Impl {
     aheadDone.store(false);
   }
 
+  // The turned copies the worker finished are filed (`wait`: join it even when it is still
+  // rasterising); then the copies asked for since it started are handed to it.
+  void CollectLater(bool wait) {
+    if (laterWorker.joinable()) {
+      if (!wait && !laterDone.load()) return;
+      laterWorker.join();
+      for (PendingCopy& job : later) {
+        laterKeys.erase(job.key);
+        if (sprites.contains(job.key)) continue;
+        CachedSprite& stored =
+            StoreCopy(*job.sprite, job.key, std::move(job.copy), job.rasterised, job.pixels, job.error);
+        stored.lastFrame = frame;
+      }
+      later.clear();
+    }
+  }
+
+  void StartLater() {
+    if (laterWorker.joinable() || laterQueue.empty()) return;
+    later = std::move(laterQueue);
+    laterQueue.clear();
+    laterDone.store(false);
+    try {
+      laterWorker = std::thread([this] {
+#ifdef __linux__
+        // The frames come first: the copies are made with what time they leave.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+        RasteriseCopies(later, 1, true);
+        laterDone.store(true);
+      });
+    } catch (const std::system_error&) {
+      // No thread to spare: the frames make them themselves.
+      for (PendingCopy& job : later) laterKeys.erase(job.key);
+      later.clear();
+      mapsTurnedLaterRefused = true;
+    }
+  }
+
   void StartAhead() {
     ahead = std::move(pending);
     pending.clear();
@@ -781,11 +850,19 @@ struct SdlPainter::Impl {
         key.turn = -1;
     }
     if (preparing) drawing = d.sprite;
-    CachedSprite& c = SpriteTexture(sprite, key);
+    drawnSprite = &d.sprite;
+    CachedSprite* copy = &SpriteTexture(sprite, key);
+    drawnSprite = nullptr;
     if (preparing) {
       drawing = nullptr;
       return;
     }
+    if (copy->later) {
+      // Its turned copy is being made: mapped from the upright one for now.
+      key.turn = -1;
+      copy = &SpriteTexture(sprite, key);
+    }
+    CachedSprite& c = *copy;
     if (c.deferred) {
       // Its triangles for now, tinted; Paint sends the batch before the next item.
       for (const Vertex& vert : sprite.triangles) {
@@ -981,6 +1058,7 @@ void SdlPainter::Prepare(const DrawList& list, const CameraView* view, Vec2 desi
   Impl& m = *impl_;
   const auto t0 = std::chrono::steady_clock::now();
   m.CollectAhead(true);  // what was made ahead is used, not made again
+  m.CollectLater(true);
   Walk(list, view, designSize, box);
   m.FinishPrepare();
   m.preparing = false;
@@ -1030,6 +1108,7 @@ void SdlPainter::Paint(const DrawList& list, const CameraView* view, Vec2 design
   Impl& m = *impl_;
   SDL_Renderer* r = m.renderer;
   m.CollectAhead(false);
+  m.CollectLater(false);
   m.rasterSeconds = 0;
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
@@ -1055,6 +1134,8 @@ void SdlPainter::Paint(const DrawList& list, const CameraView* view, Vec2 design
     }
   }
   m.frameClip = clip;
+  m.mapsTurnedLater = m.budgeted && !m.mapsTurnedLaterRefused && m.FillsDirectly() &&
+                      m.direct->format->Amask == 0;
   if (view) {
     const SDL_Color bg = ToSdl(view->backgroundColor);
     SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
@@ -1106,6 +1187,8 @@ void SdlPainter::Paint(const DrawList& list, const CameraView* view, Vec2 design
     m.Flush();
   }
   m.RunBlends();
+  m.mapsTurnedLater = false;
+  m.StartLater();
   SDL_RenderSetClipRect(r, nullptr);
 }
 
