@@ -23,10 +23,13 @@ struct TestCopy {
   std::vector<std::pair<uint16_t, uint16_t>> spans;
 };
 
-// One item of a frame: a copy's blend, a copy mapped through a quad, or a run of triangles.
+// One item of a frame: a copy's blend, a copy mapped through a quad, a run of triangles, or a
+// rectangle written with one value (the frame's clear).
 struct FrameItem {
   bool fill = false;
   bool quad = false;
+  bool solid = false;  // `blend`'s rectangle written with `value`
+  uint32_t value = 0;
   engine::RasterQuad through;
   engine::CopyBlend blend;
   std::vector<engine::RasterVertex> triangles;
@@ -47,6 +50,17 @@ TestFrame RandomFrame(std::mt19937& rng, int items) {
   f.copies.reserve(static_cast<size_t>(items));
   for (int i = 0; i < items; ++i) {
     FrameItem item;
+    if (pick(12) == 0) {
+      item.solid = true;
+      item.value = static_cast<uint32_t>(rng());
+      engine::CopyBlend& r = item.blend;
+      r.x0 = pick(kBandFrameW + 20) - 20;
+      r.y0 = pick(kBandFrameH + 20) - 20;
+      r.x1 = r.x0 + pick(kBandFrameW);
+      r.y1 = r.y0 + pick(kBandFrameH);
+      f.items.push_back(std::move(item));
+      continue;
+    }
     if (pick(5) == 0) {
       item.fill = true;
       const int triangles = 1 + pick(12);
@@ -148,6 +162,13 @@ std::vector<uint32_t> DrawnOneByOne(const TestFrame& f) {
       engine::BlitQuadAsSdl(out.data(), kBandFrameW, kBandFrameH, item.through);
       continue;
     }
+    if (item.solid) {
+      const engine::CopyBlend& r = item.blend;
+      for (int y = std::max(r.y0, 0); y < std::min(r.y1, kBandFrameH); ++y)
+        for (int x = std::max(r.x0, 0); x < std::min(r.x1, kBandFrameW); ++x)
+          out[static_cast<size_t>(y) * kBandFrameW + static_cast<size_t>(x)] = item.value;
+      continue;
+    }
     const engine::CopyBlend& b = item.blend;
     if (b.x0 >= b.x1 || b.y0 >= b.y1) continue;
     std::vector<int> columns;
@@ -173,6 +194,8 @@ std::vector<uint32_t> DrawnInBands(engine::BandedCopyBlender& blender, const Tes
       blender.AddTriangles(item.triangles.data(), item.triangles.size());
     else if (item.quad)
       blender.AddQuad(item.through);
+    else if (item.solid)
+      blender.AddSolid(item.value, item.blend.x0, item.blend.y0, item.blend.x1, item.blend.y1);
     else
       blender.Add(item.blend);
   }
@@ -211,12 +234,14 @@ TEST_F(BandedCopyBlenderTest, DrawsOnlyWhenRunAndDropsEmptyBlends) {
       blender.AddTriangles(item.triangles.data(), item.triangles.size());
     else if (item.quad)
       blender.AddQuad(item.through);
+    else if (item.solid)
+      blender.AddSolid(item.value, item.blend.x0, item.blend.y0, item.blend.x1, item.blend.y1);
     else
       blender.Add(item.blend);
   EXPECT_EQ(frame, f.start);
   engine::CopyBlend invisible;
   for (const FrameItem& item : f.items)
-    if (!item.fill && !item.quad) invisible = item.blend;
+    if (!item.fill && !item.quad && !item.solid) invisible = item.blend;
   invisible.ta = 0;
   engine::BandedCopyBlender idle(2);
   idle.Add(invisible);

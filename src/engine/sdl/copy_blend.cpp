@@ -156,12 +156,22 @@ bool BandedCopyBlender::AddQuad(const RasterQuad& q) {
     x1 = std::max(x1, static_cast<int>(q.x[i]));
   }
   y0 = std::max(y0, 0);
-  if (y1 <= y0 || x1 <= x0 || q.a == 0) return true;  // nothing that shows reaches the frame
+  if (y1 <= y0 || x1 <= x0) return true;  // nothing reaches the frame
   const auto index = static_cast<uint32_t>(quads_.size()) | kQuadBit;
   quads_.push_back(q);
   pixels_ += int64_t{x1 - x0} * (y1 - y0);
   QueueRows(index, y0, y1);
   return true;
+}
+
+void BandedCopyBlender::AddSolid(uint32_t value, int x0, int y0, int x1, int y1) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  if (x1 <= x0 || y1 <= y0) return;
+  const auto index = static_cast<uint32_t>(solids_.size()) | kKindBits;
+  solids_.push_back({value, x0, y0, x1, y1});
+  pixels_ += int64_t{x1 - x0} * (y1 - y0) / 4;  // a plain write: cheaper than a blend
+  QueueRows(index, y0, y1);
 }
 
 void BandedCopyBlender::QueueRows(uint32_t item, int y0, int y1) {
@@ -197,6 +207,15 @@ void BandedCopyBlender::RunItem(uint32_t item, int rowBegin, int rowEnd, std::ve
     return;
   }
   auto* rows = reinterpret_cast<uint32_t*>(frame_ + static_cast<size_t>(rowBegin) * static_cast<size_t>(pitch_));
+  if ((item & kKindBits) == kKindBits) {
+    const Solid& f = solids_[item & ~kKindBits];
+    const int x0 = f.x0, x1 = std::min(f.x1, width_);
+    for (int y = std::max(f.y0, rowBegin); y < std::min(f.y1, rowEnd) && x0 < x1; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(frame_ + static_cast<size_t>(y) * static_cast<size_t>(pitch_));
+      std::fill(row + x0, row + x1, f.value);
+    }
+    return;
+  }
   if ((item & kFillBit) != 0) {
     const TriangleFill& f = fills_[item & ~kKindBits];
     FillTrianglesAsSdl(rows, width_, height_, vertices_.data() + f.first, f.count, true, rowBegin,
@@ -281,6 +300,7 @@ void BandedCopyBlender::Run(uint8_t* frame, int pitch, int width, int height) {
   fills_.clear();
   vertices_.clear();
   quads_.clear();
+  solids_.clear();
   pixels_ = 0;
 }
 

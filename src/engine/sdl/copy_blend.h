@@ -55,7 +55,10 @@ class BandedCopyBlender {
   // 32-bit XRGB frame (BlitQuadAsSdl), clipped to the frame. False, and nothing queued, for a
   // quad BlitQuadAsSdl leaves to SDL (QuadIsSdlRectangle, QuadFitsRaster).
   bool AddQuad(const RasterQuad& q);
-  bool Empty() const { return blends_.empty() && fills_.empty() && quads_.empty(); }
+  // Queues writing `value` to every pixel of [x0, x1) x [y0, y1) (inside the frame), as
+  // clearing or filling the frame without blending does.
+  void AddSolid(uint32_t value, int x0, int y0, int x1, int y1);
+  bool Empty() const { return blends_.empty() && fills_.empty() && quads_.empty() && solids_.empty(); }
   // Runs everything queued into the frame, `width` x `height` pixels whose rows are `pitch`
   // bytes apart (4 * width when triangles are queued), and empties the queue. Returns once all
   // of it is done, on whatever threads did the bands.
@@ -72,10 +75,15 @@ class BandedCopyBlender {
   struct TriangleFill {
     size_t first = 0, count = 0;  // into vertices_
   };
-  // Band lists name fills with this bit set, quads with the next, blends with neither.
+  // Band lists name fills with this bit set, quads with the next, solids with both, blends
+  // with neither.
   static constexpr uint32_t kFillBit = 0x80000000u;
   static constexpr uint32_t kQuadBit = 0x40000000u;
   static constexpr uint32_t kKindBits = kFillBit | kQuadBit;
+  struct Solid {
+    uint32_t value = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
   void RunItem(uint32_t item, int rowBegin, int rowEnd, std::vector<int>& columns);
   void QueueRows(uint32_t item, int y0, int y1);
 
@@ -84,6 +92,7 @@ class BandedCopyBlender {
   std::vector<TriangleFill> fills_;
   std::vector<RasterVertex> vertices_;
   std::vector<RasterQuad> quads_;
+  std::vector<Solid> solids_;
   int64_t pixels_ = 0;  // the queued blends' area, to tell whether sharing pays
   // The blends reaching each band of kBandRows rows, by index into blends_, in order.
   std::vector<std::vector<uint32_t>> bands_;

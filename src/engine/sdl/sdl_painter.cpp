@@ -1110,13 +1110,8 @@ void SdlPainter::Paint(const DrawList& list, const CameraView* view, Vec2 design
   m.CollectAhead(false);
   m.CollectLater(false);
   m.rasterSeconds = 0;
-  SDL_RenderSetClipRect(r, nullptr);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
   const SDL_Rect clip{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
                       static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h))};
-  SDL_RenderSetClipRect(r, &clip);
   m.clip = clip;
   m.cull = {static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
             static_cast<float>(clip.h)};
@@ -1136,10 +1131,22 @@ void SdlPainter::Paint(const DrawList& list, const CameraView* view, Vec2 design
   m.frameClip = clip;
   m.mapsTurnedLater = m.budgeted && !m.mapsTurnedLaterRefused && m.FillsDirectly() &&
                       m.direct->format->Amask == 0;
-  if (view) {
-    const SDL_Color bg = ToSdl(view->backgroundColor);
-    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(r, &clip);
+  const SDL_Color bg = view ? ToSdl(view->backgroundColor) : SDL_Color{0, 0, 0, 255};
+  if (m.FillsDirectly()) {
+    // The frame is the whole surface: cleared to the background with the copies, band by band,
+    // each band just before what is drawn over it, as SDL's clear and fill write it.
+    m.blender->AddSolid(SDL_MapRGBA(m.direct->format, bg.r, bg.g, bg.b, 255), 0, 0, m.direct->w, m.direct->h);
+    SDL_RenderSetClipRect(r, &clip);
+  } else {
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderSetClipRect(r, &clip);
+    if (view) {
+      SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+      SDL_RenderFillRect(r, &clip);
+    }
   }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
