@@ -44,6 +44,12 @@ struct TestFrame {
 TestFrame RandomFrame(std::mt19937& rng, int items) {
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
   auto byte = [&] { return static_cast<uint8_t>(pick(256)); };
+  auto tint = [&](uint8_t& r, uint8_t& g, uint8_t& b, uint8_t& a) {
+    r = byte();
+    g = byte();
+    b = byte();
+    a = pick(4) == 0 ? uint8_t{255} : byte();
+  };
   TestFrame f;
   f.start.resize(static_cast<size_t>(kBandFrameW) * kBandFrameH);
   for (uint32_t& p : f.start) p = static_cast<uint32_t>(rng());
@@ -111,12 +117,7 @@ TestFrame RandomFrame(std::mt19937& rng, int items) {
       q.texels = c.pixels.data();
       q.w = c.w;
       q.h = c.h;
-      if (pick(2) == 0) {
-        q.r = byte();
-        q.g = byte();
-        q.b = byte();
-        q.a = pick(4) == 0 ? uint8_t{255} : byte();
-      }
+      if (pick(2) == 0) tint(q.r, q.g, q.b, q.a);
       f.items.push_back(std::move(item));
       continue;
     }
@@ -137,12 +138,7 @@ TestFrame RandomFrame(std::mt19937& rng, int items) {
     b.y1 = std::min(b.dstY + b.dstH, kBandFrameH);
     b.flipX = pick(2) == 0;
     b.flipY = pick(4) == 0;
-    if (pick(2) == 0) {
-      b.tr = byte();
-      b.tg = byte();
-      b.tb = byte();
-      b.ta = pick(4) == 0 ? uint8_t{255} : byte();
-    }
+    if (pick(2) == 0) tint(b.tr, b.tg, b.tb, b.ta);
     f.items.push_back(std::move(item));
   }
   return f;

@@ -43,6 +43,31 @@ int RemapRasterIndex(const int prev[3], int k, const RasterVertex* v) {
   return k;
 }
 
+// The renderer's test of two triangles that share two corners (the current one `k`, the one
+// held back `prev`) for an axis-aligned rectangle: the top-left and bottom-right corners among
+// the current one's (a and b), then whether its third corner and the held one's both sit on a
+// corner of the rectangle a and b span. `xOf` and `yOf` give a corner's position; `third` gets
+// the two third corners.
+template <class X, class Y>
+bool SdlRectangleOf(const int k[3], const int prev[3], X xOf, Y yOf, int& a, int& b, int third[2]) {
+  const float x0 = xOf(k[0]), y0 = yOf(k[0]), x1 = xOf(k[1]), y1 = yOf(k[1]), x2 = xOf(k[2]), y2 = yOf(k[2]);
+  if (x0 <= x1 && y0 <= y1)
+    a = (x0 <= x2 && y0 <= y2) ? k[0] : k[2];
+  else
+    a = (x1 <= x2 && y1 <= y2) ? k[1] : k[2];
+  if (x0 >= x1 && y0 >= y1)
+    b = (x0 >= x2 && y0 >= y2) ? k[0] : k[2];
+  else
+    b = (x1 >= x2 && y1 >= y2) ? k[1] : k[2];
+  third[0] = (k[0] != a && k[0] != b) ? k[0] : (k[1] != a && k[1] != b) ? k[1] : k[2];
+  third[1] = (prev[0] != a && prev[0] != b) ? prev[0] : (prev[1] != a && prev[1] != b) ? prev[1] : prev[2];
+  for (int i = 0; i < 2; ++i) {
+    const float x = xOf(third[i]), y = yOf(third[i]);
+    if (!((xOf(a) == x && yOf(b) == y) || (yOf(a) == y && xOf(b) == x))) return false;
+  }
+  return true;
+}
+
 int64_t RasterCross(RasterPoint a, RasterPoint b, int64_t cx, int64_t cy) {
   return int64_t{b.x - a.x} * (cy - a.y) - int64_t{b.y - a.y} * (cx - a.x);
 }
@@ -105,49 +130,90 @@ struct RasterBand {
   int width, height, top, rows;
 };
 
+// A triangle's edge functions (the barycentric weights times the area) over its box of whole
+// pixels cut to a band, sampled at pixel centres, and each row's covered span, as the renderer
+// walks them: positions cut to whole pixels, the top-left rule for samples on an edge.
+struct RasterEdges {
+  int boxX = 0, boxY = 0, boxW = 0, boxH = 0;
+  int64_t area = 0;  // twice the triangle's area in fixed point, positive
+  int64_t stepX[3] = {}, stepY[3] = {};  // each edge function's steps per column and per row
+  int64_t row[3] = {};  // the edge functions at the current row's first pixel
+  int64_t least[3] = {};  // the least value of each inside the triangle: 0, or 1 off a top or left edge
+  FloorStep bound[3];
+
+  // False when the triangle is flat or nothing of its box lies in the band.
+  bool Start(RasterPoint d0, RasterPoint d1, RasterPoint d2, const RasterBand& band) {
+    area = RasterCross(d0, d1, d2.x, d2.y);
+    if (area == 0) return false;
+    const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+    const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+    boxX = minX >> kRasterFracBits;
+    boxY = minY >> kRasterFracBits;
+    boxW = (maxX - minX) >> kRasterFracBits;
+    boxH = (maxY - minY) >> kRasterFracBits;
+    if (boxW <= 0 || boxH <= 0) return false;
+    // (Cutting the box to the band as well only leaves out rows; every sample's edge values
+    // are the same wherever the walk starts.)
+    const int x0 = std::max(boxX, 0), y0 = std::max({boxY, 0, band.top});
+    const int x1 = std::min(boxX + boxW, band.width);
+    const int y1 = std::min({boxY + boxH, band.height, band.top + band.rows});
+    if (x1 <= x0 || y1 <= y0) return false;
+    boxX = x0;
+    boxY = y0;
+    boxW = x1 - x0;
+    boxH = y1 - y0;
+    const bool clockwise = area > 0;
+    area = std::abs(area);
+    const int sign = clockwise ? 1 : -1;
+    const RasterPoint d[3] = {d0, d1, d2};
+    const int64_t px = (int64_t{boxX} << kRasterFracBits) + (1 << kRasterFracBits) / 2;
+    const int64_t py = (int64_t{boxY} << kRasterFracBits) + (1 << kRasterFracBits) / 2;
+    for (int e = 0; e < 3; ++e) {
+      // Edge e runs from the next corner to the one after it.
+      const RasterPoint a = d[(e + 1) % 3], b = d[(e + 2) % 3];
+      stepX[e] = sign * (int64_t{a.y - b.y} << kRasterFracBits);
+      stepY[e] = sign * (int64_t{b.x - a.x} << kRasterFracBits);
+      row[e] = sign * RasterCross(a, b, px, py);
+      least[e] = RasterTopLeft(a, b, clockwise) ? 0 : 1;
+      // Where the edge function reaches its least value along a row: x * stepX >= least - row,
+      // so x >= -floor((row - least) / stepX) for a rising one, x <= floor((row - least) /
+      // -stepX) for a falling one; a flat one holds on the whole row or none of it.
+      if (stepX[e] != 0) bound[e].Start(row[e] - least[e], stepY[e], std::abs(stepX[e]));
+    }
+    return true;
+  }
+  // The current row's covered columns [lo, hi] from the box's left (none when lo > hi).
+  void Span(int64_t& lo, int64_t& hi) const {
+    lo = 0;
+    hi = boxW - 1;
+    for (int e = 0; e < 3; ++e) {
+      if (stepX[e] > 0)
+        lo = std::max(lo, -bound[e].q);
+      else if (stepX[e] < 0)
+        hi = std::min(hi, bound[e].q);
+      else if (row[e] < least[e])
+        hi = -1;
+    }
+  }
+  void NextRow() {
+    for (int e = 0; e < 3; ++e) {
+      row[e] += stepY[e];
+      bound[e].Next();
+    }
+  }
+};
+
 void FillRasterTriangle(uint32_t* pixels, const RasterBand& band, RasterPoint d0, RasterPoint d1,
                         RasterPoint d2, const RasterVertex& c0, const RasterVertex& c1,
                         const RasterVertex& c2, bool blend) {
-  int64_t area = RasterCross(d0, d1, d2.x, d2.y);
-  if (area == 0) return;
+  RasterEdges edges;
+  if (!edges.Start(d0, d1, d2, band)) return;
   const bool uniform = ColorBitsOf(c0) == ColorBitsOf(c1) && ColorBitsOf(c1) == ColorBitsOf(c2);
-  // The box of the three points, in whole pixels, cut to the buffer.
-  const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
-  const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
-  int boxX = minX >> kRasterFracBits, boxY = minY >> kRasterFracBits;
-  int boxW = (maxX - minX) >> kRasterFracBits, boxH = (maxY - minY) >> kRasterFracBits;
-  if (boxW <= 0 || boxH <= 0) return;
-  // (Cutting the box to the band as well only leaves out rows; every sample's edge values
-  // are the same wherever the walk starts.)
   const int width = band.width;
-  const int x0 = std::max(boxX, 0), y0 = std::max({boxY, 0, band.top});
-  const int x1 = std::min(boxX + boxW, width);
-  const int y1 = std::min({boxY + boxH, band.height, band.top + band.rows});
-  if (x1 <= x0 || y1 <= y0) return;
-  boxX = x0;
-  boxY = y0;
-  boxW = x1 - x0;
-  boxH = y1 - y0;
-
-  const bool clockwise = area > 0;
-  area = std::abs(area);
-  const int sign = clockwise ? 1 : -1;
-  // Edge functions (the barycentric weights times the area) and their steps per pixel.
-  const int64_t stepX[3] = {sign * (int64_t{d1.y - d2.y} << kRasterFracBits),
-                            sign * (int64_t{d2.y - d0.y} << kRasterFracBits),
-                            sign * (int64_t{d0.y - d1.y} << kRasterFracBits)};
-  const int64_t stepY[3] = {sign * (int64_t{d2.x - d1.x} << kRasterFracBits),
-                            sign * (int64_t{d0.x - d2.x} << kRasterFracBits),
-                            sign * (int64_t{d1.x - d0.x} << kRasterFracBits)};
-  const int64_t px = (int64_t{boxX} << kRasterFracBits) + (1 << kRasterFracBits) / 2;
-  const int64_t py = (int64_t{boxY} << kRasterFracBits) + (1 << kRasterFracBits) / 2;
-  int64_t row[3] = {sign * RasterCross(d1, d2, px, py), sign * RasterCross(d2, d0, px, py),
-                    sign * RasterCross(d0, d1, px, py)};
-  // The top-left rule: a sample exactly on an edge belongs to the triangle only when the edge
-  // is a top or left one.
-  const int64_t least[3] = {RasterTopLeft(d1, d2, clockwise) ? 0 : 1,
-                            RasterTopLeft(d2, d0, clockwise) ? 0 : 1,
-                            RasterTopLeft(d0, d1, clockwise) ? 0 : 1};
+  const int64_t area = edges.area;
+  const int boxX = edges.boxX, boxY = edges.boxY, boxH = edges.boxH;
+  const int64_t* stepX = edges.stepX;
+  const int64_t* row = edges.row;
   const uint32_t flat = PackArgb(c0.r, c0.g, c0.b, c0.a);
   // Shaded triangles: each vertex's channels in the texel's byte order, and the colour's steps
   // per pixel as a quotient and a remainder of the area. Remainders of triangles as large as
@@ -180,23 +246,9 @@ void FillRasterTriangle(uint32_t* pixels, const RasterBand& band, RasterPoint d0
     areaLess1 = _mm_set1_epi32(static_cast<int32_t>(area - 1));
   }
 #endif
-  // Where each edge function reaches its least value along a row: x * stepX >= least - row,
-  // so x >= -floor((row - least) / stepX) for a rising one, x <= floor((row - least) / -stepX)
-  // for a falling one; a flat one holds on the whole row or none of it.
-  FloorStep bound[3];
-  for (int e = 0; e < 3; ++e)
-    if (stepX[e] != 0) bound[e].Start(row[e] - least[e], stepY[e], std::abs(stepX[e]));
-  for (int y = 0; y < boxH; ++y, row[0] += stepY[0], row[1] += stepY[1], row[2] += stepY[2]) {
-    int64_t lo = 0, hi = boxW - 1;
-    for (int e = 0; e < 3; ++e) {
-      if (stepX[e] > 0)
-        lo = std::max(lo, -bound[e].q);
-      else if (stepX[e] < 0)
-        hi = std::min(hi, bound[e].q);
-      else if (row[e] < least[e])
-        hi = -1;
-      bound[e].Next();
-    }
+  for (int y = 0; y < boxH; ++y, edges.NextRow()) {
+    int64_t lo, hi;
+    edges.Span(lo, hi);
     if (lo > hi) continue;
     uint32_t* out =
         pixels + static_cast<size_t>(boxY + y - band.top) * static_cast<size_t>(width) + boxX;
@@ -328,36 +380,12 @@ void FillTrianglesAsSdl(uint32_t* pixels, int width, int height, const RasterVer
     bool quad = shared == 2;
     int a = -1, b = -1;
     if (quad) {
-      auto xOf = [&](int k) { return v[k].x; };
-      auto yOf = [&](int k) { return v[k].y; };
-      float x0 = xOf(k0), y0 = yOf(k0), x1 = xOf(k1), y1 = yOf(k1), x2 = xOf(k2), y2 = yOf(k2);
-      // The top-left and bottom-right corners, the current triangle's third point (c) and the
-      // held one's (c2).
-      if (x0 <= x1 && y0 <= y1)
-        a = (x0 <= x2 && y0 <= y2) ? k0 : k2;
-      else
-        a = (x1 <= x2 && y1 <= y2) ? k1 : k2;
-      if (x0 >= x1 && y0 >= y1)
-        b = (x0 >= x2 && y0 >= y2) ? k0 : k2;
-      else
-        b = (x1 >= x2 && y1 >= y2) ? k1 : k2;
-      const int c = (k0 != a && k0 != b) ? k0 : (k1 != a && k1 != b) ? k1 : k2;
-      const int c2 = (prev[0] != a && prev[0] != b) ? prev[0]
-                     : (prev[1] != a && prev[1] != b) ? prev[1]
-                                                      : prev[2];
-      x0 = xOf(a);
-      y0 = yOf(a);
-      x1 = xOf(b);
-      y1 = yOf(b);
-      x2 = xOf(c);
-      y2 = yOf(c);
-      if (!((x0 == x2 && y1 == y2) || (y0 == y2 && x1 == x2))) quad = false;
-      x2 = xOf(c2);
-      y2 = yOf(c2);
-      if (!((x0 == x2 && y1 == y2) || (y0 == y2 && x1 == x2))) quad = false;
+      const int k[3] = {k0, k1, k2};
+      int third[2];
+      quad = SdlRectangleOf(k, prev, [&](int at) { return v[at].x; }, [&](int at) { return v[at].y; }, a, b, third);
       if (quad) {
         const uint32_t col = ColorBitsOf(v[a]);
-        quad = col == ColorBitsOf(v[b]) && col == ColorBitsOf(v[c]) && col == ColorBitsOf(v[c2]);
+        quad = col == ColorBitsOf(v[b]) && col == ColorBitsOf(v[third[0]]) && col == ColorBitsOf(v[third[1]]);
       }
     }
     if (quad) {
@@ -542,8 +570,6 @@ RasterPoint QuadPoint(const RasterQuad& q, int k) {
 // texel is blended with the blitter's per-pixel arithmetic for a tinted straight-alpha source.
 void BlitQuadTriangle(uint32_t* pixels, const RasterBand& band, const RasterQuad& q, const int k[3]) {
   const RasterPoint d0 = QuadPoint(q, k[0]), d1 = QuadPoint(q, k[1]), d2 = QuadPoint(q, k[2]);
-  int64_t area = RasterCross(d0, d1, d2.x, d2.y);
-  if (area == 0) return;
   int su[3], sv[3];
   for (int i = 0; i < 3; ++i) {
     su[i] = static_cast<int>(kQuadU[k[i]] * static_cast<float>(q.w));
@@ -555,36 +581,12 @@ void BlitQuadTriangle(uint32_t* pixels, const RasterBand& band, const RasterQuad
   if (maxV > std::min({sv[0], sv[1], sv[2]}))
     for (int& v : sv) v -= v == maxV;
 
-  const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
-  const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
-  int boxX = minX >> kRasterFracBits, boxY = minY >> kRasterFracBits;
-  int boxW = (maxX - minX) >> kRasterFracBits, boxH = (maxY - minY) >> kRasterFracBits;
-  if (boxW <= 0 || boxH <= 0) return;
-  const int x0 = std::max(boxX, 0), y0 = std::max({boxY, 0, band.top});
-  const int x1 = std::min(boxX + boxW, band.width);
-  const int y1 = std::min({boxY + boxH, band.height, band.top + band.rows});
-  if (x1 <= x0 || y1 <= y0) return;
-  boxX = x0;
-  boxY = y0;
-  boxW = x1 - x0;
-  boxH = y1 - y0;
-
-  const bool clockwise = area > 0;
-  area = std::abs(area);
-  const int sign = clockwise ? 1 : -1;
-  const int64_t stepX[3] = {sign * (int64_t{d1.y - d2.y} << kRasterFracBits),
-                            sign * (int64_t{d2.y - d0.y} << kRasterFracBits),
-                            sign * (int64_t{d0.y - d1.y} << kRasterFracBits)};
-  const int64_t stepY[3] = {sign * (int64_t{d2.x - d1.x} << kRasterFracBits),
-                            sign * (int64_t{d0.x - d2.x} << kRasterFracBits),
-                            sign * (int64_t{d1.x - d0.x} << kRasterFracBits)};
-  const int64_t px = (int64_t{boxX} << kRasterFracBits) + (1 << kRasterFracBits) / 2;
-  const int64_t py = (int64_t{boxY} << kRasterFracBits) + (1 << kRasterFracBits) / 2;
-  int64_t row[3] = {sign * RasterCross(d1, d2, px, py), sign * RasterCross(d2, d0, px, py),
-                    sign * RasterCross(d0, d1, px, py)};
-  const int64_t least[3] = {RasterTopLeft(d1, d2, clockwise) ? 0 : 1,
-                            RasterTopLeft(d2, d0, clockwise) ? 0 : 1,
-                            RasterTopLeft(d0, d1, clockwise) ? 0 : 1};
+  RasterEdges edges;
+  if (!edges.Start(d0, d1, d2, band)) return;
+  const int64_t area = edges.area;
+  const int64_t* stepX = edges.stepX;
+  const int64_t* stepY = edges.stepY;
+  const int64_t* row = edges.row;
   // (w0 * (u0 - u2) + w1 * (u1 - u2) + u2 * area) / area: inside the triangle the edge values
   // are never negative and sum to the area, so the quotient is never negative and is a floor,
   // stepped along the row without dividing.
@@ -599,24 +601,12 @@ void BlitQuadTriangle(uint32_t* pixels, const RasterBand& band, const RasterQuad
   const unsigned tr = q.r, tg = q.g, tb = q.b, ta = q.a;
   auto div255 = [](unsigned x) { return (x + 1 + (x >> 8)) >> 8; };  // x / 255 for x <= 255 * 255
 
-  FloorStep bound[3];
-  for (int e = 0; e < 3; ++e)
-    if (stepX[e] != 0) bound[e].Start(row[e] - least[e], stepY[e], std::abs(stepX[e]));
-  for (int y = 0; y < boxH; ++y, row[0] += stepY[0], row[1] += stepY[1], row[2] += stepY[2],
-           uRow += uStepY, vRow += vStepY) {
-    int64_t lo = 0, hi = boxW - 1;
-    for (int e = 0; e < 3; ++e) {
-      if (stepX[e] > 0)
-        lo = std::max(lo, -bound[e].q);
-      else if (stepX[e] < 0)
-        hi = std::min(hi, bound[e].q);
-      else if (row[e] < least[e])
-        hi = -1;
-      bound[e].Next();
-    }
+  for (int y = 0; y < edges.boxH; ++y, edges.NextRow(), uRow += uStepY, vRow += vStepY) {
+    int64_t lo, hi;
+    edges.Span(lo, hi);
     if (lo > hi) continue;
     uint32_t* out =
-        pixels + static_cast<size_t>(boxY + y - band.top) * static_cast<size_t>(band.width) + boxX;
+        pixels + static_cast<size_t>(edges.boxY + y - band.top) * static_cast<size_t>(band.width) + edges.boxX;
     FloorStep u, v;
     u.Start(uRow + lo * uStepX, uStepX, area);
     v.Start(vRow + lo * vStepX, vStepX, area);
@@ -655,26 +645,11 @@ void BlitQuadTriangle(uint32_t* pixels, const RasterBand& band, const RasterQuad
 }  // namespace
 
 bool QuadIsSdlRectangle(const RasterQuad& q) {
-  // The renderer's test on the second triangle (0 2 3) against the first (0 1 2): the top-left
-  // and bottom-right corners among the second's, its third corner and the first's, and
-  // whether both thirds sit on a corner of the rectangle the other two span.
-  const int k0 = 0, k1 = 2, k2 = 3;
-  const float x0 = q.x[k0], y0 = q.y[k0], x1 = q.x[k1], y1 = q.y[k1], x2 = q.x[k2], y2 = q.y[k2];
-  int a, b;
-  if (x0 <= x1 && y0 <= y1)
-    a = (x0 <= x2 && y0 <= y2) ? k0 : k2;
-  else
-    a = (x1 <= x2 && y1 <= y2) ? k1 : k2;
-  if (x0 >= x1 && y0 >= y1)
-    b = (x0 >= x2 && y0 >= y2) ? k0 : k2;
-  else
-    b = (x1 >= x2 && y1 >= y2) ? k1 : k2;
-  const int c = (k0 != a && k0 != b) ? k0 : (k1 != a && k1 != b) ? k1 : k2;
-  const int c2 = (0 != a && 0 != b) ? 0 : (1 != a && 1 != b) ? 1 : 2;
-  auto corner = [&](int third) {
-    return (q.x[a] == q.x[third] && q.y[b] == q.y[third]) || (q.y[a] == q.y[third] && q.x[b] == q.x[third]);
-  };
-  return corner(c) && corner(c2);
+  // The renderer's test on the second triangle (0 2 3) against the first (0 1 2); the colours
+  // are one tint.
+  int a, b, third[2];
+  return SdlRectangleOf(kQuadTriangles[1], kQuadTriangles[0], [&](int i) { return q.x[i]; },
+                        [&](int i) { return q.y[i]; }, a, b, third);
 }
 
 bool QuadFitsRaster(const RasterQuad& q) {
