@@ -143,8 +143,6 @@ struct RasterEdges {
 
   // False when the triangle is flat or nothing of its box lies in the band.
   bool Start(RasterPoint d0, RasterPoint d1, RasterPoint d2, const RasterBand& band) {
-    area = RasterCross(d0, d1, d2.x, d2.y);
-    if (area == 0) return false;
     const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
     const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
     boxX = minX >> kRasterFracBits;
@@ -157,7 +155,9 @@ struct RasterEdges {
     const int x0 = std::max(boxX, 0), y0 = std::max({boxY, 0, band.top});
     const int x1 = std::min(boxX + boxW, band.width);
     const int y1 = std::min({boxY + boxH, band.height, band.top + band.rows});
-    if (x1 <= x0 || y1 <= y0) return false;
+    if (x1 <= x0 || y1 <= y0) return false;  // (a band sees most of a long run's triangles here)
+    area = RasterCross(d0, d1, d2.x, d2.y);
+    if (area == 0) return false;
     boxX = x0;
     boxY = y0;
     boxW = x1 - x0;
