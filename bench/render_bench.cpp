@@ -606,6 +606,10 @@ bool RunBattleStarts(const Options& o) {
 
 int main(int argc, char** argv) {
   Options o;
+  if (argc % 2 == 0) {
+    std::fprintf(stderr, "render_bench: option %s needs a value\n", argv[argc - 1]);
+    return 2;
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     const char* value = argv[i + 1];
