@@ -270,7 +270,8 @@ TEST_F(SpriteRasterTest, QuadsOfCopiesOnAnXrgbFrameMatchSdl) {
 }
 
 // The window blends copies into its frame eight pixels at a time; each pixel must come out as
-// the one-at-a-time blend makes it, for every tint, alpha and stretch.
+// the one-at-a-time blend makes it, for every tint, alpha and stretch, and at the copy's own
+// width without a column table.
 TEST_F(SpriteRasterTest, RowBlendMatchesTheBlendOfOnePixelAtATime) {
   std::mt19937 rng(777);
   auto byte = [&] { return static_cast<uint8_t>(std::uniform_int_distribution<int>(0, 255)(rng)); };
@@ -279,7 +280,8 @@ TEST_F(SpriteRasterTest, RowBlendMatchesTheBlendOfOnePixelAtATime) {
     return kind == 0 ? 0 : kind == 1 ? 255 : static_cast<int>(byte());
   };
   for (int round = 0; round < 2000; ++round) {
-    const int texels = 1 + static_cast<int>(rng() % 70), pixels = 1 + static_cast<int>(rng() % 90);
+    const int texels = 1 + static_cast<int>(rng() % 70);
+    const int pixels = round % 3 == 0 ? texels : 1 + static_cast<int>(rng() % 90);
     std::vector<uint32_t> src(static_cast<size_t>(texels));
     for (uint32_t& t : src)
       t = static_cast<uint32_t>(alphaOf()) << 24 | uint32_t{byte()} << 16 | uint32_t{byte()} << 8 | byte();
@@ -300,6 +302,13 @@ TEST_F(SpriteRasterTest, RowBlendMatchesTheBlendOfOnePixelAtATime) {
     engine::BlendCopyRow(src.data(), texels, columns.data(), fast.data(), i0, i1, tr, tg, tb, ta);
     engine::BlendCopyRowOneByOne(src.data(), columns.data(), slow.data(), i0, i1, tr, tg, tb, ta);
     ASSERT_EQ(fast, slow) << "round " << round;
+    if (pixels == texels) {
+      // At the copy's own width the row is blended without its column table.
+      std::vector<uint32_t> straight = frame;
+      engine::BlendCopyRowStraight(mirrored ? src.data() + texels - 1 : src.data(), mirrored,
+                                   straight.data(), i0, i1, tr, tg, tb, ta);
+      ASSERT_EQ(straight, slow) << "round " << round << ", at the copy's width";
+    }
   }
 }
 

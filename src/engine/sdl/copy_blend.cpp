@@ -69,12 +69,18 @@ void BlendCopyRows(const CopyBlend& b, uint8_t* frame, int pitch, int rowBegin, 
   const int yb = std::max(b.y0, rowBegin), ye = std::min(b.y1, rowEnd);
   if (yb >= ye || b.x0 >= b.x1) return;
   const int n = b.x1 - b.x0;
-  columns.resize(static_cast<size_t>(n));
-  NearestTexelStepper cx(b.x0 - b.dstX, b.w, b.dstW);
-  for (int i = 0; i < n; ++i) {
-    const int sx = cx.Next();
-    columns[static_cast<size_t>(i)] = b.flipX ? b.w - 1 - sx : sx;
+  // Most copies are drawn at their own width: pixel i then samples the texel i along (or back
+  // from the row's end when mirrored), and no column table is needed.
+  const bool straight = b.dstW == b.w;
+  if (!straight) {
+    columns.resize(static_cast<size_t>(n));
+    NearestTexelStepper cx(b.x0 - b.dstX, b.w, b.dstW);
+    for (int i = 0; i < n; ++i) {
+      const int sx = cx.Next();
+      columns[static_cast<size_t>(i)] = b.flipX ? b.w - 1 - sx : sx;
+    }
   }
+  const int firstTexel = b.flipX ? b.w - 1 - (b.x0 - b.dstX) : b.x0 - b.dstX;
   NearestTexelStepper cy(yb - b.dstY, b.h, b.dstH);
   NearestTexelStepper ahead(yb - b.dstY + kPrefetchRowsAhead, b.h, b.dstH);
   for (int y = yb; y < ye; ++y) {
@@ -98,7 +104,10 @@ void BlendCopyRows(const CopyBlend& b, uint8_t* frame, int pitch, int rowBegin, 
     i0 = std::max(0, i1 - (i1 - i0 + 7) / 8 * 8);
     const uint32_t* srcRow = b.pixels + static_cast<size_t>(sy) * static_cast<size_t>(b.w);
     auto* out = reinterpret_cast<uint32_t*>(frame + static_cast<size_t>(y) * static_cast<size_t>(pitch)) + b.x0;
-    BlendCopyRow(srcRow, b.w, columns.data(), out, i0, i1, b.tr, b.tg, b.tb, b.ta);
+    if (straight)
+      BlendCopyRowStraight(srcRow + firstTexel, b.flipX, out, i0, i1, b.tr, b.tg, b.tb, b.ta);
+    else
+      BlendCopyRow(srcRow, b.w, columns.data(), out, i0, i1, b.tr, b.tg, b.tb, b.ta);
   }
 }
 

@@ -437,12 +437,13 @@ struct RasterTint {
   uint8_t r, g, b, a;
 };
 
-void BlendCopyRowScalar(const uint32_t* src, const int* columns, uint32_t* out, int i0, int i1,
-                        RasterTint tint) {
+// Pixels [i0, i1) of `out`, pixel i from texel(i), a pixel at a time.
+template <class Texel>
+void BlendRowScalar(Texel texel, uint32_t* out, int i0, int i1, RasterTint tint) {
   const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
   const unsigned tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
   for (int i = i0; i < i1; ++i) {
-    const uint32_t s = src[columns[i]];
+    const uint32_t s = texel(i);
     unsigned a = s >> 24;
     if (a == 0) continue;
     unsigned r = (s >> 16) & 0xff, g = (s >> 8) & 0xff, b = s & 0xff;
@@ -466,24 +467,69 @@ void BlendCopyRowScalar(const uint32_t* src, const int* columns, uint32_t* out, 
   }
 }
 
+void BlendCopyRowScalar(const uint32_t* src, const int* columns, uint32_t* out, int i0, int i1,
+                        RasterTint tint) {
+  BlendRowScalar([&](int i) { return src[columns[i]]; }, out, i0, i1, tint);
+}
+
+// Pixel i from texel0[i], or texel0[-i] when mirrored.
+void BlendStraightRowScalar(const uint32_t* texel0, bool mirrored, uint32_t* out, int i0, int i1,
+                            RasterTint tint) {
+  if (mirrored)
+    BlendRowScalar([&](int i) { return *(texel0 - i); }, out, i0, i1, tint);
+  else
+    BlendRowScalar([&](int i) { return texel0[i]; }, out, i0, i1, tint);
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define BW_BLEND_AVX2 1
 // The same eight pixels at a time. The blend needs no cases: (s * 255 + d * 0) / 255 is s
 // and (s * 0 + d * 255) / 255 is d, and x / 255 is (x + 1 + (x >> 8)) >> 8 for every x up to
 // 255 * 255, so each pixel comes out as the scalar row makes it.
+struct Avx2Blend {
+  __m256i zero, one, full, opaque, tint16;
+  bool plain;
+};
+
+__attribute__((target("avx2"))) inline Avx2Blend Avx2BlendOf(RasterTint tint) {
+  return {_mm256_setzero_si256(), _mm256_set1_epi16(1), _mm256_set1_epi16(255),
+          _mm256_set1_epi32(static_cast<int>(0xff000000u)),
+          _mm256_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a, tint.b,
+                            tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a),
+          tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255};
+}
+
+// Eight texels `s` blended into out[0, 8) (not all of them transparent).
+__attribute__((target("avx2"), always_inline)) inline void BlendEightAvx2(__m256i s, uint32_t* out,
+                                                                         const Avx2Blend& k) {
+#define BW_DIV255(x) \
+  _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16((x), k.one), _mm256_srli_epi16((x), 8)), 8)
+  const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+  __m256i sLo = _mm256_unpacklo_epi8(s, k.zero), sHi = _mm256_unpackhi_epi8(s, k.zero);
+  if (!k.plain) {
+    sLo = BW_DIV255(_mm256_mullo_epi16(sLo, k.tint16));
+    sHi = BW_DIV255(_mm256_mullo_epi16(sHi, k.tint16));
+  }
+  // Each pixel's alpha in its four lanes.
+  const __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xff), 0xff);
+  const __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xff), 0xff);
+  const __m256i dLo = _mm256_unpacklo_epi8(d, k.zero), dHi = _mm256_unpackhi_epi8(d, k.zero);
+  const __m256i rLo = BW_DIV255(_mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo),
+                                              _mm256_mullo_epi16(dLo, _mm256_sub_epi16(k.full, aLo))));
+  const __m256i rHi = BW_DIV255(_mm256_add_epi16(_mm256_mullo_epi16(sHi, aHi),
+                                              _mm256_mullo_epi16(dHi, _mm256_sub_epi16(k.full, aHi))));
+#undef BW_DIV255
+  const __m256i blended = _mm256_or_si256(_mm256_packus_epi16(rLo, rHi), k.opaque);
+  const __m256i alpha = _mm256_packus_epi16(aLo, aHi);  // the tinted alpha in every byte
+  const __m256i keep = _mm256_cmpeq_epi32(alpha, k.zero);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_blendv_epi8(blended, d, keep));
+}
+
 __attribute__((target("avx2"))) void BlendCopyRowAvx2(const uint32_t* src, int srcWidth,
                                                       const int* columns, uint32_t* out, int i0,
                                                       int i1, RasterTint tint) {
-  const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i one = _mm256_set1_epi16(1);
-  const __m256i full = _mm256_set1_epi16(255);
+  const Avx2Blend k = Avx2BlendOf(tint);
   const __m256i seven = _mm256_set1_epi32(7);
-  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
-  const __m256i tint16 = _mm256_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a,
-                                           tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
-#define BW_DIV255(x) \
-  _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16((x), one), _mm256_srli_epi16((x), 8)), 8)
   int i = i0;
   for (; i + 8 <= i1; i += 8) {
     const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i));
@@ -501,28 +547,29 @@ __attribute__((target("avx2"))) void BlendCopyRowAvx2(const uint32_t* src, int s
     } else {
       s = _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), index, 4);
     }
-    if (_mm256_testz_si256(s, opaque)) continue;  // all eight transparent
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
-    __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
-    if (!plain) {
-      sLo = BW_DIV255(_mm256_mullo_epi16(sLo, tint16));
-      sHi = BW_DIV255(_mm256_mullo_epi16(sHi, tint16));
-    }
-    // Each pixel's alpha in its four lanes.
-    const __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xff), 0xff);
-    const __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xff), 0xff);
-    const __m256i dLo = _mm256_unpacklo_epi8(d, zero), dHi = _mm256_unpackhi_epi8(d, zero);
-    const __m256i rLo = BW_DIV255(_mm256_add_epi16(_mm256_mullo_epi16(sLo, aLo),
-                                                _mm256_mullo_epi16(dLo, _mm256_sub_epi16(full, aLo))));
-    const __m256i rHi = BW_DIV255(_mm256_add_epi16(_mm256_mullo_epi16(sHi, aHi),
-                                                _mm256_mullo_epi16(dHi, _mm256_sub_epi16(full, aHi))));
-    const __m256i blended = _mm256_or_si256(_mm256_packus_epi16(rLo, rHi), opaque);
-    const __m256i alpha = _mm256_packus_epi16(aLo, aHi);  // the tinted alpha in every byte
-    const __m256i keep = _mm256_cmpeq_epi32(alpha, zero);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_blendv_epi8(blended, d, keep));
+    if (_mm256_testz_si256(s, k.opaque)) continue;  // all eight transparent
+    BlendEightAvx2(s, out + i, k);
   }
-#undef BW_DIV255
   BlendCopyRowScalar(src, columns, out, i, i1, tint);
+}
+
+// A row at its copy's own width: eight neighbouring texels, loaded as they lie (reversed when
+// mirrored).
+__attribute__((target("avx2"))) void BlendStraightRowAvx2(const uint32_t* texel0, bool mirrored,
+                                                          uint32_t* out, int i0, int i1,
+                                                          RasterTint tint) {
+  const Avx2Blend k = Avx2BlendOf(tint);
+  const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+  int i = i0;
+  for (; i + 8 <= i1; i += 8) {
+    const __m256i s =
+        mirrored ? _mm256_permutevar8x32_epi32(
+                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texel0 - i - 7)), reverse)
+                 : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texel0 + i));
+    if (_mm256_testz_si256(s, k.opaque)) continue;  // all eight transparent
+    BlendEightAvx2(s, out + i, k);
+  }
+  BlendStraightRowScalar(texel0, mirrored, out, i, i1, tint);
 }
 #endif
 
@@ -538,6 +585,16 @@ void BlendCopyRow(const uint32_t* src, int srcWidth, const int* columns, uint32_
   (void)srcWidth;
 #endif
   BlendCopyRowScalar(src, columns, out, i0, i1, tint);
+}
+
+void BlendCopyRowStraight(const uint32_t* texel0, bool mirrored, uint32_t* out, int i0, int i1,
+                          uint8_t tr, uint8_t tg, uint8_t tb, uint8_t ta) {
+  const RasterTint tint{tr, tg, tb, ta};
+#if BW_BLEND_AVX2
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return BlendStraightRowAvx2(texel0, mirrored, out, i0, i1, tint);
+#endif
+  BlendStraightRowScalar(texel0, mirrored, out, i0, i1, tint);
 }
 
 void BlendCopyRowOneByOne(const uint32_t* src, const int* columns, uint32_t* out, int i0, int i1,

@@ -71,6 +71,10 @@ bool BlitQuadWithSdl(uint32_t* pixels, int width, int height, const RasterQuad& 
 // one load and a shuffle where the eight pixels sample eight neighbouring texels.
 void BlendCopyRow(const uint32_t* src, int srcWidth, const int* columns, uint32_t* out, int i0,
                   int i1, uint8_t tr, uint8_t tg, uint8_t tb, uint8_t ta);
+// The same for a row drawn at its copy's own width: pixel i from texel0[i], or from
+// texel0[-i] when mirrored (every such texel inside the copy's row).
+void BlendCopyRowStraight(const uint32_t* texel0, bool mirrored, uint32_t* out, int i0, int i1,
+                          uint8_t tr, uint8_t tg, uint8_t tb, uint8_t ta);
 // The same a pixel at a time (what BlendCopyRow is held to).
 void BlendCopyRowOneByOne(const uint32_t* src, const int* columns, uint32_t* out, int i0, int i1,
                           uint8_t tr, uint8_t tg, uint8_t tb, uint8_t ta);
