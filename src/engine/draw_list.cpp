@@ -1,6 +1,7 @@
 #include "engine/draw_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 
 #include "engine/canvas.h"
@@ -45,6 +46,8 @@ void DrawList::Clear() {
   canvasItems_.clear();
   layers_.clear();
   debug_.clear();
+  for (uint32_t slot : spriteOwnersUsed_) spriteOwners_[slot].reset();
+  spriteOwnersUsed_.clear();
   sequence_ = 0;
   object_ = nullptr;
   matrix_ = {};
@@ -106,9 +109,24 @@ void DrawList::AddCanvasMesh(std::span<const Vertex> local, const Affine2& m, Co
   TransformVertices(std::span<Vertex>(vertices_).subspan(before), m, tint);
 }
 
+std::shared_ptr<const Sprite> DrawList::SharedSprite(const Sprite& sprite) {
+  if (spriteOwners_.empty()) spriteOwners_.resize(kSpriteOwnerSlots);
+  // Ids are handed out in turn, so the sprites of one scene fall into different slots.
+  const auto slot = static_cast<uint32_t>(sprite.id & (kSpriteOwnerSlots - 1));
+  std::shared_ptr<const Sprite>& owner = spriteOwners_[slot];
+  // A filed owner keeps its sprite alive, so no other sprite can have its address.
+  if (owner.get() == &sprite) return owner;
+  std::shared_ptr<const Sprite> shared = sprite.weak_from_this().lock();
+  if (shared) {
+    if (!owner) spriteOwnersUsed_.push_back(slot);
+    owner = shared;
+  }
+  return shared;
+}
+
 void DrawList::AddWorldSprite(int32_t sortingOrder, float z, const Sprite& sprite,
                               const Affine2& m, Color tint) {
-  std::shared_ptr<const Sprite> shared = sprite.weak_from_this().lock();
+  std::shared_ptr<const Sprite> shared = SharedSprite(sprite);
   if (!shared) {
     AddWorldMesh(sortingOrder, z, sprite.triangles, m, tint);
     return;
@@ -122,7 +140,7 @@ void DrawList::AddWorldSprite(int32_t sortingOrder, float z, const Sprite& sprit
 
 void DrawList::AddCanvasSprite(const Sprite& sprite, const Affine2& m, Color tint) {
   if (layer_ < 0) return;
-  std::shared_ptr<const Sprite> shared = sprite.weak_from_this().lock();
+  std::shared_ptr<const Sprite> shared = SharedSprite(sprite);
   if (!shared) {
     AddCanvasMesh(sprite.triangles, m, tint);
     return;
@@ -166,12 +184,48 @@ void DrawList::AddText(TextRun run) {
   canvasItems_.push_back(item);
 }
 
+namespace {
+
+// A world item's place by sortingOrder ascending, then z descending, as one unsigned number:
+// the order in the high half (sign bit flipped), the z's bits mapped so that unsigned order
+// is float order (negative numbers' bits turned over), then turned over for descending.
+// Both zeros are one key, as they compare equal.
+uint64_t WorldSortKey(const DrawItem& item) {
+  const uint32_t order = static_cast<uint32_t>(item.sortingOrder) ^ 0x80000000u;
+  const uint32_t bits = item.z == 0 ? 0u : std::bit_cast<uint32_t>(item.z);
+  const uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+  return static_cast<uint64_t>(order) << 32 | static_cast<uint32_t>(~ascending);
+}
+
+}  // namespace
+
+void DrawList::SortWorldItems() {
+  // Items are added in sequence order, and an object's items (a figure's parts, a particle
+  // system's sprites) come in runs at one key. Sorting the runs by key, then by where they
+  // start, puts the items in the order of (sortingOrder, z descending, sequence).
+  runs_.clear();
+  for (uint32_t i = 0; i < world_.size(); ++i) {
+    const uint64_t key = WorldSortKey(world_[i]);
+    if (!runs_.empty() && runs_.back().key == key)
+      ++runs_.back().count;
+    else
+      runs_.push_back({key, i, 1});
+  }
+  const auto byKeyThenStart = [](const SortRun& a, const SortRun& b) {
+    return a.key != b.key ? a.key < b.key : a.first < b.first;
+  };
+  if (std::is_sorted(runs_.begin(), runs_.end(), byKeyThenStart)) return;
+  std::sort(runs_.begin(), runs_.end(), byKeyThenStart);
+  sorted_.clear();
+  sorted_.reserve(world_.size());
+  for (const SortRun& run : runs_)
+    sorted_.insert(sorted_.end(), world_.begin() + run.first,
+                   world_.begin() + run.first + run.count);
+  world_.swap(sorted_);
+}
+
 void DrawList::Finish() {
-  std::sort(world_.begin(), world_.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    if (a.z != b.z) return a.z > b.z;
-    return a.sequence < b.sequence;
-  });
+  SortWorldItems();
   // Layers by (sortingOrder, tree order); items keep tree order inside their layer.
   std::vector<uint32_t> order(layers_.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -212,9 +266,16 @@ class DrawListBuilder {
     const Affine2 local = LocalMatrix(o);
     const Affine2 world = parentWorld * local;
     const float z = parentZ + o.localPosition.z;
-    Affine2 canvasM = parentCanvas * local;
+    // Canvas units mean something only inside a canvas; outside one, the next canvas down the
+    // tree is a root canvas, which starts its own units.
+    Affine2 canvasM;
+    if (parentLayer >= 0) canvasM = parentCanvas * local;
     int32_t layer = parentLayer;
-    if (Canvas* c = o.GetComponent<Canvas>(); c && c->enabled()) {
+    // The first canvas among the components, as GetComponent<Canvas> finds it.
+    Canvas* c = nullptr;
+    for (auto& comp : o.components())
+      if ((c = comp->AsCanvas())) break;
+    if (c && c->enabled()) {
       if (parentLayer < 0) {
         canvasM = {};  // a root canvas is the origin of its UI
         rootDesign = c->designResolution;

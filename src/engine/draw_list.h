@@ -147,7 +147,10 @@ class DrawList {
   // The same in the canvas being collected (layer_ must name one).
   DrawItem NewCanvasItem(DrawItem::Kind kind);
   uint32_t AppendVertices(std::span<const Vertex> v);
+  // The sprite cache's owner of a loaded sprite, or null for one it does not own.
+  std::shared_ptr<const Sprite> SharedSprite(const Sprite& sprite);
   void Finish();
+  void SortWorldItems();
 
   std::vector<Vertex> vertices_;
   std::vector<TextRun> texts_;
@@ -156,6 +159,21 @@ class DrawList {
   std::vector<DrawItem> canvasItems_;
   std::vector<CanvasLayer> layers_;
   std::vector<DebugShape> debug_;
+  // This frame's owners of the sprites drawn, filed by sprite id: most sprites are drawn many
+  // times a frame (every monster of a kind, every particle), and taking the owner from the
+  // sprite itself (weak_from_this, lock) costs several atomic operations per item.
+  static constexpr size_t kSpriteOwnerSlots = 512;
+  std::vector<std::shared_ptr<const Sprite>> spriteOwners_;
+  std::vector<uint32_t> spriteOwnersUsed_;  // the slots filed this frame
+  // Finish's sort: runs of consecutive world items that share a sort key, and the sorted
+  // items (both kept for their storage).
+  struct SortRun {
+    uint64_t key = 0;
+    uint32_t first = 0;
+    uint32_t count = 0;
+  };
+  std::vector<SortRun> runs_;
+  std::vector<DrawItem> sorted_;
   uint32_t sequence_ = 0;
   // The object being collected.
   GameObject* object_ = nullptr;
