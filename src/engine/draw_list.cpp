@@ -8,6 +8,8 @@
 #include "engine/game_object.h"
 #include "engine/render_geometry.h"
 #include "engine/render_renderer.h"
+#include "engine/skeleton_animation.h"
+#include "engine/skeleton_pose_ahead.h"
 #include "engine/sprite.h"
 #include "engine/ui_graphic.h"
 #include "engine/world.h"
@@ -46,6 +48,7 @@ void DrawList::Clear() {
   canvasItems_.clear();
   layers_.clear();
   debug_.clear();
+  figuresDrawn_.clear();
   for (uint32_t slot : spriteOwnersUsed_) spriteOwners_[slot].reset();
   spriteOwnersUsed_.clear();
   sequence_ = 0;
@@ -174,6 +177,10 @@ size_t DrawList::TriangleCount() const {
   size_t n = vertices_.size();
   for (const SpriteDraw& d : sprites_) n += d.sprite->triangles.size();
   return n / 3;
+}
+
+void DrawList::NoteFigureDrawn(SkeletonAnimation& figure) {
+  figuresDrawn_.push_back(&figure);
 }
 
 void DrawList::AddText(TextRun run) {
@@ -334,10 +341,24 @@ void RemoveDebugDrawHook(int32_t id) {
 }
 
 void BuildDrawList(World& world, DrawList& out, const DrawListOptions& options) {
+  out.figuresBefore_.swap(out.figuresDrawn_);
   out.Clear();
-  DrawListBuilder builder(out);
-  for (GameObject* root : world.Roots()) builder.Visit(*root, {}, 0, {}, -1, {1280, 720});
-  builder.Finish();
+  // The figures of the last walk whose poses wait go to the helper, in the order drawn.
+  out.posesAhead_.clear();
+  for (const Handle<SkeletonAnimation>& figure : out.figuresBefore_)
+    if (SkeletonAnimation* f = figure.Get())
+      if (Skeleton* rig = f->PoseWaiting()) out.posesAhead_.push_back(rig);
+  {
+    struct PoseAheadScope {
+      explicit PoseAheadScope(std::span<Skeleton* const> waiting) {
+        SkeletonPoseAhead::Begin(waiting);
+      }
+      ~PoseAheadScope() { SkeletonPoseAhead::End(); }
+    } poseAhead(out.posesAhead_);
+    DrawListBuilder builder(out);
+    for (GameObject* root : world.Roots()) builder.Visit(*root, {}, 0, {}, -1, {1280, 720});
+  }
+  out.Finish();
   if (options.debugShapes) {
     // Copied so a hook may remove itself while running.
     const auto hooks = Hooks();

@@ -22,6 +22,8 @@ namespace engine {
 
 class Canvas;
 class GameObject;
+class Skeleton;
+class SkeletonAnimation;
 class Sprite;
 class World;
 
@@ -88,6 +90,8 @@ struct DebugShape {
   static DebugShape Segment(Vec2 from, Vec2 to, Color color);
 };
 
+struct DrawListOptions;
+
 class DrawList {
  public:
   void Clear();
@@ -115,6 +119,9 @@ class DrawList {
                       Color tint = {});
   void AddCanvasSprite(const Sprite& sprite, const Affine2& m, Color tint = {});
   void AddText(TextRun run);
+  // A figure drawn in this walk: the next walk of the world hands the poses that then wait
+  // in these figures to SkeletonPoseAhead's helper.
+  void NoteFigureDrawn(SkeletonAnimation& figure);
   void AddDebugShape(DebugShape shape) { debug_.push_back(std::move(shape)); }
 
   // ---- for backends, in paint order ----
@@ -142,6 +149,7 @@ class DrawList {
 
  private:
   friend class DrawListBuilder;
+  friend void BuildDrawList(World& world, DrawList& out, const DrawListOptions& options);
   // An item at the next sequence number for the object being collected.
   DrawItem NewItem(DrawItem::Kind kind, int32_t sortingOrder, float z);
   // The same in the canvas being collected (layer_ must name one).
@@ -174,6 +182,11 @@ class DrawList {
   };
   std::vector<SortRun> runs_;
   std::vector<DrawItem> sorted_;
+  // The figures drawn in this walk and in the last walk of a world, in the order drawn, and
+  // the skeletons handed to the helper (kept for their storage).
+  std::vector<Handle<SkeletonAnimation>> figuresDrawn_;
+  std::vector<Handle<SkeletonAnimation>> figuresBefore_;
+  std::vector<Skeleton*> posesAhead_;
   uint32_t sequence_ = 0;
   // The object being collected.
   GameObject* object_ = nullptr;
