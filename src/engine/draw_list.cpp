@@ -270,6 +270,15 @@ class DrawListBuilder {
   void Visit(GameObject& o, const Affine2& parentWorld, float parentZ, const Affine2& parentCanvas,
              int32_t parentLayer, Vec2 rootDesign) {
     if (!o.activeSelf()) return;
+    // The walk waits on memory more than on arithmetic (the painting in between has pushed
+    // the scene out of the caches): what this object's visit will read next is asked for
+    // now, its components and its children, so the misses overlap.
+    for (const auto& comp : o.components()) __builtin_prefetch(comp.get());
+    const size_t children = o.childCount();
+    for (size_t i = 0; i < children; ++i) {
+      const char* child = reinterpret_cast<const char*>(o.GetChild(i));
+      for (size_t at = 0; at < sizeof(GameObject); at += 64) __builtin_prefetch(child + at);
+    }
     const Affine2 local = LocalMatrix(o);
     const Affine2 world = parentWorld * local;
     const float z = parentZ + o.localPosition.z;
@@ -304,7 +313,7 @@ class DrawListBuilder {
         list_.z_ = z;
         list_.layer_ = layer;
         r->CollectDraw(list_);
-      } else if (UIGraphic* g = comp->AsUIGraphic(); g && layer >= 0) {
+      } else if (UIGraphic* g = layer >= 0 ? comp->AsUIGraphic() : nullptr) {
         list_.object_ = &o;
         list_.matrix_ = canvasM;
         list_.z_ = z;
@@ -312,8 +321,7 @@ class DrawListBuilder {
         g->CollectDraw(list_);
       }
     }
-    for (size_t i = 0; i < o.childCount(); ++i)
-      Visit(*o.GetChild(i), world, z, canvasM, layer, rootDesign);
+    for (size_t i = 0; i < children; ++i) Visit(*o.GetChild(i), world, z, canvasM, layer, rootDesign);
   }
 
   void Finish() { list_.Finish(); }
