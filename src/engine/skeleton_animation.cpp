@@ -722,10 +722,10 @@ std::vector<SlotDraw> SkeletonAnimation::CollectSlotDraws() const {
 }
 
 Skeleton* SkeletonAnimation::PoseWaiting() {
-  // A figure that EnsureLoaded would load again is left alone: its skeleton is replaced.
-  if (!loadAttempted_ || loadedFigure_ != figure || !skeleton_) return nullptr;
   Skeleton* rig = skeleton_.get();
-  return rig->posePending_ && !rig->aheadClaim_ ? rig : nullptr;
+  if (!rig || !rig->posePending_ || rig->aheadClaim_) return nullptr;
+  // A figure that EnsureLoaded would load again is left alone: its skeleton is replaced.
+  return loadAttempted_ && loadedFigure_ == figure ? rig : nullptr;
 }
 
 void SkeletonAnimation::CollectDraw(DrawList& list) {
