@@ -108,9 +108,35 @@ SkeletonPoseAhead::Helper& SkeletonPoseAhead::Helper::Get() {
   return *instance;
 }
 
+namespace {
+
+// Asks for the bones and slots of the skeleton the walk will most likely read next (the
+// next in the last walk's order): the helper posed it on another core, so its lines come
+// from that core's cache, which takes longer than the walk's other reads.
+void FetchNextPose(const Skeleton* next, const std::vector<Bone>& bones,
+                   const std::vector<Slot>& slots) {
+  if (!next) return;
+  const char* b = reinterpret_cast<const char*>(bones.data());
+  for (size_t at = 0; at < bones.size() * sizeof(Bone); at += 64) __builtin_prefetch(b + at);
+  const char* s = reinterpret_cast<const char*>(slots.data());
+  for (size_t at = 0; at < slots.size() * sizeof(Slot); at += 64) __builtin_prefetch(s + at);
+}
+
+}  // namespace
+
 void Skeleton::SettleAhead() {
   std::atomic<uint8_t>& claim = *aheadClaim_;
   aheadClaim_ = nullptr;
+  {
+    // The vectors themselves (not their elements) are not changed by a pose, so reading
+    // them while the helper may be posing that skeleton is safe.
+    const SkeletonPoseAhead::Helper& h = *SkeletonPoseAhead::Helper::instance;
+    const size_t next = static_cast<size_t>(&claim - h.claims.get()) + 1;
+    if (next < h.count) {
+      const Skeleton* n = h.skeletons[next];
+      FetchNextPose(n, n->bones_, n->slots_);
+    }
+  }
   uint8_t expected = kPoseFree;
   if (claim.compare_exchange_strong(expected, kPoseByWalk, std::memory_order_acquire)) {
     if (posePending_) PoseNoted();

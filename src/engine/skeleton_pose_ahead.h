@@ -34,8 +34,8 @@ class SkeletonPoseAhead {
   // Poses the helper worked out in the last batch.
   static size_t LastHelperPoses();
 
- private:
-  struct Helper;  // the thread and its batch
+  // The thread and its batch (skeleton_pose_ahead.cpp).
+  struct Helper;
 };
 
 }  // namespace engine
