@@ -42,7 +42,6 @@ size_t PoseAheadCores() {
 // thread, so it makes its own (the parent's is left as it is, unused).
 struct SkeletonPoseAhead::Helper {
   pid_t pid = 0;
-  size_t cores = 1;
   std::mutex mutex;
   std::condition_variable wake;
   std::condition_variable idle;
@@ -101,7 +100,6 @@ SkeletonPoseAhead::Helper& SkeletonPoseAhead::Helper::Get() {
   if (!instance || instance->pid != getpid()) {
     auto* helper = new Helper;  // kept for the life of the process
     helper->pid = getpid();
-    helper->cores = PoseAheadCores();
     std::thread([helper] { helper->Run(); }).detach();
     instance = helper;
   }
@@ -151,8 +149,15 @@ void SkeletonPoseAhead::Begin(std::span<Skeleton* const> waiting) {
   if (g_poseAheadRunning || g_poseAheadMode == Mode::Off) return;
   const bool all = g_poseAheadMode == Mode::HelperPosesAll;
   if (!all && waiting.size() < kPoseAheadMinimum) return;
+  // The cores this process may use, asked once per process (a forked child asks again).
+  static pid_t coresPid = 0;
+  static size_t cores = 1;
+  if (coresPid != getpid()) {
+    coresPid = getpid();
+    cores = PoseAheadCores();
+  }
+  if (!all && cores < 2) return;  // no helper thread is made
   Helper& h = Helper::Get();
-  if (!all && h.cores < 2) return;
   {
     std::lock_guard<std::mutex> lock(h.mutex);
     // The helper is out of the last batch (End waited for it), so the batch is ours to fill.
