@@ -19,7 +19,9 @@
 // every value read is the one an eager pose at the step would have given. A Bone or Slot
 // reference is for the frame it was taken in: after a step, read and change through the
 // accessors again (a pose that shows what the one in place shows, on a skeleton not changed
-// through them, is kept as it is).
+// through them, is kept as it is). While a draw list is built, the poses of the figures it
+// drew last time may be worked out on a helper thread (skeleton_pose_ahead.h); the accessors
+// then claim or wait for the pose, so readers see no difference.
 #include <atomic>
 #include <cstdint>
 #include <functional>
