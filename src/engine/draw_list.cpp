@@ -1,12 +1,15 @@
 #include "engine/draw_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 
 #include "engine/canvas.h"
 #include "engine/game_object.h"
 #include "engine/render_geometry.h"
 #include "engine/render_renderer.h"
+#include "engine/skeleton_animation.h"
+#include "engine/skeleton_pose_ahead.h"
 #include "engine/sprite.h"
 #include "engine/ui_graphic.h"
 #include "engine/world.h"
@@ -45,6 +48,9 @@ void DrawList::Clear() {
   canvasItems_.clear();
   layers_.clear();
   debug_.clear();
+  figuresDrawn_.clear();
+  for (uint32_t slot : spriteOwnersUsed_) spriteOwners_[slot].reset();
+  spriteOwnersUsed_.clear();
   sequence_ = 0;
   object_ = nullptr;
   matrix_ = {};
@@ -106,9 +112,24 @@ void DrawList::AddCanvasMesh(std::span<const Vertex> local, const Affine2& m, Co
   TransformVertices(std::span<Vertex>(vertices_).subspan(before), m, tint);
 }
 
+std::shared_ptr<const Sprite> DrawList::SharedSprite(const Sprite& sprite) {
+  if (spriteOwners_.empty()) spriteOwners_.resize(kSpriteOwnerSlots);
+  // Ids are handed out in turn, so the sprites of one scene fall into different slots.
+  const auto slot = static_cast<uint32_t>(sprite.id & (kSpriteOwnerSlots - 1));
+  std::shared_ptr<const Sprite>& owner = spriteOwners_[slot];
+  // A filed owner keeps its sprite alive, so no other sprite can have its address.
+  if (owner.get() == &sprite) return owner;
+  std::shared_ptr<const Sprite> shared = sprite.weak_from_this().lock();
+  if (shared) {
+    if (!owner) spriteOwnersUsed_.push_back(slot);
+    owner = shared;
+  }
+  return shared;
+}
+
 void DrawList::AddWorldSprite(int32_t sortingOrder, float z, const Sprite& sprite,
                               const Affine2& m, Color tint) {
-  std::shared_ptr<const Sprite> shared = sprite.weak_from_this().lock();
+  std::shared_ptr<const Sprite> shared = SharedSprite(sprite);
   if (!shared) {
     AddWorldMesh(sortingOrder, z, sprite.triangles, m, tint);
     return;
@@ -122,7 +143,7 @@ void DrawList::AddWorldSprite(int32_t sortingOrder, float z, const Sprite& sprit
 
 void DrawList::AddCanvasSprite(const Sprite& sprite, const Affine2& m, Color tint) {
   if (layer_ < 0) return;
-  std::shared_ptr<const Sprite> shared = sprite.weak_from_this().lock();
+  std::shared_ptr<const Sprite> shared = SharedSprite(sprite);
   if (!shared) {
     AddCanvasMesh(sprite.triangles, m, tint);
     return;
@@ -158,6 +179,10 @@ size_t DrawList::TriangleCount() const {
   return n / 3;
 }
 
+void DrawList::NoteFigureDrawn(SkeletonAnimation& figure) {
+  figuresDrawn_.push_back(&figure);
+}
+
 void DrawList::AddText(TextRun run) {
   if (layer_ < 0 || run.text.empty()) return;
   DrawItem item = NewCanvasItem(DrawItem::Kind::Text);
@@ -166,12 +191,48 @@ void DrawList::AddText(TextRun run) {
   canvasItems_.push_back(item);
 }
 
+namespace {
+
+// A world item's place by sortingOrder ascending, then z descending, as one unsigned number:
+// the order in the high half (sign bit flipped), the z's bits mapped so that unsigned order
+// is float order (negative numbers' bits turned over), then turned over for descending.
+// Both zeros are one key, as they compare equal.
+uint64_t WorldSortKey(const DrawItem& item) {
+  const uint32_t order = static_cast<uint32_t>(item.sortingOrder) ^ 0x80000000u;
+  const uint32_t bits = item.z == 0 ? 0u : std::bit_cast<uint32_t>(item.z);
+  const uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+  return static_cast<uint64_t>(order) << 32 | static_cast<uint32_t>(~ascending);
+}
+
+}  // namespace
+
+void DrawList::SortWorldItems() {
+  // Items are added in sequence order, and an object's items (a figure's parts, a particle
+  // system's sprites) come in runs at one key. Sorting the runs by key, then by where they
+  // start, puts the items in the order of (sortingOrder, z descending, sequence).
+  runs_.clear();
+  for (uint32_t i = 0; i < world_.size(); ++i) {
+    const uint64_t key = WorldSortKey(world_[i]);
+    if (!runs_.empty() && runs_.back().key == key)
+      ++runs_.back().count;
+    else
+      runs_.push_back({key, i, 1});
+  }
+  const auto byKeyThenStart = [](const SortRun& a, const SortRun& b) {
+    return a.key != b.key ? a.key < b.key : a.first < b.first;
+  };
+  if (std::is_sorted(runs_.begin(), runs_.end(), byKeyThenStart)) return;
+  std::sort(runs_.begin(), runs_.end(), byKeyThenStart);
+  sorted_.clear();
+  sorted_.reserve(world_.size());
+  for (const SortRun& run : runs_)
+    sorted_.insert(sorted_.end(), world_.begin() + run.first,
+                   world_.begin() + run.first + run.count);
+  world_.swap(sorted_);
+}
+
 void DrawList::Finish() {
-  std::sort(world_.begin(), world_.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    if (a.z != b.z) return a.z > b.z;
-    return a.sequence < b.sequence;
-  });
+  SortWorldItems();
   // Layers by (sortingOrder, tree order); items keep tree order inside their layer.
   std::vector<uint32_t> order(layers_.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -209,12 +270,28 @@ class DrawListBuilder {
   void Visit(GameObject& o, const Affine2& parentWorld, float parentZ, const Affine2& parentCanvas,
              int32_t parentLayer, Vec2 rootDesign) {
     if (!o.activeSelf()) return;
+    // The walk waits on memory more than on arithmetic (the painting in between has pushed
+    // the scene out of the caches): what this object's visit will read next is asked for
+    // now, its components and its children, so the misses overlap.
+    for (const auto& comp : o.components()) __builtin_prefetch(comp.get());
+    const size_t children = o.childCount();
+    for (size_t i = 0; i < children; ++i) {
+      const char* child = reinterpret_cast<const char*>(o.GetChild(i));
+      for (size_t at = 0; at < sizeof(GameObject); at += 64) __builtin_prefetch(child + at);
+    }
     const Affine2 local = LocalMatrix(o);
     const Affine2 world = parentWorld * local;
     const float z = parentZ + o.localPosition.z;
-    Affine2 canvasM = parentCanvas * local;
+    // Canvas units mean something only inside a canvas; outside one, the next canvas down the
+    // tree is a root canvas, which starts its own units.
+    Affine2 canvasM;
+    if (parentLayer >= 0) canvasM = parentCanvas * local;
     int32_t layer = parentLayer;
-    if (Canvas* c = o.GetComponent<Canvas>(); c && c->enabled()) {
+    // The first canvas among the components, as GetComponent<Canvas> finds it.
+    Canvas* c = nullptr;
+    for (auto& comp : o.components())
+      if ((c = comp->AsCanvas())) break;
+    if (c && c->enabled()) {
       if (parentLayer < 0) {
         canvasM = {};  // a root canvas is the origin of its UI
         rootDesign = c->designResolution;
@@ -236,7 +313,7 @@ class DrawListBuilder {
         list_.z_ = z;
         list_.layer_ = layer;
         r->CollectDraw(list_);
-      } else if (UIGraphic* g = comp->AsUIGraphic(); g && layer >= 0) {
+      } else if (UIGraphic* g = layer >= 0 ? comp->AsUIGraphic() : nullptr) {
         list_.object_ = &o;
         list_.matrix_ = canvasM;
         list_.z_ = z;
@@ -244,8 +321,7 @@ class DrawListBuilder {
         g->CollectDraw(list_);
       }
     }
-    for (size_t i = 0; i < o.childCount(); ++i)
-      Visit(*o.GetChild(i), world, z, canvasM, layer, rootDesign);
+    for (size_t i = 0; i < children; ++i) Visit(*o.GetChild(i), world, z, canvasM, layer, rootDesign);
   }
 
   void Finish() { list_.Finish(); }
@@ -273,10 +349,24 @@ void RemoveDebugDrawHook(int32_t id) {
 }
 
 void BuildDrawList(World& world, DrawList& out, const DrawListOptions& options) {
+  out.figuresBefore_.swap(out.figuresDrawn_);
   out.Clear();
-  DrawListBuilder builder(out);
-  for (GameObject* root : world.Roots()) builder.Visit(*root, {}, 0, {}, -1, {1280, 720});
-  builder.Finish();
+  // The figures of the last walk whose poses wait go to the helper, in the order drawn.
+  out.posesAhead_.clear();
+  for (const Handle<SkeletonAnimation>& figure : out.figuresBefore_)
+    if (SkeletonAnimation* f = figure.Get())
+      if (Skeleton* rig = f->PoseWaiting()) out.posesAhead_.push_back(rig);
+  {
+    struct PoseAheadScope {
+      explicit PoseAheadScope(std::span<Skeleton* const> waiting) {
+        SkeletonPoseAhead::Begin(waiting);
+      }
+      ~PoseAheadScope() { SkeletonPoseAhead::End(); }
+    } poseAhead(out.posesAhead_);
+    DrawListBuilder builder(out);
+    for (GameObject* root : world.Roots()) builder.Visit(*root, {}, 0, {}, -1, {1280, 720});
+  }
+  out.Finish();
   if (options.debugShapes) {
     // Copied so a hook may remove itself while running.
     const auto hooks = Hooks();

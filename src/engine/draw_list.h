@@ -22,6 +22,8 @@ namespace engine {
 
 class Canvas;
 class GameObject;
+class Skeleton;
+class SkeletonAnimation;
 class Sprite;
 class World;
 
@@ -88,6 +90,8 @@ struct DebugShape {
   static DebugShape Segment(Vec2 from, Vec2 to, Color color);
 };
 
+struct DrawListOptions;
+
 class DrawList {
  public:
   void Clear();
@@ -115,6 +119,9 @@ class DrawList {
                       Color tint = {});
   void AddCanvasSprite(const Sprite& sprite, const Affine2& m, Color tint = {});
   void AddText(TextRun run);
+  // A figure drawn in this walk: the next walk of the world hands the poses that then wait
+  // in these figures to SkeletonPoseAhead's helper.
+  void NoteFigureDrawn(SkeletonAnimation& figure);
   void AddDebugShape(DebugShape shape) { debug_.push_back(std::move(shape)); }
 
   // ---- for backends, in paint order ----
@@ -142,12 +149,16 @@ class DrawList {
 
  private:
   friend class DrawListBuilder;
+  friend void BuildDrawList(World& world, DrawList& out, const DrawListOptions& options);
   // An item at the next sequence number for the object being collected.
   DrawItem NewItem(DrawItem::Kind kind, int32_t sortingOrder, float z);
   // The same in the canvas being collected (layer_ must name one).
   DrawItem NewCanvasItem(DrawItem::Kind kind);
   uint32_t AppendVertices(std::span<const Vertex> v);
+  // The sprite cache's owner of a loaded sprite, or null for one it does not own.
+  std::shared_ptr<const Sprite> SharedSprite(const Sprite& sprite);
   void Finish();
+  void SortWorldItems();
 
   std::vector<Vertex> vertices_;
   std::vector<TextRun> texts_;
@@ -156,6 +167,26 @@ class DrawList {
   std::vector<DrawItem> canvasItems_;
   std::vector<CanvasLayer> layers_;
   std::vector<DebugShape> debug_;
+  // This frame's owners of the sprites drawn, filed by sprite id: most sprites are drawn many
+  // times a frame (every monster of a kind, every particle), and taking the owner from the
+  // sprite itself (weak_from_this, lock) costs several atomic operations per item.
+  static constexpr size_t kSpriteOwnerSlots = 512;
+  std::vector<std::shared_ptr<const Sprite>> spriteOwners_;
+  std::vector<uint32_t> spriteOwnersUsed_;  // the slots filed this frame
+  // Finish's sort: runs of consecutive world items that share a sort key, and the sorted
+  // items (both kept for their storage).
+  struct SortRun {
+    uint64_t key = 0;
+    uint32_t first = 0;
+    uint32_t count = 0;
+  };
+  std::vector<SortRun> runs_;
+  std::vector<DrawItem> sorted_;
+  // The figures drawn in this walk and in the last walk of a world, in the order drawn, and
+  // the skeletons handed to the helper (kept for their storage).
+  std::vector<Handle<SkeletonAnimation>> figuresDrawn_;
+  std::vector<Handle<SkeletonAnimation>> figuresBefore_;
+  std::vector<Skeleton*> posesAhead_;
   uint32_t sequence_ = 0;
   // The object being collected.
   GameObject* object_ = nullptr;

@@ -243,6 +243,8 @@ void Skeleton::UpdateWorldTransformNow() {
 
 Affine2 Skeleton::BoneWorld(int32_t index) const {
   if (index < 0 || static_cast<size_t>(index) >= bones_.size()) return {};
+  if (aheadClaim_) [[unlikely]]
+    const_cast<Skeleton*>(this)->SettleAhead();
   if (!posePending_) return bones_[static_cast<size_t>(index)].world;
   // The chain from the root down to the bone, each from its setup pose.
   chain_.clear();
@@ -719,8 +721,16 @@ std::vector<SlotDraw> SkeletonAnimation::CollectSlotDraws() const {
   return out;
 }
 
+Skeleton* SkeletonAnimation::PoseWaiting() {
+  Skeleton* rig = skeleton_.get();
+  if (!rig || !rig->posePending_ || rig->aheadClaim_) return nullptr;
+  // A figure that EnsureLoaded would load again is left alone: its skeleton is replaced.
+  return loadAttempted_ && loadedFigure_ == figure ? rig : nullptr;
+}
+
 void SkeletonAnimation::CollectDraw(DrawList& list) {
   EnsureLoaded();
+  list.NoteFigureDrawn(*this);
   const Skeleton& rig = *skeleton_;  // read only: a pose in place stays valid
   const std::vector<Slot>& slots = rig.slots();
   const Figure& figureData = rig.figure();

@@ -19,7 +19,10 @@
 // every value read is the one an eager pose at the step would have given. A Bone or Slot
 // reference is for the frame it was taken in: after a step, read and change through the
 // accessors again (a pose that shows what the one in place shows, on a skeleton not changed
-// through them, is kept as it is).
+// through them, is kept as it is). While a draw list is built, the poses of the figures it
+// drew last time may be worked out on a helper thread (skeleton_pose_ahead.h); the accessors
+// then claim or wait for the pose, so readers see no difference.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -148,6 +151,8 @@ class Skeleton {
 
  private:
   friend class AnimationState;
+  friend class SkeletonPoseAhead;
+  friend class SkeletonAnimation;  // PoseWaiting
   // One track of a noted pose: the animation shown and when, and the key each timeline
   // used last time this track was posed (see BoneTimeline::Sample).
   struct NotedTrack {
@@ -162,8 +167,14 @@ class Skeleton {
   void Settle() const {
     // Skeletons are never made const, only read through const references, so posing one
     // from a const accessor changes no const object.
-    if (posePending_) const_cast<Skeleton*>(this)->PoseNoted();
+    if (aheadClaim_) [[unlikely]]
+      const_cast<Skeleton*>(this)->SettleAhead();
+    else if (posePending_)
+      const_cast<Skeleton*>(this)->PoseNoted();
   }
+  // Handed to SkeletonPoseAhead's helper: takes the pose over if the helper has not begun
+  // it, or waits for the helper's pose; the skeleton is plain again afterwards.
+  void SettleAhead();
   // Settle before handing out what may change the pose in place: it no longer is the pose of
   // its inputs alone.
   void SettleForChange() {
@@ -204,6 +215,9 @@ class Skeleton {
   };
   mutable std::vector<int32_t> chainPlace_;
   mutable std::vector<ChainBone> chain_;
+  // While SkeletonPoseAhead's helper may pose this skeleton: who works the pose out (see
+  // skeleton_pose_ahead.cpp). Set and cleared by the thread that builds the draw list.
+  std::atomic<uint8_t>* aheadClaim_ = nullptr;
 };
 
 class AnimationState;
@@ -390,6 +404,9 @@ class SkeletonAnimation : public MeshRenderer, public IColorTarget {
   std::vector<SlotDraw> CollectSlotDraws() const;
   // Adds each slot's sprite at its bone, back to front, all at this figure's sortingOrder.
   void CollectDraw(DrawList& list) override;
+  // The skeleton when its figure is loaded and a noted pose waits for its first reader, for
+  // SkeletonPoseAhead; nullptr otherwise. Loads nothing.
+  Skeleton* PoseWaiting();
 
   Color GetTint() const override { return skeleton_ ? skeleton_->color : Color{}; }
   void SetTint(Color tint) override;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/canvas.h"
 #include "engine/content.h"
 #include "engine/log.h"
@@ -28,6 +31,25 @@ class Marker : public engine::Renderer {
   void CollectDraw(DrawList& list) override {
     const Vertex tri[3] = {{{0, 0}, {}}, {{1, 0}, {}}, {{0, 1}, {}}};
     list.AddWorldMesh(sortingOrder, list.objectZ(), tri, list.objectMatrix());
+  }
+};
+
+// A renderer that draws one triangle per entry of its table, at the entry's sort key, with
+// the entry's tag as its first vertex's x, so tests can follow every item through the sort.
+class SortScatter : public engine::Renderer {
+  BW_COMPONENT(SortScatter, engine::Renderer)
+ public:
+  struct Entry {
+    int32_t order = 0;
+    float z = 0;
+    float tag = 0;
+  };
+  std::vector<Entry> entries;
+  void CollectDraw(DrawList& list) override {
+    for (const Entry& e : entries) {
+      const Vertex tri[3] = {{{e.tag, 0}, {}}, {{1, 0}, {}}, {{0, 1}, {}}};
+      list.AddWorldTriangles(e.order, e.z, tri);
+    }
   }
 };
 
@@ -241,5 +263,70 @@ TEST_F(DrawListTest, TreesOutsideTheWorldDrawAsTheyWouldInIt) {
       EXPECT_FLOAT_EQ(a[v].position.x, b[v].position.x);
       EXPECT_FLOAT_EQ(a[v].position.y, b[v].position.y);
     }
+  }
+}
+
+// Many items at few keys, in runs and scattered, with both zeros, negative and extreme
+// values: the list holds them in the order of (sortingOrder, z descending, tree order).
+TEST_F(DrawListTest, ManyItemsSortAsByOrderThenFarthestZThenTreeOrder) {
+  const int32_t orders[] = {std::numeric_limits<int32_t>::min(), -3, 0, 1, 1, 7,
+                            std::numeric_limits<int32_t>::max()};
+  const float zs[] = {-0.0f, 0.0f, -1.5f, 2.0f, 2.0f, 1e-30f, -1e30f, 3.25f};
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  std::vector<SortScatter::Entry> added;  // in tree order
+  for (int o = 0; o < 40; ++o) {
+    GameObject* object = world.CreateObject("scatter" + std::to_string(o));
+    auto* scatter = object->AddComponent<SortScatter>();
+    const uint32_t count = next(12);
+    const bool run = next(2) == 0;  // one key for the whole object, like a figure's parts
+    const int32_t runOrder = orders[next(std::size(orders))];
+    const float runZ = zs[next(std::size(zs))];
+    for (uint32_t i = 0; i < count; ++i) {
+      SortScatter::Entry e;
+      e.order = run ? runOrder : orders[next(std::size(orders))];
+      e.z = run ? runZ : zs[next(std::size(zs))];
+      e.tag = static_cast<float>(added.size());
+      scatter->entries.push_back(e);
+      added.push_back(e);
+    }
+  }
+  std::vector<SortScatter::Entry> expected = added;
+  std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+    if (a.order != b.order) return a.order < b.order;
+    return a.z > b.z;
+  });
+  DrawList list;
+  for (int frame = 0; frame < 2; ++frame) {  // a reused list sorts the same
+    engine::BuildDrawList(world, list);
+    ASSERT_EQ(list.worldItems().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const DrawItem& item = list.worldItems()[i];
+      EXPECT_EQ(list.VerticesOf(item)[0].position.x, expected[i].tag) << "item " << i;
+      EXPECT_EQ(item.sortingOrder, expected[i].order);
+    }
+  }
+}
+
+// Items of one sprite share the sprite cache's own object, which they keep alive: a list
+// still holds its sprites after the cache forgets them.
+TEST_F(DrawListTest, SpriteItemsKeepTheCachesSpritesAlive) {
+  for (int i = 0; i < 20; ++i)
+    world.CreateObject("s" + std::to_string(i))->AddComponent<engine::SpriteRenderer>()->sprite =
+        i % 3 == 0 ? "ball" : "crate";
+  const engine::Sprite* crate = &engine::Sprite::Load("crate");
+  const engine::Sprite* ball = &engine::Sprite::Load("ball");
+  DrawList list;
+  engine::BuildDrawList(world, list);
+  engine::BuildDrawList(world, list);
+  ASSERT_EQ(list.worldItems().size(), 20u);
+  engine::Sprite::ClearCache();
+  for (size_t i = 0; i < 20; ++i) {
+    const engine::SpriteDraw& d = list.SpriteOf(list.worldItems()[i]);
+    EXPECT_EQ(d.sprite.get(), i % 3 == 0 ? ball : crate);
+    EXPECT_EQ(d.sprite->name, i % 3 == 0 ? "ball" : "crate");
   }
 }
