@@ -26,6 +26,8 @@ constexpr uint8_t kPoseHelperDone = 3;
 
 // Fewer waiting figures than this are posed faster than the helper wakes up.
 constexpr size_t kPoseAheadMinimum = 24;
+// The fewest cores the process may run on for the helper to be used.
+constexpr size_t kPoseAheadCores = 3;
 
 size_t PoseAheadCores() {
   cpu_set_t set;
@@ -156,7 +158,9 @@ void SkeletonPoseAhead::Begin(std::span<Skeleton* const> waiting) {
     coresPid = getpid();
     cores = PoseAheadCores();
   }
-  if (!all && cores < 2) return;  // no helper thread is made
+  // On two cores the window's blending helper needs the second one: measured with both cores
+  // shared with other busy programs, posing ahead there made the frames slower, not faster.
+  if (!all && cores < kPoseAheadCores) return;  // no helper thread is made
   Helper& h = Helper::Get();
   {
     std::lock_guard<std::mutex> lock(h.mutex);

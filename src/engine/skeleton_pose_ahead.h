@@ -20,7 +20,7 @@ class Skeleton;
 class SkeletonPoseAhead {
  public:
   // Starts the helper on `waiting` (skeletons with a noted pose, each once), unless there are
-  // too few to be worth it or the process may run on one core only. Until End, read those
+  // too few to be worth it or the process may run on fewer than three cores. Until End, read those
   // skeletons only on the calling thread, through their accessors (which claim or wait).
   static void Begin(std::span<Skeleton* const> waiting);
   // Stops the helper and waits until it has left the skeletons; they are plain again.
