@@ -52,7 +52,8 @@ TEST_F(WebPayPurchaseTest, APackBoughtThroughTheDialogsArrivesOnce) {
   ASSERT_TRUE(client->SignIn("moss@bramble.example", "garden42"));
   payment::WebPayManager* pay = client->manager;
   pay->RequestPay(2, nullptr);
-  Step(1);
+  // The loading dialog is up from the request on (checked before a frame: the local service
+  // may answer within the first one, which closes it again).
   EXPECT_TRUE(M().HasDialog<NetLoadingDialog>());
   ASSERT_TRUE(client->StepUntil([&] { return M().HasDialog<PaymentComponentDialog>(); }));
   EXPECT_FALSE(M().HasDialog<NetLoadingDialog>());
@@ -111,8 +112,7 @@ TEST_F(WebPayPurchaseTest, ServiceDownAtTheConfigurationOpensTheNoNetworkDialog)
   engine::Http::Reset();  // no kept-alive connection holds the service up
   service.reset();        // the service goes away; the player stays signed in
   client->manager->RequestPay(2, nullptr);
-  Step(1);
-  EXPECT_TRUE(M().HasDialog<NetLoadingDialog>());
+  EXPECT_TRUE(M().HasDialog<NetLoadingDialog>());  // before a frame: a refused connection is quick
   ASSERT_TRUE(client->StepUntil([&] { return engine::Http::ActiveCount() == 0; }));
   Step(30);
   EXPECT_FALSE(M().HasDialog<PaymentComponentDialog>());
