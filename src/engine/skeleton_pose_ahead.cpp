@@ -1,6 +1,5 @@
 #include "engine/skeleton_pose_ahead.h"
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine/skeleton_animation.h"
+#include "engine/usable_cores.h"
 
 namespace engine {
 
@@ -28,14 +28,6 @@ constexpr uint8_t kPoseHelperDone = 3;
 constexpr size_t kPoseAheadMinimum = 24;
 // The fewest cores the process may run on for the helper to be used.
 constexpr size_t kPoseAheadCores = 3;
-
-size_t PoseAheadCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-    return static_cast<size_t>(CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 }  // namespace
 
@@ -156,7 +148,7 @@ void SkeletonPoseAhead::Begin(std::span<Skeleton* const> waiting) {
   static size_t cores = 1;
   if (coresPid != getpid()) {
     coresPid = getpid();
-    cores = PoseAheadCores();
+    cores = UsableCores();
   }
   // On two cores the window's blending helper needs the second one: measured with both cores
   // shared with other busy programs, posing ahead there made the frames slower, not faster.

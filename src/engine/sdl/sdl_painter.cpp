@@ -15,7 +15,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #ifdef __linux__
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -26,6 +25,7 @@
 #include "engine/sdl/sprite_raster.h"
 #include "engine/sprite.h"
 #include "engine/text_metrics.h"
+#include "engine/usable_cores.h"
 
 namespace engine {
 namespace {
@@ -132,15 +132,6 @@ void FindSpans(CachedSprite& c) {
     while (end > first && (row[end - 1] >> 24) == 0) --end;
     c.spans[static_cast<size_t>(y)] = {static_cast<uint16_t>(first), static_cast<uint16_t>(end)};
   }
-}
-
-unsigned UsableCores() {
-#ifdef __linux__
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-    return static_cast<unsigned>(CPU_COUNT(&set));
-#endif
-  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // Rasterising threads for a scene's copies: no more than the copies, the cores this process
