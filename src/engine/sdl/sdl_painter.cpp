@@ -720,7 +720,7 @@ struct SdlPainter::Impl {
   }
 
   // The turned copies the worker finished are filed (`wait`: join it even when it is still
-  // rasterising); then the copies asked for since it started are handed to it.
+  // rasterising). StartLater, at the end of a frame, hands it what was asked for since.
   void CollectLater(bool wait) {
     if (laterWorker.joinable()) {
       if (!wait && !laterDone.load()) return;
