@@ -183,8 +183,7 @@ std::vector<uint32_t> DrawnOneByOne(const TestFrame& f) {
   return out;
 }
 
-std::vector<uint32_t> DrawnInBands(engine::BandedCopyBlender& blender, const TestFrame& f) {
-  std::vector<uint32_t> out = f.start;
+void QueueFrame(engine::BandedCopyBlender& blender, const TestFrame& f) {
   for (const FrameItem& item : f.items) {
     if (item.fill)
       blender.AddTriangles(item.triangles.data(), item.triangles.size());
@@ -195,6 +194,11 @@ std::vector<uint32_t> DrawnInBands(engine::BandedCopyBlender& blender, const Tes
     else
       blender.Add(item.blend);
   }
+}
+
+std::vector<uint32_t> DrawnInBands(engine::BandedCopyBlender& blender, const TestFrame& f) {
+  std::vector<uint32_t> out = f.start;
+  QueueFrame(blender, f);
   blender.Run(reinterpret_cast<uint8_t*>(out.data()), kBandFrameW * 4, kBandFrameW, kBandFrameH);
   EXPECT_TRUE(blender.Empty());
   return out;
@@ -225,15 +229,7 @@ TEST_F(BandedCopyBlenderTest, DrawsOnlyWhenRunAndDropsEmptyBlends) {
   engine::BandedCopyBlender blender(2);
   TestFrame f = RandomFrame(rng, 30);
   std::vector<uint32_t> frame = f.start;
-  for (const FrameItem& item : f.items)
-    if (item.fill)
-      blender.AddTriangles(item.triangles.data(), item.triangles.size());
-    else if (item.quad)
-      blender.AddQuad(item.through);
-    else if (item.solid)
-      blender.AddSolid(item.value, item.blend.x0, item.blend.y0, item.blend.x1, item.blend.y1);
-    else
-      blender.Add(item.blend);
+  QueueFrame(blender, f);
   EXPECT_EQ(frame, f.start);
   engine::CopyBlend invisible;
   for (const FrameItem& item : f.items)
