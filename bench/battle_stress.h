@@ -32,6 +32,7 @@
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "fresh_game.h"
 
 #ifndef BW_CONTENT_DIR
 #define BW_CONTENT_DIR "content"
@@ -52,12 +53,7 @@ inline double Percentile(std::vector<double> v, double p) {
 // The state a fresh game process starts from, without a window, sound device or saved store.
 inline void FreshGame() {
   engine::Debug::SetEchoToStderr(false);
-  engine::Time::Reset();
-  engine::Content::SetRoot(BW_CONTENT_DIR);
-  engine::SceneManager::Reset();
-  app::GameApp::RegisterComponents();
-  engine::ConnectRenderToInput();
-  engine::Input::Reset();
+  testsupport::StartLikeANewGame();  // the start the tests of whole games share
   engine::PlayerPrefs::Close();
   engine::PlayerPrefs::DeleteAll();
   engine::Random::Seed(engine::RandomGenerator::kDefaultSeed);

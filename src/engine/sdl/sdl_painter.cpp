@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <SDL.h>
@@ -338,7 +339,7 @@ struct SdlPainter::Impl {
   const std::shared_ptr<const Sprite>* drawnSprite = nullptr;  // the sprite DrawSprite draws
   std::vector<PendingCopy> laterQueue;  // asked for since the worker last started
   std::vector<PendingCopy> later;       // the worker's
-  std::unordered_map<SpriteKey, bool, SpriteKeyHash> laterKeys;  // queued or being made
+  std::unordered_set<SpriteKey, SpriteKeyHash> laterKeys;  // queued or being made
   std::thread laterWorker;
   std::atomic<bool> laterDone{false};
   CachedSprite laterCopy;
@@ -513,7 +514,7 @@ struct SdlPainter::Impl {
       hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
     if (key.turn >= 0 && mapsTurnedLater && !preparing && drawnSprite) {
-      if (laterKeys.emplace(key, true).second) {
+      if (laterKeys.insert(key).second) {
         PendingCopy job;
         job.key = key;
         job.sprite = &sprite;
